@@ -1,0 +1,120 @@
+#include "EntryIndex.h"
+
+#include "FindCharPos.h"
+#include "LineFields.h"
+
+namespace {
+int ListingLimit(const LineList& Lines, std::string_view EndMarker) {
+    return EndMarker.empty() ? Lines.Count() : Lines.IndexOf(EndMarker);
+}
+
+// Calls Visit(name, lineIndex) for each listed entry in list order until it returns false.
+template <class TVisit>
+void VisitMarkedEntries(const LineList& Lines, const TEntryListing& Listing, TVisit Visit) {
+    const int limit = ListingLimit(Lines, Listing.EndMarker);
+    int running = 1;
+    std::string previous;
+    for (int i = 0; i < limit; ++i) {
+        const std::string& line = Lines.Get(i);
+        if (FindCharPos(line, line, Listing.MarkersOrTag) != 0)
+            continue;
+        const TLineFields fields(line, Listing.Separator);
+        const std::string_view field = fields.FieldView(Listing.Field);
+        std::string name(field);
+        if (field == previous) {
+            name += "[" + std::to_string(running) + "]";
+            ++running;
+        } else {
+            running = 1;
+        }
+        previous = field;
+        if (!name.empty() && !Visit(TrimControl(name), i))
+            return;
+    }
+}
+
+template <class TVisit>
+void VisitTaggedEntries(const LineList& Lines, const TEntryListing& Listing, TVisit Visit) {
+    const int limit = ListingLimit(Lines, Listing.EndMarker);
+    for (int i = 0; i < limit; ++i) {
+        const TLineFields fields(Lines.Get(i), Listing.Separator);
+        if (fields.FieldView(Listing.Field) != Listing.MarkersOrTag)
+            continue;
+        const std::string_view name = fields.FieldView(2);
+        if (!name.empty() && !Visit(TrimControl(name), i))
+            return;
+    }
+}
+
+template <class TVisit>
+void VisitEntries(const LineList& Lines, const TEntryListing& Listing, TVisit Visit) {
+    if (Listing.Kind == TEntryListing::TKind::Marked)
+        VisitMarkedEntries(Lines, Listing, Visit);
+    else
+        VisitTaggedEntries(Lines, Listing, Visit);
+}
+} // namespace
+
+const TEntryListing& WeaponListing() {
+    static const TEntryListing listing{TEntryListing::TKind::Marked, " ", "ENDWEAPONDATA", "#%",
+                                       2};
+    return listing;
+}
+
+const TEntryListing& GunAimingListing() {
+    static const TEntryListing listing{TEntryListing::TKind::Tagged, " ", "ENDWEAPONDATA", "%", 1};
+    return listing;
+}
+
+void ListEntries(const LineList& Lines, const TEntryListing& Listing,
+                 std::vector<std::string>& Target) {
+    VisitEntries(Lines, Listing, [&Target](std::string_view name, int) {
+        Target.emplace_back(name);
+        return true;
+    });
+}
+
+void ListEntries(const LineList& Lines, std::string_view Separator, std::string_view EndMarker,
+                 std::string_view Markers, int NameField, std::vector<std::string>& Target) {
+    const TEntryListing listing{TEntryListing::TKind::Marked, std::string(Separator),
+                                std::string(EndMarker), std::string(Markers), NameField};
+    ListEntries(Lines, listing, Target);
+}
+
+void ListTaggedEntries(const LineList& Lines, std::string_view Separator,
+                       std::string_view EndMarker, std::string_view Tag, int TagField,
+                       std::vector<std::string>& Target) {
+    const TEntryListing listing{TEntryListing::TKind::Tagged, std::string(Separator),
+                                std::string(EndMarker), std::string(Tag), TagField};
+    ListEntries(Lines, listing, Target);
+}
+
+int ResolveEntry(const LineList& Lines, const TEntryListing& Listing, std::string_view Name) {
+    int found = -1;
+    if (Name.empty())
+        return found;
+    VisitEntries(Lines, Listing, [&](std::string_view name, int line) {
+        if (name != Name)
+            return true;
+        found = line;
+        return false;
+    });
+    return found;
+}
+
+std::string GetEntryField(const LineList& Lines, const TEntryListing& Listing,
+                          std::string_view Name, int FieldNumber) {
+    const int line = ResolveEntry(Lines, Listing, Name);
+    if (line < 0)
+        return {};
+    return TLineFields(Lines.Get(line), Listing.Separator).Field(FieldNumber);
+}
+
+bool ReplaceEntryLine(LineList& Lines, const TEntryListing& Listing, std::string_view Name,
+                      std::string NewLine) {
+    const int line = ResolveEntry(Lines, Listing, Name);
+    if (line < 0)
+        return false;
+    Lines.Put(line, std::move(NewLine));
+    return true;
+}

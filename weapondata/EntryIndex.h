@@ -1,0 +1,46 @@
+#pragma once
+
+#include "LineList.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Which lines a list shows as entries, and under which names.
+struct TEntryListing {
+    enum class TKind {
+        Marked, // every line without a marker character, named by its field NameField
+        Tagged, // lines whose field TagField is Tag, named by their field 2
+    };
+    TKind Kind;
+    std::string Separator;
+    std::string EndMarker; // nothing at or after it is listed; "" lists to the end
+    std::string MarkersOrTag;
+    int Field; // NameField or TagField
+};
+
+// The weapon list and the gun-aiming list of the editor.
+const TEntryListing& WeaponListing();
+const TEntryListing& GunAimingListing();
+
+// Append the listed names to Target (never cleared here). A missing end marker lists nothing.
+void ListEntries(const LineList& Lines, std::string_view Separator, std::string_view EndMarker,
+                 std::string_view Markers, int NameField, std::vector<std::string>& Target);
+void ListTaggedEntries(const LineList& Lines, std::string_view Separator,
+                       std::string_view EndMarker, std::string_view Tag, int TagField,
+                       std::vector<std::string>& Target);
+void ListEntries(const LineList& Lines, const TEntryListing& Listing,
+                 std::vector<std::string>& Target);
+
+// Index of the first line that Listing lists under exactly Name; -1 when none
+// (always for the empty name).
+int ResolveEntry(const LineList& Lines, const TEntryListing& Listing, std::string_view Name);
+
+// Field FieldNumber of the line Name resolves to; "" when it resolves to none.
+std::string GetEntryField(const LineList& Lines, const TEntryListing& Listing,
+                          std::string_view Name, int FieldNumber);
+
+// Puts NewLine in place of exactly the line Name resolves to. False, with
+// nothing changed, when Name resolves to no line.
+bool ReplaceEntryLine(LineList& Lines, const TEntryListing& Listing, std::string_view Name,
+                      std::string NewLine);
