@@ -1,0 +1,6 @@
+#include "EntryComboBox.h"
+
+void TEntryComboBox::showPopup() {
+    emit dropDown();
+    QComboBox::showPopup();
+}

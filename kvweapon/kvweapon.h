@@ -1,0 +1,134 @@
+#pragma once
+
+#include "EntryComboBox.h"
+#include "FileDialogs.h"
+#include "PageSnapshot.h"
+
+#include "LineList.h"
+
+#include <QWidget>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStatusBar;
+class QTabWidget;
+
+inline constexpr char kApplicationTitle[] = "Kv Weapon Editor";
+
+// Shows an error that ended a handler; the real program uses a message box.
+using TErrorSink = std::function<void(const QString& Title, const QString& Message)>;
+
+// The editor's one window. Controls keep the form's names as members and objectNames.
+class TVoVodariZoForm : public QWidget {
+    Q_OBJECT
+public:
+    explicit TVoVodariZoForm(QWidget* Parent = nullptr);
+    ~TVoVodariZoForm() override;
+
+    void SetFileDialogs(std::unique_ptr<TFileDialogs> Dialogs);
+    void SetErrorSink(TErrorSink Sink);
+
+    // Runs an event handler; an error that leaves it ends that handler only and is reported.
+    void RunHandler(const std::function<void()>& Handler);
+
+    // The document: the loaded file's lines (alive between FormShow and FormClose) and its path.
+    LineList* WeaponLines() const { return FWeaponLines.get(); }
+    const QString& CurrentFileName() const { return FCurrentFileName; }
+
+    // Event handlers.
+    void FormShow();
+    void FormClose();
+    void WeaponBoxChange();
+    void WeaponBoxDropDown();
+    void TabSheet4Show();
+    void GunAimBoxChange();
+    void GunAimBoxDropDown();
+    void LoadButtonClick();
+    void SaveButtonClick();
+    void SaveAsButtonClick();
+    void ExitButtonClick();
+
+    // Window.
+    QLabel* Label1{};
+    TEntryComboBox* WeaponBox{};
+    QTabWidget* WeaponPage{};
+    QPushButton* SaveButton{};
+    QPushButton* SaveAsButton{};
+    QPushButton* ExitButton{};
+    QPushButton* LoadButton{};
+    QStatusBar* StatusBar{};
+
+    // Pages.
+    QWidget *TabSheet1{}, *TabSheet2{}, *TabSheet3{}, *TabSheet4{}, *TabSheet5{};
+    QGroupBox *GroupBox1{}, *GroupBox2{}, *GroupBox3{}, *GroupBox4{}, *GroupBox5{};
+
+    // General page.
+    QLabel *Label2{}, *Label3{}, *Label4{}, *Label5{}, *Label6{}, *Label7{}, *Label8{}, *Label9{},
+        *Label10{}, *Label11{}, *Label12{}, *Label13{};
+    QLineEdit *Edit1{}, *Edit2{}, *Edit3{}, *Edit4{}, *Edit5{}, *Edit6{}, *Edit7{}, *Edit8{},
+        *Edit9{}, *Edit10{}, *Edit11{};
+    QComboBox *ComboBox1{}, *ComboBox2{}, *ComboBox3{};
+
+    // Animation page.
+    QLabel *Label14{}, *Label15{}, *Label16{}, *Label17{}, *Label18{}, *Label19{}, *Label20{},
+        *Label21{}, *Label22{}, *Label23{};
+    QLineEdit *Edit12{}, *Edit13{}, *Edit14{}, *Edit15{}, *Edit16{}, *Edit17{}, *Edit18{},
+        *Edit19{}, *Edit20{}, *Edit21{}, *Edit22{}, *Edit23{}, *Edit24{}, *Edit25{};
+
+    // Flags page.
+    QLabel *Label26{}, *Label27{}, *Label28{}, *Label29{}, *Label30{};
+    QCheckBox *CheckBox1{}, *CheckBox2{}, *CheckBox3{}, *CheckBox4{}, *CheckBox5{}, *CheckBox6{},
+        *CheckBox7{}, *CheckBox8{}, *CheckBox9{}, *CheckBox10{}, *CheckBox11{}, *CheckBox12{},
+        *CheckBox13{}, *CheckBox14{}, *CheckBox15{}, *CheckBox16{}, *CheckBox17{};
+
+    // Gun Aiming page.
+    TEntryComboBox* GunAimBox{};
+    QLabel *Label24{}, *Label25{}, *Label31{}, *Label32{}, *Label33{}, *Label34{}, *Label35{},
+        *Label36{}, *Label37{};
+    QLineEdit *Edit26{}, *Edit27{}, *Edit28{}, *Edit29{}, *Edit30{}, *Edit31{}, *Edit32{},
+        *Edit33{}, *Edit34{};
+
+    // About page.
+    QLabel* AboutImage{};
+
+    // The seventeen flag boxes in flag order: CheckBox1 first.
+    std::array<QCheckBox*, 17> FlagBoxes() const;
+
+protected:
+    void showEvent(QShowEvent* Event) override;
+    void closeEvent(QCloseEvent* Event) override;
+
+private:
+    void CreateControls(); // the window's layout and start state
+    void ConnectHandlers();
+
+    // Weapon pages.
+    TPageSnapshot CaptureWeaponPages() const;
+    void ShowWeaponCaptions(bool Melee);
+    void CommitWeaponPages();
+    // Gun Aiming page.
+    TPageSnapshot CaptureGunAimPage() const;
+    void CommitGunAimPage();
+    void FillGunAimBox();
+    // File commands.
+    bool CanSave();
+    void SaveTo(const QString& Path);
+
+    std::unique_ptr<LineList> FWeaponLines;
+    QString FCurrentFileName;
+    std::unique_ptr<TFileDialogs> FDialogs;
+    TErrorSink FErrorSink;
+
+    // What the last show put on each page, under which name: a commit writes only
+    // when the pages differ from it.
+    TShownEntry FShownWeapon;
+    TShownEntry FShownGunAim;
+};
