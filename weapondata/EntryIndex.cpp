@@ -110,11 +110,11 @@ std::string GetEntryField(const LineList& Lines, const TEntryListing& Listing,
     return TLineFields(Lines.Get(line), Listing.Separator).Field(FieldNumber);
 }
 
-bool ReplaceEntryLine(LineList& Lines, const TEntryListing& Listing, std::string_view Name,
-                      std::string NewLine) {
+std::optional<int> ReplaceEntryLine(LineList& Lines, const TEntryListing& Listing,
+                                    std::string_view Name, std::string NewLine) {
     const int line = ResolveEntry(Lines, Listing, Name);
     if (line < 0)
-        return false;
+        return std::nullopt;
     Lines.Put(line, std::move(NewLine));
-    return true;
+    return line;
 }

@@ -2,6 +2,7 @@
 
 #include "LineList.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,7 +41,7 @@ int ResolveEntry(const LineList& Lines, const TEntryListing& Listing, std::strin
 std::string GetEntryField(const LineList& Lines, const TEntryListing& Listing,
                           std::string_view Name, int FieldNumber);
 
-// Puts NewLine in place of exactly the line Name resolves to. False, with
-// nothing changed, when Name resolves to no line.
-bool ReplaceEntryLine(LineList& Lines, const TEntryListing& Listing, std::string_view Name,
+// Puts NewLine in place of exactly the line Name resolves to and gives that
+// line's index; nullopt, with nothing changed, when Name resolves to no line.
+std::optional<int> ReplaceEntryLine(LineList& Lines, const TEntryListing& Listing, std::string_view Name,
                       std::string NewLine);
