@@ -4,6 +4,7 @@
 #include "FileDialogs.h"
 #include "PageSnapshot.h"
 
+#include "EntryIndex.h"
 #include "LineList.h"
 
 #include <QWidget>
@@ -110,16 +111,30 @@ private:
     void CreateControls(); // the window's layout and start state
     void ConnectHandlers();
 
+    // The user picked an entry: commit what the page shows, then show the pick.
+    void WeaponBoxPicked();
+    void GunAimBoxPicked();
+    // Refills an entry list from the document and selects Index (nothing when out of range).
+    void RefillEntryBox(TEntryComboBox* Box, const TEntryListing& Listing, int Index);
+    // Puts the page's edits in place of the line of the entry it shows, when they differ
+    // from what the show put there, and refills the list keeping its selection. False when
+    // the page no longer shows the selected entry and must be shown anew.
+    bool CommitPage(TEntryComboBox* Box, const TEntryListing& Listing, TShownEntry& Shown,
+                    const TPageSnapshot& Current, const std::function<std::string()>& Compose);
+
     // Weapon pages.
     TPageSnapshot CaptureWeaponPages() const;
+    std::string ComposeWeaponLine() const;
+    bool CommitWeaponPages();
     void ShowWeaponCaptions(bool Melee);
-    void CommitWeaponPages();
     // Gun Aiming page.
     TPageSnapshot CaptureGunAimPage() const;
-    void CommitGunAimPage();
-    void FillGunAimBox();
+    std::string ComposeGunAimLine() const;
+    bool CommitGunAimPage();
+
     // File commands.
-    bool CanSave();
+    void LoadFile(const QString& Path);
+    bool HasDocument();
     void SaveTo(const QString& Path);
 
     std::unique_ptr<LineList> FWeaponLines;

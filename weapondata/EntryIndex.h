@@ -43,5 +43,5 @@ std::string GetEntryField(const LineList& Lines, const TEntryListing& Listing,
 
 // Puts NewLine in place of exactly the line Name resolves to and gives that
 // line's index; nullopt, with nothing changed, when Name resolves to no line.
-std::optional<int> ReplaceEntryLine(LineList& Lines, const TEntryListing& Listing, std::string_view Name,
-                      std::string NewLine);
+std::optional<int> ReplaceEntryLine(LineList& Lines, const TEntryListing& Listing,
+                                    std::string_view Name, std::string NewLine);

@@ -1,0 +1,46 @@
+#include "kvweapon.h"
+
+#include "Cp1252.h"
+
+#include <QSignalBlocker>
+#include <QStringListModel>
+
+#include <vector>
+
+bool TVoVodariZoForm::CommitPage(TEntryComboBox* Box, const TEntryListing& Listing,
+                                 TShownEntry& Shown, const TPageSnapshot& Current,
+                                 const std::function<std::string()>& Compose) {
+    // Looking is not editing: a page as the show left it writes nothing, and so does a
+    // page with no selected entry.
+    if (!Shown.Valid || Box->currentIndex() < 0 || Current == Shown.Values)
+        return true;
+    const int remembered = Box->currentIndex();
+    const auto written = ReplaceEntryLine(*FWeaponLines, Listing, Shown.Name, Compose());
+    if (!written)
+        return true;
+    RefillEntryBox(Box, Listing, remembered);
+    // The selection is restored by position; a rename can make it name another line.
+    const std::string selected = ToCp1252(Box->currentText());
+    if (Box->currentIndex() < 0 || ResolveEntry(*FWeaponLines, Listing, selected) != *written)
+        return false;
+    Shown = {true, selected, Current};
+    return true;
+}
+
+void TVoVodariZoForm::RefillEntryBox(TEntryComboBox* Box, const TEntryListing& Listing, int Index) {
+    std::vector<std::string> names;
+    ListEntries(*FWeaponLines, Listing, names);
+    QStringList items;
+    items.reserve(static_cast<qsizetype>(names.size()));
+    for (const auto& name : names)
+        items << FromCp1252(name);
+    const QSignalBlocker blocker(Box);
+    // A string model takes a long list at once; adding items one by one does not scale.
+    auto* model = qobject_cast<QStringListModel*>(Box->model());
+    if (!model) {
+        model = new QStringListModel(Box);
+        Box->setModel(model);
+    }
+    model->setStringList(items);
+    Box->setCurrentIndex(Index < items.size() ? Index : -1);
+}

@@ -1,0 +1,93 @@
+#include "kvweapon.h"
+
+#include "Cp1252.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTabWidget>
+
+#include <exception>
+
+namespace {
+// The message box ends a message with a full stop unless it already ends in
+// punctuation that sorts at or before it.
+QString WithFullStop(QString Message) {
+    if (!Message.isEmpty() && Message.back() > QLatin1Char('.'))
+        Message += QLatin1Char('.');
+    return Message;
+}
+} // namespace
+
+TVoVodariZoForm::TVoVodariZoForm(QWidget* Parent)
+    : QWidget(Parent), FDialogs(std::make_unique<TQtFileDialogs>()) {
+    FErrorSink = [this](const QString& Title, const QString& Message) {
+        QMessageBox::critical(this, Title, Message, QMessageBox::Ok);
+    };
+    CreateControls();
+    ConnectHandlers();
+}
+
+TVoVodariZoForm::~TVoVodariZoForm() = default;
+
+void TVoVodariZoForm::SetFileDialogs(std::unique_ptr<TFileDialogs> Dialogs) {
+    FDialogs = std::move(Dialogs);
+}
+
+void TVoVodariZoForm::SetErrorSink(TErrorSink Sink) {
+    FErrorSink = std::move(Sink);
+}
+
+void TVoVodariZoForm::RunHandler(const std::function<void()>& Handler) {
+    try {
+        Handler();
+    } catch (const std::exception& error) {
+        FErrorSink(QString::fromLatin1(kApplicationTitle),
+                   WithFullStop(QString::fromLocal8Bit(error.what())));
+    }
+}
+
+void TVoVodariZoForm::ConnectHandlers() {
+    // Every handler runs through RunHandler: an error ends the handler, never the program.
+    const auto guarded = [this](void (TVoVodariZoForm::*Handler)()) {
+        return [this, Handler] { RunHandler([this, Handler] { (this->*Handler)(); }); };
+    };
+    connect(WeaponBox, &QComboBox::activated, this, guarded(&TVoVodariZoForm::WeaponBoxPicked));
+    connect(WeaponBox, &TEntryComboBox::dropDown, this,
+            guarded(&TVoVodariZoForm::WeaponBoxDropDown));
+    connect(GunAimBox, &QComboBox::activated, this, guarded(&TVoVodariZoForm::GunAimBoxPicked));
+    connect(GunAimBox, &TEntryComboBox::dropDown, this,
+            guarded(&TVoVodariZoForm::GunAimBoxDropDown));
+    connect(WeaponPage, &QTabWidget::currentChanged, this, [this, guarded](int Index) {
+        if (WeaponPage->widget(Index) == TabSheet4)
+            guarded (&TVoVodariZoForm::TabSheet4Show)();
+    });
+    connect(LoadButton, &QPushButton::clicked, this, guarded(&TVoVodariZoForm::LoadButtonClick));
+    connect(SaveButton, &QPushButton::clicked, this, guarded(&TVoVodariZoForm::SaveButtonClick));
+    connect(SaveAsButton, &QPushButton::clicked, this,
+            guarded(&TVoVodariZoForm::SaveAsButtonClick));
+    connect(ExitButton, &QPushButton::clicked, this, guarded(&TVoVodariZoForm::ExitButtonClick));
+}
+
+void TVoVodariZoForm::showEvent(QShowEvent* Event) {
+    QWidget::showEvent(Event);
+    // Restoring a minimised window shows it again; the document must survive that.
+    if (!FWeaponLines)
+        RunHandler([this] { FormShow(); });
+}
+
+void TVoVodariZoForm::closeEvent(QCloseEvent* Event) {
+    RunHandler([this] { FormClose(); });
+    QWidget::closeEvent(Event);
+}
+
+void TVoVodariZoForm::FormShow() {
+    FWeaponLines = std::make_unique<LineList>();
+}
+
+void TVoVodariZoForm::FormClose() {
+    FWeaponLines.reset();
+    FCurrentFileName.clear();
+}
