@@ -22,7 +22,10 @@ void VisitMarkedEntries(const LineList& Lines, const TEntryListing& Listing, TVi
         const std::string_view field = fields.FieldView(Listing.Field);
         std::string name(field);
         if (field == previous) {
-            name += "[" + std::to_string(running) + "]";
+            // Appended piece by piece: GCC 12 at -O3 misreads "[" + ... as overlapping copies.
+            name += '[';
+            name += std::to_string(running);
+            name += ']';
             ++running;
         } else {
             running = 1;
