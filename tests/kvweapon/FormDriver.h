@@ -1,0 +1,99 @@
+#pragma once
+
+#include "kvweapon.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <deque>
+#include <memory>
+#include <optional>
+
+// Answers the file dialogs from a queue, as a user would; nullopt cancels.
+class TScriptedDialogs : public TFileDialogs {
+public:
+    std::deque<std::optional<QString>> OpenAnswers;
+    std::deque<std::optional<QString>> SaveAnswers;
+    int OpenAsked = 0;
+    int SaveAsked = 0;
+
+    std::optional<QString> AskOpenPath(QWidget*) override { return Next(OpenAnswers, OpenAsked); }
+    std::optional<QString> AskSavePath(QWidget*) override { return Next(SaveAnswers, SaveAsked); }
+
+private:
+    static std::optional<QString> Next(std::deque<std::optional<QString>>& Answers, int& Asked) {
+        ++Asked;
+        std::optional<QString> answer;
+        if (!Answers.empty()) {
+            answer.swap(Answers.front());
+            Answers.pop_front();
+        }
+        return answer;
+    }
+};
+
+struct TReportedError {
+    QString Title;
+    QString Message;
+};
+
+// A shown form with scripted dialogs and recorded errors, and a scratch folder.
+class TFormDriver {
+public:
+    TFormDriver() : Form(std::make_unique<TVoVodariZoForm>()) {
+        auto dialogs = std::make_unique<TScriptedDialogs>();
+        Dialogs = dialogs.get();
+        Form->SetFileDialogs(std::move(dialogs));
+        Form->SetErrorSink([this](const QString& Title, const QString& Message) {
+            Errors.push_back({Title, Message});
+        });
+        Form->show();
+    }
+
+    // Copies a fixture of tests/data/kvweapon into the scratch folder.
+    QString CopyFixture(const QString& Name, const QString& As = {}) const {
+        const QString target = Scratch.filePath(As.isEmpty() ? Name : As);
+        QFile::remove(target);
+        QFile::copy(QStringLiteral(KV_TEST_DATA_DIR "/kvweapon/") + Name, target);
+        QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
+        return target;
+    }
+
+    void Load(const QString& Path) {
+        Dialogs->OpenAnswers.push_back(Path);
+        QTest::mouseClick(Form->LoadButton, Qt::LeftButton);
+    }
+    void Save() { QTest::mouseClick(Form->SaveButton, Qt::LeftButton); }
+    void SaveAs(const std::optional<QString>& Path) {
+        Dialogs->SaveAnswers.push_back(Path);
+        QTest::mouseClick(Form->SaveAsButton, Qt::LeftButton);
+    }
+    // The user opens an entry list (the commit runs before the list shows).
+    static void OpenList(TEntryComboBox* Box) { emit Box->dropDown(); }
+    // The user picks an entry without opening the list (keyboard or wheel).
+    static void Pick(TEntryComboBox* Box, int Index) {
+        Box->setCurrentIndex(Index);
+        emit Box->activated(Index);
+    }
+    static QStringList Items(const QComboBox* Box) {
+        QStringList items;
+        for (int i = 0; i < Box->count(); ++i)
+            items << Box->itemText(i);
+        return items;
+    }
+    static QByteArray Bytes(const QString& Path) {
+        QFile file(Path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    QString Status() const { return Form->StatusBar->currentMessage(); }
+
+    std::unique_ptr<TVoVodariZoForm> Form;
+    TScriptedDialogs* Dialogs{};
+    std::vector<TReportedError> Errors;
+    QTemporaryDir ScratchDir;
+    QDir Scratch{ScratchDir.path()};
+};
