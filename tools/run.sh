@@ -8,4 +8,4 @@ cmake -S "$root" -B "$root/build/release" -DCMAKE_BUILD_TYPE=Release -DKV_BUILD_
 cmake --build "$root/build/release" -j"$(nproc)" --target VoVodariZo
 # The Load dialog opens in the working directory: start where the sample is.
 cd "$root/examples"
-exec "$root/build/release/VoVodariZo"
+exec "$root/build/release/kvweapon/VoVodariZo"
