@@ -1,20 +1,24 @@
 #include "FileDialogs.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 
 namespace {
 const QString kProposedName = QStringLiteral("weapon.dat");
 const QString kFilter = QStringLiteral("*.dat (*.dat)");
+} // namespace
 
-std::optional<QString> Run(QFileDialog& Dialog) {
+std::optional<QString> TQtFileDialogs::Run(QFileDialog& Dialog) {
+    Dialog.setDirectory(FFolder.isEmpty() ? QDir::currentPath() : FFolder);
     Dialog.setNameFilter(kFilter);
     Dialog.selectFile(kProposedName);
     if (Dialog.exec() != QDialog::Accepted || Dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    return QFileInfo(Dialog.selectedFiles().constFirst()).absoluteFilePath();
+    const QFileInfo chosen(Dialog.selectedFiles().constFirst());
+    FFolder = chosen.absolutePath();
+    return chosen.absoluteFilePath();
 }
-} // namespace
 
 std::optional<QString> TQtFileDialogs::AskOpenPath(QWidget* Parent) {
     QFileDialog dialog(Parent);
