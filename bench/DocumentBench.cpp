@@ -10,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -29,6 +30,13 @@ constexpr int kReference = 100'000;
 enum class TOp { Load, ListBoth, ListWeapons, Show, Commit, Save, Floor };
 constexpr TOp kOps[] = {TOp::Load,   TOp::ListBoth, TOp::ListWeapons, TOp::Show,
                         TOp::Commit, TOp::Save,     TOp::Floor};
+
+// Operations that touch files are timed by the clock on the wall, so that waiting for the
+// disk counts; the others by the CPU time of the thread, which other work on the machine
+// disturbs less.
+bool TimedByWall(TOp Op) {
+    return Op == TOp::Load || Op == TOp::Save || Op == TOp::Floor;
+}
 
 const char* OpName(TOp Op) {
     switch (Op) {
@@ -56,22 +64,35 @@ struct TSizeFiles {
     fs::path Copied; // the target of the plain stream copy
 };
 
-// One loaded document per size, shared by the benchmarks that do not load.
+// The generated file and one loaded document per size, made when a benchmark of that size
+// first runs (so that a filtered run makes only what it needs) and shared from then on.
 class TDocuments {
 public:
-    explicit TDocuments(const std::map<int, TSizeFiles>& Files) : FFiles(Files) {}
+    explicit TDocuments(fs::path Folder) : FFolder(std::move(Folder)) {}
+
+    const TSizeFiles& Files(int Size) {
+        const auto found = FFiles.find(Size);
+        if (found != FFiles.end())
+            return found->second;
+        const std::string stem = "weapon-" + std::to_string(Size);
+        TSizeFiles files{FFolder / (stem + ".dat"), FFolder / (stem + "-saved.dat"),
+                         FFolder / (stem + "-copied.dat")};
+        WriteWeaponFile(files.Source, Size);
+        return FFiles.emplace(Size, std::move(files)).first->second;
+    }
 
     LineList& Get(int Size) {
         auto& doc = FDocs[Size];
         if (!doc) {
             doc = std::make_unique<LineList>();
-            doc->LoadFromFile(FFiles.at(Size).Source.string());
+            doc->LoadFromFile(Files(Size).Source.string());
         }
         return *doc;
     }
 
 private:
-    const std::map<int, TSizeFiles>& FFiles;
+    fs::path FFolder;
+    std::map<int, TSizeFiles> FFiles;
     std::map<int, std::unique_ptr<LineList>> FDocs;
 };
 
@@ -184,14 +205,22 @@ void BenchFloor(benchmark::State& State, const TSizeFiles& Files) {
     }
 }
 
-// Keeps each run's real time per iteration, in seconds, beside the usual console output.
+constexpr int kRepetitions = 3;
+constexpr const char* kFastest = "min";
+
+// Keeps each benchmark's fastest repetition, seconds per iteration by the clock the
+// operation is timed by, beside the usual console output. The fastest is the one least
+// disturbed by other work on the machine, which makes the ratios steadier than the mean.
 class TTimeCollector : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& Runs) override {
         for (const Run& run : Runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred && run.iterations > 0)
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == kFastest &&
+                !run.error_occurred && run.iterations > 0)
                 FSeconds[run.run_name.function_name] =
-                    run.real_accumulated_time / static_cast<double>(run.iterations);
+                    (run.run_name.time_type == "real_time" ? run.real_accumulated_time
+                                                           : run.cpu_accumulated_time) /
+                    static_cast<double>(run.iterations);
         ConsoleReporter::ReportRuns(Runs);
     }
 
@@ -210,16 +239,15 @@ private:
     std::map<std::string, double> FSeconds;
 };
 
-void RegisterAll(const std::map<int, TSizeFiles>& Files, TDocuments& Docs) {
+void RegisterAll(TDocuments& Docs) {
     for (const int size : kSizes) {
-        const TSizeFiles& files = Files.at(size);
         for (const TOp op : kOps) {
             const std::string name = TTimeCollector::BenchName(op, size);
             benchmark::internal::Benchmark* bench = benchmark::RegisterBenchmark(
-                name.c_str(), [op, size, &files, &Docs](benchmark::State& state) {
+                name.c_str(), [op, size, &Docs](benchmark::State& state) {
                     switch (op) {
                     case TOp::Load:
-                        return BenchLoad(state, files);
+                        return BenchLoad(state, Docs.Files(size));
                     case TOp::ListBoth:
                         return BenchListBoth(state, Docs.Get(size));
                     case TOp::ListWeapons:
@@ -229,17 +257,24 @@ void RegisterAll(const std::map<int, TSizeFiles>& Files, TDocuments& Docs) {
                     case TOp::Commit:
                         return BenchCommit(state, Docs.Get(size));
                     case TOp::Save:
-                        return BenchSave(state, Docs.Get(size), files);
+                        return BenchSave(state, Docs.Get(size), Docs.Files(size));
                     case TOp::Floor:
-                        return BenchFloor(state, files);
+                        return BenchFloor(state, Docs.Files(size));
                     }
                 });
-            bench->UseRealTime()->Unit(benchmark::kMillisecond);
-            // A million lines take long enough for a few timed rounds to settle.
+            if (TimedByWall(op))
+                bench->UseRealTime();
+            bench->Unit(benchmark::kMillisecond)
+                ->Repetitions(kRepetitions)
+                ->ReportAggregatesOnly(true)
+                ->ComputeStatistics(kFastest, [](const std::vector<double>& Values) {
+                    return *std::min_element(Values.begin(), Values.end());
+                });
+            // A million lines take long enough for two timed rounds to settle.
             if (size == kLargest)
-                bench->Iterations(5);
+                bench->Iterations(2);
             else
-                bench->MinTime(0.3);
+                bench->MinTime(0.2);
         }
     }
 }
@@ -283,7 +318,10 @@ TGoalCount PrintGoals(const TTimeCollector& Times) {
          3.0});
 
     TGoalCount count;
-    std::printf("\n%-46s %8s %6s  %s\n", "Goal", "ratio", "limit", "result");
+    std::printf("\nGoals, from the fastest of %d repetitions (wall clock for Load, Save and "
+                "Floor, CPU time otherwise):\n",
+                kRepetitions);
+    std::printf("%-46s %8s %6s  %s\n", "Goal", "ratio", "limit", "result");
     for (const auto& goal : goals) {
         if (!goal.Ratio) {
             std::printf("%-46s %8s %6.1f  not measured\n", goal.What.c_str(), "-", goal.Goal);
@@ -305,18 +343,8 @@ int main(int argc, char** argv) {
         return 1;
 
     const TScratchFolder scratch;
-    std::map<int, TSizeFiles> files;
-    for (const int size : kSizes) {
-        const std::string stem = "weapon-" + std::to_string(size);
-        TSizeFiles& entry = files[size];
-        entry.Source = scratch.Path() / (stem + ".dat");
-        entry.Saved = scratch.Path() / (stem + "-saved.dat");
-        entry.Copied = scratch.Path() / (stem + "-copied.dat");
-        WriteWeaponFile(entry.Source, size);
-    }
-
-    TDocuments docs(files);
-    RegisterAll(files, docs);
+    TDocuments docs(scratch.Path());
+    RegisterAll(docs);
     TTimeCollector reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
