@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTabWidget>
 
@@ -26,18 +27,20 @@ void TVoVodariZoForm::LoadFile(const QString& Path) {
     FCurrentFileName = Path;
     StatusBar->showMessage("Loading " + Path);
 
-    // Edits still on the pages belong to the previous document.
-    FShownWeapon = {};
-    FShownGunAim = {};
+    // Show without committing: edits still on the pages belong to the previous document.
     RefillEntryBox(WeaponBox, WeaponListing(), 0);
     WeaponBoxChange();
-    RefillEntryBox(GunAimBox, GunAimingListing(), -1);
+    {
+        // The gun-aiming list is filled when its page comes to the front.
+        const QSignalBlocker blocker(GunAimBox);
+        GunAimBox->clear();
+    }
     GunAimBoxChange();
 
     WeaponBox->setEnabled(true);
     GunAimBox->setEnabled(true);
     WeaponPage->setTabVisible(kGunAimingTab, true);
-    // The Gun Aiming page fills itself when it comes to the front; it may be there already.
+    // The page may be in front already.
     if (WeaponPage->currentWidget() == TabSheet4)
         TabSheet4Show();
 }
