@@ -68,6 +68,13 @@ std::string ReadWholeFile(const std::string& Path) {
     if (!file)
         throw EFOpenError(FullPath(Path), SystemReason(errno));
     std::string data;
+    // Room for the whole file at once spares the copies of a growing string; the loop
+    // below still reads whatever the file really holds.
+    std::error_code sizeError;
+    const std::uintmax_t size = fs::file_size(fs::path(Path), sizeError);
+    if (!sizeError && size < data.max_size())
+        data.reserve(static_cast<std::size_t>(size));
+    errno = 0;
     char buffer[1 << 16];
     std::size_t got;
     while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0)

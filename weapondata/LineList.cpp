@@ -4,6 +4,9 @@
 #include "Errors.h"
 #include "FileAccess.h"
 
+#include <algorithm>
+#include <cstring>
+
 void LineList::CheckIndex(int Index, int Limit) const {
     if (Index < 0 || Index > Limit)
         throw EListError(Index);
@@ -36,19 +39,37 @@ int LineList::IndexOf(std::string_view Line) const {
     return -1;
 }
 
+namespace {
+// The first Wanted in [From, To), or To.
+const char* FindChar(const char* From, const char* To, char Wanted) {
+    if (From == To)
+        return To;
+    const void* found = std::memchr(From, Wanted, static_cast<std::size_t>(To - From));
+    return found ? static_cast<const char*>(found) : To;
+}
+} // namespace
+
 void LineList::SetText(std::string_view Text) {
     std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < Text.size(); ++i) {
-        if (Text[i] != '\r' && Text[i] != '\n')
-            continue;
-        lines.emplace_back(Text.substr(start, i - start));
-        if (Text[i] == '\r' && i + 1 < Text.size() && Text[i + 1] == '\n')
-            ++i;
-        start = i + 1;
+    const char* start = Text.data();
+    const char* const end = start + Text.size();
+    // The next CR and the next LF are each searched for again only once passed, so the
+    // text is scanned once whichever break it uses.
+    const char* nextCr = FindChar(start, end, '\r');
+    const char* nextLf = FindChar(start, end, '\n');
+    while (start != end) {
+        if (nextCr < start)
+            nextCr = FindChar(start, end, '\r');
+        if (nextLf < start)
+            nextLf = FindChar(start, end, '\n');
+        const char* const lineEnd = std::min(nextCr, nextLf);
+        lines.emplace_back(start, lineEnd);
+        if (lineEnd == end)
+            break;
+        start = lineEnd + 1;
+        if (*lineEnd == '\r' && start != end && *start == '\n')
+            ++start;
     }
-    if (start < Text.size())
-        lines.emplace_back(Text.substr(start));
     FLines = std::move(lines);
 }
 
@@ -65,6 +86,10 @@ std::string LineList::Text() const {
     return text;
 }
 
-void LineList::LoadFromFile(const std::string& Path) { SetText(ReadWholeFile(Path)); }
+void LineList::LoadFromFile(const std::string& Path) {
+    SetText(ReadWholeFile(Path));
+}
 
-void LineList::SaveToFile(const std::string& Path) const { ReplaceFileContents(Path, Text()); }
+void LineList::SaveToFile(const std::string& Path) const {
+    ReplaceFileContents(Path, Text());
+}
