@@ -6,7 +6,7 @@
 
 namespace {
 const QString kProposedName = QStringLiteral("weapon.dat");
-const QString kFilter = QStringLiteral("*.dat (*.dat)");
+const QString kFilter = QStringLiteral("*.dat");
 } // namespace
 
 std::optional<QString> TQtFileDialogs::Run(QFileDialog& Dialog) {

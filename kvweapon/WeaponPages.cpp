@@ -133,9 +133,14 @@ void TVoVodariZoForm::WeaponBoxChange() {
 }
 
 void TVoVodariZoForm::ShowWeaponCaptions(bool Melee) {
-    Label9->setText(Melee ? "Base Combo:" : "Animation Group:");
-    Label10->setText(Melee ? "Num Combos:" : "Ammo Clip:");
-    Label11->setText(Melee ? "Steath Animation:" : "Damage:");
+    // Labels size themselves to their caption.
+    const auto setCaption = [](QLabel* Label, const char* Caption) {
+        Label->setText(Caption);
+        Label->adjustSize();
+    };
+    setCaption(Label9, Melee ? "Base Combo:" : "Animation Group:");
+    setCaption(Label10, Melee ? "Num Combos:" : "Ammo Clip:");
+    setCaption(Label11, Melee ? "Steath Animation:" : "Damage:");
     for (QWidget* control : {static_cast<QWidget*>(Label12), static_cast<QWidget*>(Edit9),
                              static_cast<QWidget*>(Edit10), static_cast<QWidget*>(Edit11),
                              static_cast<QWidget*>(Label13), static_cast<QWidget*>(ComboBox3)})
