@@ -21,7 +21,7 @@ using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 std::string FullPath(const std::string& Path) {
     std::error_code ec;
-    const fs::path full = fs::absolute(fs::path(Path), ec);
+    const fs::path full = fs::absolute(fs::path(Path), ec).lexically_normal();
     return ec ? Path : full.string();
 }
 

@@ -46,13 +46,13 @@ TEST_F(FileAccess, MissingFileKeepsTheLoadedLines) {
     EXPECT_EQ(list.Lines(), std::vector<std::string>{"kept"});
 }
 
-TEST_F(FileAccess, ErrorNamesTheAbsolutePathOfARelativeName) {
+TEST_F(FileAccess, ErrorNamesTheNormalAbsolutePathOfARelativeName) {
     const auto previous = fs::current_path();
     fs::current_path(Dir.Path());
     LineList list;
     std::string message;
     try {
-        list.LoadFromFile("missing.dat");
+        list.LoadFromFile("./sub/../missing.dat");
     } catch (const EFOpenError& e) {
         message = e.what();
     }
