@@ -8,5 +8,5 @@ bash "$root/tools/setup.sh" "${BUILD_PACKAGES[@]}" "${BENCH_PACKAGES[@]}"
 build="$root/build/bench"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DKV_BUILD_BENCH=ON \
     -DKV_BUILD_TESTS=OFF -DKV_BUILD_GUI=OFF
-cmake --build "$build" -j"$(nproc)" --target document_bench
+cmake --build "$build" -j"$(nproc)"
 "$build/bench/document_bench" "$@"
