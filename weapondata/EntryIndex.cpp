@@ -59,8 +59,7 @@ void VisitEntries(const LineList& Lines, const TEntryListing& Listing, TVisit Vi
 } // namespace
 
 const TEntryListing& WeaponListing() {
-    static const TEntryListing listing{TEntryListing::TKind::Marked, " ", "ENDWEAPONDATA", "#%",
-                                       2};
+    static const TEntryListing listing{TEntryListing::TKind::Marked, " ", "ENDWEAPONDATA", "#%", 2};
     return listing;
 }
 

@@ -10,6 +10,7 @@
 #include <memory>
 #include <random>
 #include <system_error>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -25,7 +26,9 @@ std::string FullPath(const std::string& Path) {
     return ec ? Path : full.string();
 }
 
-std::string SystemReason(int Error) { return std::generic_category().message(Error); }
+std::string SystemReason(int Error) {
+    return std::generic_category().message(Error);
+}
 
 // The file a save really writes: a symbolic link is followed so that the link stays.
 fs::path ResolveLinks(fs::path Path) {
@@ -55,36 +58,31 @@ FilePtr CreateSibling(const fs::path& Target, fs::path& Created) {
 }
 
 // Writes everything and pushes it to the disk; errno tells why on failure.
-bool WriteAll(std::FILE* File, std::string_view Data) {
-    if (!Data.empty() && std::fwrite(Data.data(), 1, Data.size(), File) != Data.size())
-        return false;
+bool WriteAll(std::FILE* File, const std::function<std::string_view()>& NextPiece) {
+    for (std::string_view piece = NextPiece(); !piece.empty(); piece = NextPiece())
+        if (std::fwrite(piece.data(), 1, piece.size(), File) != piece.size())
+            return false;
     return std::fflush(File) == 0 && SyncFile(File);
 }
 } // namespace
 
-std::string ReadWholeFile(const std::string& Path) {
+void ReadFileInPieces(const std::string& Path,
+                      const std::function<void(std::string_view Piece)>& Consume) {
     errno = 0;
     FilePtr file(std::fopen(Path.c_str(), "rb"));
     if (!file)
         throw EFOpenError(FullPath(Path), SystemReason(errno));
-    std::string data;
-    // Room for the whole file at once spares the copies of a growing string; the loop
-    // below still reads whatever the file really holds.
-    std::error_code sizeError;
-    const std::uintmax_t size = fs::file_size(fs::path(Path), sizeError);
-    if (!sizeError && size < data.max_size())
-        data.reserve(static_cast<std::size_t>(size));
+    std::vector<char> buffer(1 << 16);
     errno = 0;
-    char buffer[1 << 16];
     std::size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0)
-        data.append(buffer, got);
+    while ((got = std::fread(buffer.data(), 1, buffer.size(), file.get())) > 0)
+        Consume(std::string_view(buffer.data(), got));
     if (std::ferror(file.get()))
         throw EFOpenError(FullPath(Path), SystemReason(errno ? errno : EIO));
-    return data;
 }
 
-void ReplaceFileContents(const std::string& Path, std::string_view Data) {
+void ReplaceFileContents(const std::string& Path,
+                         const std::function<std::string_view()>& NextPiece) {
     const std::string shownPath = FullPath(Path);
     std::error_code ec;
     const fs::path target = ResolveLinks(fs::absolute(fs::path(Path), ec));
@@ -100,10 +98,13 @@ void ReplaceFileContents(const std::string& Path, std::string_view Data) {
     if (!file)
         throw EFCreateError(shownPath, SystemReason(errno ? errno : EIO));
 
-    const auto discard = [&](int Error) {
+    const auto removeTemporary = [&] {
         file.reset();
         std::error_code ignored;
         fs::remove(temporary, ignored);
+    };
+    const auto discard = [&](int Error) {
+        removeTemporary();
         throw EFCreateError(shownPath, SystemReason(Error ? Error : EIO));
     };
     if (replacing) {
@@ -113,7 +114,14 @@ void ReplaceFileContents(const std::string& Path, std::string_view Data) {
         CopyOwner(target, file.get());
     }
     errno = 0;
-    if (!WriteAll(file.get(), Data))
+    bool written = false;
+    try {
+        written = WriteAll(file.get(), NextPiece);
+    } catch (...) {
+        removeTemporary();
+        throw;
+    }
+    if (!written)
         discard(errno);
     errno = 0;
     if (std::fclose(file.release()) != 0)

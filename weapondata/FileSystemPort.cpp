@@ -15,8 +15,7 @@ bool SyncFile(std::FILE* File) {
 #endif
 }
 
-void CopyOwner([[maybe_unused]] const std::filesystem::path& From,
-               [[maybe_unused]] std::FILE* To) {
+void CopyOwner([[maybe_unused]] const std::filesystem::path& From, [[maybe_unused]] std::FILE* To) {
 #ifndef _WIN32
     struct stat info {};
     if (stat(From.c_str(), &info) != 0)

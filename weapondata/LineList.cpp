@@ -3,9 +3,7 @@
 #include "CaseFold.h"
 #include "Errors.h"
 #include "FileAccess.h"
-
-#include <algorithm>
-#include <cstring>
+#include "LineSplitter.h"
 
 void LineList::CheckIndex(int Index, int Limit) const {
     if (Index < 0 || Index > Limit)
@@ -39,37 +37,11 @@ int LineList::IndexOf(std::string_view Line) const {
     return -1;
 }
 
-namespace {
-// The first Wanted in [From, To), or To.
-const char* FindChar(const char* From, const char* To, char Wanted) {
-    if (From == To)
-        return To;
-    const void* found = std::memchr(From, Wanted, static_cast<std::size_t>(To - From));
-    return found ? static_cast<const char*>(found) : To;
-}
-} // namespace
-
 void LineList::SetText(std::string_view Text) {
     std::vector<std::string> lines;
-    const char* start = Text.data();
-    const char* const end = start + Text.size();
-    // The next CR and the next LF are each searched for again only once passed, so the
-    // text is scanned once whichever break it uses.
-    const char* nextCr = FindChar(start, end, '\r');
-    const char* nextLf = FindChar(start, end, '\n');
-    while (start != end) {
-        if (nextCr < start)
-            nextCr = FindChar(start, end, '\r');
-        if (nextLf < start)
-            nextLf = FindChar(start, end, '\n');
-        const char* const lineEnd = std::min(nextCr, nextLf);
-        lines.emplace_back(start, lineEnd);
-        if (lineEnd == end)
-            break;
-        start = lineEnd + 1;
-        if (*lineEnd == '\r' && start != end && *start == '\n')
-            ++start;
-    }
+    TLineSplitter splitter(lines);
+    splitter.Feed(Text);
+    splitter.Finish();
     FLines = std::move(lines);
 }
 
@@ -87,9 +59,26 @@ std::string LineList::Text() const {
 }
 
 void LineList::LoadFromFile(const std::string& Path) {
-    SetText(ReadWholeFile(Path));
+    // Lines are split as the file is read, so the whole text is never held twice; the
+    // list changes only once every byte has been read.
+    std::vector<std::string> lines;
+    TLineSplitter splitter(lines);
+    ReadFileInPieces(Path, [&splitter](std::string_view Piece) { splitter.Feed(Piece); });
+    splitter.Finish();
+    FLines = std::move(lines);
 }
 
 void LineList::SaveToFile(const std::string& Path) const {
-    ReplaceFileContents(Path, Text());
+    // The text goes out in pieces of about a megabyte rather than as one copy of it all.
+    constexpr std::size_t kPieceSize = 1 << 20;
+    std::size_t next = 0;
+    std::string piece;
+    ReplaceFileContents(Path, [&]() -> std::string_view {
+        piece.clear();
+        while (next < FLines.size() && piece.size() < kPieceSize) {
+            piece += FLines[next++];
+            piece += "\r\n";
+        }
+        return piece;
+    });
 }

@@ -6,18 +6,18 @@ namespace {
 using F = TRecordField;
 
 constexpr TRecordField kMeleeFields[] = {
-    F::Name,     F::FireType,   F::TargetRange, F::WeaponRange, F::ModelId, F::ModelId2,
-    F::WeaponSlot, F::BaseCombo, F::NumCombos, F::Flags, F::StealthAnimation,
+    F::Name,       F::FireType,  F::TargetRange, F::WeaponRange, F::ModelId,          F::ModelId2,
+    F::WeaponSlot, F::BaseCombo, F::NumCombos,   F::Flags,       F::StealthAnimation,
 };
 
 // The general layout is the projectile layout up to and including its flags.
 constexpr TRecordField kProjectileFields[] = {
-    F::Name,        F::FireType,    F::TargetRange,     F::WeaponRange, F::ModelId,
-    F::ModelId2,    F::WeaponSlot,  F::AnimationGroup,  F::AmmoClip,    F::Damage,
-    F::FireOffsetX, F::FireOffsetY, F::FireOffsetZ,     F::SkillLevel,  F::SkillLevelToGet,
-    F::Accuracy,    F::MoveSpeed,   F::LoopStart,       F::LoopEnd,     F::LoopFire,
-    F::Loop2Start,  F::Loop2End,    F::Loop2Fire,       F::BreakoutTime, F::Flags,
-    F::Speed,       F::Radius,      F::LifeSpan,        F::Spread,
+    F::Name,        F::FireType,    F::TargetRange,    F::WeaponRange,  F::ModelId,
+    F::ModelId2,    F::WeaponSlot,  F::AnimationGroup, F::AmmoClip,     F::Damage,
+    F::FireOffsetX, F::FireOffsetY, F::FireOffsetZ,    F::SkillLevel,   F::SkillLevelToGet,
+    F::Accuracy,    F::MoveSpeed,   F::LoopStart,      F::LoopEnd,      F::LoopFire,
+    F::Loop2Start,  F::Loop2End,    F::Loop2Fire,      F::BreakoutTime, F::Flags,
+    F::Speed,       F::Radius,      F::LifeSpan,       F::Spread,
 };
 constexpr std::span<const TRecordField> kGeneralFields = std::span(kProjectileFields).first(25);
 

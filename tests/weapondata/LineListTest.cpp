@@ -1,5 +1,6 @@
 #include "LineList.h"
 #include "Errors.h"
+#include "LineSplitter.h"
 
 #include <gtest/gtest.h>
 
@@ -124,6 +125,21 @@ TEST_P(LineBreakTest, SplitsAndWritesBackWithCrLf) {
     for (const auto& line : c.Expected)
         written += line + "\r\n";
     EXPECT_EQ(list.Text(), written);
+}
+
+// A file is read in pieces: wherever a piece ends, even inside a CR LF pair, the lines
+// come out the same.
+TEST_P(LineBreakTest, SplitsTheSameInPieces) {
+    const auto& c = GetParam();
+    for (std::size_t cut = 0; cut <= c.Text.size(); ++cut) {
+        Lines lines;
+        TLineSplitter splitter(lines);
+        splitter.Feed(std::string_view(c.Text).substr(0, cut));
+        splitter.Feed("");
+        splitter.Feed(std::string_view(c.Text).substr(cut));
+        splitter.Finish();
+        EXPECT_EQ(lines, c.Expected) << "cut after " << cut << " bytes";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
