@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the benchmarks in Release and runs them; arguments
-# go to the benchmark (for example --benchmark_filter=Load).
+# Installs what is missing, builds the benchmarks in Release and runs them: the document
+# operations at 1,000 to 1,000,000 lines, then a load through the real window (offscreen).
+# Arguments go to the document benchmark (for example --benchmark_filter=Load).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/tools/packages.sh"
 bash "$root/tools/setup.sh" "${BUILD_PACKAGES[@]}" "${BENCH_PACKAGES[@]}"
 build="$root/build/bench"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DKV_BUILD_BENCH=ON \
-    -DKV_BUILD_TESTS=OFF -DKV_BUILD_GUI=OFF
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DKV_BUILD_BENCH=ON -DKV_BUILD_TESTS=OFF
 cmake --build "$build" -j"$(nproc)"
 "$build/bench/document_bench" "$@"
+QT_QPA_PLATFORM=offscreen "$build/bench/window_bench"
