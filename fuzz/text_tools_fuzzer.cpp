@@ -7,6 +7,7 @@
 
 #include "CollapseBlanks.h"
 #include "FindCharPos.h"
+#include "LineFields.h"
 #include "TextInfo.h"
 
 #include <algorithm>
@@ -113,6 +114,16 @@ void CheckCollapse(std::string_view Text, std::string_view Separator) {
     Require(CollapseBlanks(Text, Separator) == ReferenceCollapse(Text, Separator),
             "collapse with any separator");
 }
+// The listing reads a field straight from the line; it must agree with the full split.
+void CheckLineFields(std::string_view Line) {
+    const TLineFields split(Line);
+    const int count = static_cast<int>(std::count(Line.begin(), Line.end(), ' ') +
+                                       std::count(Line.begin(), Line.end(), '\t')) +
+                      2;
+    for (int field = -1; field <= std::min(count, 40); ++field)
+        Require(BlankSeparatedField(Line, field) == split.FieldView(field),
+                "a field read straight from the line");
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
@@ -130,5 +141,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
             "FindCharPos");
     Require(FindCharPos(text, text, delimiters) == ReferenceFindCharPos(text, text, delimiters),
             "FindCharPos skipping the text's own characters");
+    CheckLineFields(text);
     return 0;
 }

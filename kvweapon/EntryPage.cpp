@@ -2,6 +2,7 @@
 
 #include "Cp1252.h"
 
+#include <QListView>
 #include <QSignalBlocker>
 #include <QStringListModel>
 
@@ -40,6 +41,9 @@ void TVoVodariZoForm::RefillEntryBox(TEntryComboBox* Box, const TEntryListing& L
     if (!model) {
         model = new QStringListModel(Box);
         Box->setModel(model);
+        // Equal rows let a long list open without measuring every entry.
+        if (auto* view = qobject_cast<QListView*>(Box->view()))
+            view->setUniformItemSizes(true);
     }
     model->setStringList(items);
     Box->setCurrentIndex(Index < items.size() ? Index : -1);

@@ -3,10 +3,29 @@
 #include "FindCharPos.h"
 #include "LineFields.h"
 
+#include <optional>
+
 namespace {
 int ListingLimit(const LineList& Lines, std::string_view EndMarker) {
     return EndMarker.empty() ? Lines.Count() : Lines.IndexOf(EndMarker);
 }
+
+// The fields of one line as a listing reads them: straight from the line for the usual
+// single-space separator, through a full split for any other.
+class TListedLine {
+public:
+    TListedLine(std::string_view Line, const std::string& Separator) : FLine(Line) {
+        if (Separator != " ")
+            FSplit.emplace(Line, Separator);
+    }
+    std::string_view Field(int FieldNumber) const {
+        return FSplit ? FSplit->FieldView(FieldNumber) : BlankSeparatedField(FLine, FieldNumber);
+    }
+
+private:
+    std::string_view FLine;
+    std::optional<TLineFields> FSplit;
+};
 
 // Calls Visit(name, lineIndex) for each listed entry in list order until it returns false.
 template <class TVisit>
@@ -14,13 +33,13 @@ void VisitMarkedEntries(const LineList& Lines, const TEntryListing& Listing, TVi
     const int limit = ListingLimit(Lines, Listing.EndMarker);
     int running = 1;
     std::string previous;
+    std::string name;
     for (int i = 0; i < limit; ++i) {
         const std::string& line = Lines.Get(i);
         if (FindCharPos(line, line, Listing.MarkersOrTag) != 0)
             continue;
-        const TLineFields fields(line, Listing.Separator);
-        const std::string_view field = fields.FieldView(Listing.Field);
-        std::string name(field);
+        const std::string_view field = TListedLine(line, Listing.Separator).Field(Listing.Field);
+        name.assign(field);
         if (field == previous) {
             // Appended piece by piece: GCC 12 at -O3 misreads "[" + ... as overlapping copies.
             name += '[';
@@ -30,7 +49,7 @@ void VisitMarkedEntries(const LineList& Lines, const TEntryListing& Listing, TVi
         } else {
             running = 1;
         }
-        previous = field;
+        previous.assign(field);
         if (!name.empty() && !Visit(TrimControl(name), i))
             return;
     }
@@ -40,10 +59,10 @@ template <class TVisit>
 void VisitTaggedEntries(const LineList& Lines, const TEntryListing& Listing, TVisit Visit) {
     const int limit = ListingLimit(Lines, Listing.EndMarker);
     for (int i = 0; i < limit; ++i) {
-        const TLineFields fields(Lines.Get(i), Listing.Separator);
-        if (fields.FieldView(Listing.Field) != Listing.MarkersOrTag)
+        const TListedLine fields(Lines.Get(i), Listing.Separator);
+        if (fields.Field(Listing.Field) != Listing.MarkersOrTag)
             continue;
-        const std::string_view name = fields.FieldView(2);
+        const std::string_view name = fields.Field(2);
         if (!name.empty() && !Visit(TrimControl(name), i))
             return;
     }

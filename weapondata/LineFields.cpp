@@ -13,3 +13,38 @@ std::string_view TrimControl(std::string_view Text) {
         Text.remove_suffix(1);
     return Text;
 }
+
+std::string_view BlankSeparatedField(std::string_view Line, int FieldNumber) {
+    // After collapsing, the fields are the runs of non-blanks, preceded by one empty
+    // field when the line starts with a blank (and is not blank throughout).
+    const auto nextToken = [&Line](std::size_t& From) -> std::string_view {
+        while (From < Line.size() && IsBlank(Line[From]))
+            ++From;
+        const std::size_t start = From;
+        while (From < Line.size() && !IsBlank(Line[From]))
+            ++From;
+        return Line.substr(start, From - start);
+    };
+    if (FieldNumber < 0)
+        return {};
+    std::size_t position = 0;
+    const bool leadingEmptyField = !Line.empty() && IsBlank(Line.front());
+    if (FieldNumber == 0) {
+        std::string_view last;
+        for (std::string_view token = nextToken(position); !token.empty();
+             token = nextToken(position))
+            last = token;
+        return last;
+    }
+    int field = 1;
+    if (leadingEmptyField) {
+        if (FieldNumber == 1)
+            return {};
+        field = 2;
+    }
+    for (std::string_view token = nextToken(position); !token.empty();
+         token = nextToken(position), ++field)
+        if (field == FieldNumber)
+            return token;
+    return {};
+}

@@ -18,5 +18,9 @@ private:
     TTextInfo FWords;
 };
 
+// Field FieldNumber of Line exactly as TLineFields(Line, " ") reads it, found without
+// copying or splitting the whole line: what a listing pass needs for each line.
+std::string_view BlankSeparatedField(std::string_view Line, int FieldNumber);
+
 // Without leading and trailing characters whose code is 32 or less.
 std::string_view TrimControl(std::string_view Text);
