@@ -12,7 +12,9 @@ int FirstPosition(std::string_view Text, const TCharSet& Set, bool Member) {
 } // namespace
 
 int FindCharPos(std::string_view Text, std::string_view SkipSet, std::string_view MarkSet) {
-    if (const int pos = FirstPosition(Text, TCharSet(SkipSet), false))
+    // A text that is its own skip set holds no character outside it: only the marks count.
+    const bool skipsItself = SkipSet.data() == Text.data() && SkipSet.size() == Text.size();
+    if (const int pos = skipsItself ? 0 : FirstPosition(Text, TCharSet(SkipSet), false))
         return pos;
     return FirstPosition(Text, TCharSet(MarkSet), true);
 }
