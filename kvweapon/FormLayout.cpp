@@ -42,7 +42,7 @@ using TControlMember = std::variant<QLabel * TForm::*, QLineEdit * TForm::*, QCo
                                     TEntryComboBox * TForm::*, QPushButton * TForm::*,
                                     QTabWidget * TForm::*, QStatusBar * TForm::*>;
 
-struct TControlSpec {
+struct TControlRow {
     TControlMember Member;
     const char* Name;
     QGroupBox* TForm::*Parent; // null: the window itself
@@ -57,7 +57,7 @@ constexpr auto G3 = &TForm::GroupBox3;
 constexpr auto G4 = &TForm::GroupBox4;
 
 // Rows are in focus order within each parent. The pages' group boxes must exist first.
-const TControlSpec kWindowControls[] = {
+const TControlRow kWindowControls[] = {
     {KV_CONTROL(Label1), kWindow, 8, 8, kFitText, kLabelH, "Weapons:"},
     {KV_CONTROL(WeaponBox), kWindow, 64, 8, 145, 21, nullptr},
     {KV_CONTROL(WeaponPage), kWindow, 8, 32, 401, 225, nullptr},
@@ -68,7 +68,7 @@ const TControlSpec kWindowControls[] = {
     {KV_CONTROL(StatusBar), kWindow, 0, 282, kClientWidth, 19, nullptr},
 };
 
-const TControlSpec kPageControls[] = {
+const TControlRow kPageControls[] = {
     // General.
     {KV_CONTROL(Label2), G1, 8, 16, kFitText, kLabelH, "Weapon Name:"},
     {KV_CONTROL(Edit1), G1, 8, 32, kEditW, kEditH, nullptr},
@@ -208,29 +208,29 @@ void MakeFieldComboBox(QComboBox* Box) {
     AllowLongText(Box->lineEdit());
 }
 
-void Create(TForm& Form, const TControlSpec& Spec) {
-    QWidget* parent = Spec.Parent ? static_cast<QWidget*>(Form.*Spec.Parent) : &Form;
+void Create(TForm& Form, const TControlRow& Row) {
+    QWidget* parent = Row.Parent ? static_cast<QWidget*>(Form.*Row.Parent) : &Form;
     std::visit(
         [&](auto Member) {
             using TControl = typename TMemberTraits<decltype(Member)>::Control;
             auto* control = new TControl(parent);
-            control->setObjectName(QLatin1String(Spec.Name));
-            control->setGeometry(Spec.Left, Spec.Top, Spec.Width, Spec.Height);
+            control->setObjectName(QLatin1String(Row.Name));
+            control->setGeometry(Row.Left, Row.Top, Row.Width, Row.Height);
             if constexpr (std::is_same_v<TControl, QLabel> || std::is_same_v<TControl, QPushButton>)
-                control->setText(QString::fromUtf8(Spec.Caption));
+                control->setText(QString::fromUtf8(Row.Caption));
             if constexpr (std::is_same_v<TControl, QLineEdit>)
                 AllowLongText(control);
             if constexpr (std::is_same_v<TControl, QComboBox>)
                 MakeFieldComboBox(control);
             if constexpr (std::is_same_v<TControl, QStatusBar>)
                 control->setSizeGripEnabled(false);
-            if (Spec.Width == kFitText) {
+            if (Row.Width == kFitText) {
                 control->adjustSize();
-                control->resize(control->width(), Spec.Height);
+                control->resize(control->width(), Row.Height);
             }
             Form.*Member = control;
         },
-        Spec.Member);
+        Row.Member);
 }
 
 // The picture as large as the label allows, centred, in its own proportions.
@@ -282,8 +282,8 @@ void TVoVodariZoForm::CreateControls() {
             colours.setColor(group, role, Qt::red);
     setPalette(colours);
 
-    for (const TControlSpec& spec : kWindowControls)
-        Create(*this, spec);
+    for (const TControlRow& row : kWindowControls)
+        Create(*this, row);
     for (const TPageSpec& page : kPages) {
         auto* sheet = new QWidget;
         sheet->setObjectName(QLatin1String(page.SheetName));
@@ -294,8 +294,8 @@ void TVoVodariZoForm::CreateControls() {
         this->*page.Sheet = sheet;
         this->*page.Group = group;
     }
-    for (const TControlSpec& spec : kPageControls)
-        Create(*this, spec);
+    for (const TControlRow& row : kPageControls)
+        Create(*this, row);
 
     std::array<int, kFlagGroupCount> boxesInGroup{};
     for (std::size_t i = 0; i < kFlags.size(); ++i) {
