@@ -13,13 +13,16 @@
 
 #include <QApplication>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace {
 constexpr int kLines = 100'000;
+constexpr int kRepetitions = 5;
 
 class TFixedPathDialogs : public TFileDialogs {
 public:
@@ -54,21 +57,27 @@ void BenchCoreLoad(benchmark::State& State, const std::string& Path) {
     }
 }
 
-// Keeps the fastest real time of each benchmark, to print the ratio after the run.
-class TFastestCollector : public benchmark::ConsoleReporter {
+// Keeps the real time of every repetition, for the ratio of medians printed after the run
+// (steadier here than the fastest, as the heap's state varies from run to run).
+class TTimeCollector : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& Runs) override {
-        for (const Run& run : Runs) {
-            if (run.run_type != Run::RT_Iteration)
-                continue;
-            const double seconds = run.GetAdjustedRealTime();
-            auto [slot, added] = Fastest.try_emplace(run.benchmark_name(), seconds);
-            if (!added && seconds < slot->second)
-                slot->second = seconds;
-        }
+        for (const Run& run : Runs)
+            if (run.run_type == Run::RT_Iteration)
+                FTimes[run.run_name.function_name].push_back(run.GetAdjustedRealTime());
         ConsoleReporter::ReportRuns(Runs);
     }
-    std::map<std::string, double> Fastest;
+    std::optional<double> Median(const std::string& Name) {
+        auto found = FTimes.find(Name);
+        if (found == FTimes.end() || found->second.empty())
+            return std::nullopt;
+        auto& times = found->second;
+        std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
+        return times[times.size() / 2];
+    }
+
+private:
+    std::map<std::string, std::vector<double>> FTimes;
 };
 } // namespace
 
@@ -76,8 +85,13 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    // Alternate the two so that the state the heap is left in burdens both alike.
+    std::vector<char*> arguments(argv, argv + argc);
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    arguments.insert(arguments.begin() + 1, interleave.data());
+    int count = static_cast<int>(arguments.size());
+    benchmark::Initialize(&count, arguments.data());
+    if (benchmark::ReportUnrecognizedArguments(count, arguments.data()))
         return 1;
 
     const TScratchFolder scratch;
@@ -85,22 +99,24 @@ int main(int argc, char** argv) {
     WriteWeaponFile(path, kLines);
     benchmark::RegisterBenchmark("WindowLoad/100000", BenchWindowLoad, path)
         ->Unit(benchmark::kMillisecond)
-        ->Repetitions(3);
+        ->MinTime(0.5)
+        ->Repetitions(kRepetitions);
     benchmark::RegisterBenchmark("CoreLoad/100000", BenchCoreLoad, path)
         ->Unit(benchmark::kMillisecond)
-        ->Repetitions(3);
-    TFastestCollector reporter;
+        ->MinTime(0.5)
+        ->Repetitions(kRepetitions);
+    TTimeCollector reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    const auto window = reporter.Fastest.find("WindowLoad/100000/repeats:3");
-    const auto core = reporter.Fastest.find("CoreLoad/100000/repeats:3");
-    if (window == reporter.Fastest.end() || core == reporter.Fastest.end()) {
+    const auto window = reporter.Median("WindowLoad/100000");
+    const auto core = reporter.Median("CoreLoad/100000");
+    if (!window || !core) {
         std::printf("window load / core load: not measured\n");
         return 0;
     }
-    const double ratio = window->second / core->second;
-    std::printf("window load / core load at %d lines: %.2f (goal 1.5)  %s\n", kLines, ratio,
-                ratio <= 1.5 ? "PASS" : "MISS");
+    const double ratio = *window / *core;
+    std::printf("window load / core load at %d lines (medians): %.2f (goal 1.5)  %s\n", kLines,
+                ratio, ratio <= 1.5 ? "PASS" : "MISS");
     return 0;
 }

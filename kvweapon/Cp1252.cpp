@@ -29,10 +29,11 @@ char ByteOf(char16_t CodePoint) {
 } // namespace
 
 QString FromCp1252(std::string_view Bytes) {
-    QString text;
-    text.reserve(static_cast<qsizetype>(Bytes.size()));
+    // One character per byte: fill the string in place rather than append to it.
+    QString text(static_cast<qsizetype>(Bytes.size()), Qt::Uninitialized);
+    QChar* out = text.data();
     for (const char byte : Bytes)
-        text.append(QChar(CodePointOf(static_cast<unsigned char>(byte))));
+        *out++ = QChar(CodePointOf(static_cast<unsigned char>(byte)));
     return text;
 }
 
