@@ -44,9 +44,7 @@ int ShownField(const TWeaponBinding& Binding, bool Melee) {
 int FlagsField(bool Melee) {
     return LayoutOf(Melee ? TLayoutKind::Melee : TLayoutKind::Projectile).FieldNumber(F::Flags);
 }
-} // namespace
 
-namespace {
 std::vector<TWeaponBinding> WeaponBindings(const TVoVodariZoForm& Form) {
     return {
         {Form.Edit1, F::Name, F::Name},
