@@ -7,4 +7,6 @@
 // a run at the very end of the text is dropped.
 std::string CollapseBlanks(std::string_view Text, std::string_view Separator);
 
-inline bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+inline bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}

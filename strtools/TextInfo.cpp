@@ -46,7 +46,9 @@ std::string_view TTextInfo::WordView(int Index) const {
                                           static_cast<std::size_t>(span.Length));
 }
 
-std::string TTextInfo::GetWord(int Index) const { return std::string(WordView(Index)); }
+std::string TTextInfo::GetWord(int Index) const {
+    return std::string(WordView(Index));
+}
 
 std::string_view TTextInfo::SelectWord(int Index) const {
     if (FWordCount == 0 || Index > FWordCount || Index < 0)
