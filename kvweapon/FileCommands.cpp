@@ -8,8 +8,6 @@
 #include <QTabWidget>
 
 namespace {
-constexpr int kGunAimingTab = 3;
-
 std::string NativePath(const QString& Path) {
     return QFile::encodeName(Path).toStdString();
 }
@@ -39,7 +37,7 @@ void TVoVodariZoForm::LoadFile(const QString& Path) {
 
     WeaponBox->setEnabled(true);
     GunAimBox->setEnabled(true);
-    WeaponPage->setTabVisible(kGunAimingTab, true);
+    WeaponPage->setTabVisible(WeaponPage->indexOf(TabSheet4), true);
     // The page may be in front already.
     if (WeaponPage->currentWidget() == TabSheet4)
         TabSheet4Show();

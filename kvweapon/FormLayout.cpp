@@ -149,7 +149,7 @@ const TControlRow kPageControls[] = {
     {KV_CONTROL(Edit33), G4, 136, 176, kEditW, kEditH, nullptr},
 };
 
-struct TPageSpec {
+struct TPageRow {
     QWidget* TForm::*Sheet;
     const char* SheetName;
     QGroupBox* TForm::*Group;
@@ -159,9 +159,7 @@ struct TPageSpec {
     int GroupWidth, GroupHeight;
 };
 
-constexpr int kGunAimPage = 3; // hidden until a file with gun aiming entries is loaded
-
-const TPageSpec kPages[] = {
+const TPageRow kPages[] = {
     {KV_CONTROL(TabSheet1), KV_CONTROL(GroupBox1), "General", "General", 393, 193},
     {KV_CONTROL(TabSheet2), KV_CONTROL(GroupBox2), "Animation", "Animation", 393, 193},
     {KV_CONTROL(TabSheet3), KV_CONTROL(GroupBox3), "Flags", "Flags:", 393, 193},
@@ -284,7 +282,7 @@ void TVoVodariZoForm::CreateControls() {
 
     for (const TControlRow& row : kWindowControls)
         Create(*this, row);
-    for (const TPageSpec& page : kPages) {
+    for (const TPageRow& page : kPages) {
         auto* sheet = new QWidget;
         sheet->setObjectName(QLatin1String(page.SheetName));
         WeaponPage->addTab(sheet, QString::fromUtf8(page.TabCaption));
@@ -329,7 +327,7 @@ void TVoVodariZoForm::CreateControls() {
 
     WeaponBox->setEnabled(false);
     GunAimBox->setEnabled(false);
-    WeaponPage->setTabVisible(kGunAimPage, false);
+    WeaponPage->setTabVisible(WeaponPage->indexOf(TabSheet4), false);
     WeaponPage->setCurrentIndex(0);
 
     setTabOrder(WeaponBox, WeaponPage);

@@ -27,8 +27,6 @@ struct TWeaponBinding {
     TRecordField Other;
 };
 
-constexpr int kAnimationTab = 1;
-
 bool IsMelee(std::string_view FireType) {
     return WeaponLayoutFor(FireType).Kind == TLayoutKind::Melee;
 }
@@ -143,7 +141,7 @@ void TVoVodariZoForm::ShowWeaponCaptions(bool Melee) {
                              static_cast<QWidget*>(Edit10), static_cast<QWidget*>(Edit11),
                              static_cast<QWidget*>(Label13), static_cast<QWidget*>(ComboBox3)})
         control->setVisible(!Melee);
-    WeaponPage->setTabVisible(kAnimationTab, !Melee);
+    WeaponPage->setTabVisible(WeaponPage->indexOf(TabSheet2), !Melee);
 }
 
 std::string TVoVodariZoForm::ComposeWeaponLine() const {

@@ -1,6 +1,3 @@
-// The driver clicks buttons without including their class.
-#include <QPushButton>
-
 #include "FormDriver.h"
 
 #include <QCheckBox>
@@ -12,17 +9,12 @@
 
 namespace {
 constexpr int kCudgel = 0, kSlinger = 1, kSecondBolter = 3;
-constexpr int kGunAimingTab = 3;
 
 // Lines of weapons.dat, counted from 0.
 constexpr int kCudgelLine = 1, kSlingerLine = 2, kSecondBolterLine = 5, kSlingerAimLine = 6,
               kBolterAimLine = 7;
 
 const QString kTitle = QStringLiteral("Kv Weapon Editor");
-
-QString DataPath(const QString& Name) {
-    return QStringLiteral(KV_TEST_DATA_DIR "/kvweapon/") + Name;
-}
 
 QString SamplePath() {
     return QDir::cleanPath(QStringLiteral(KV_TEST_DATA_DIR "/../../examples/weapon.dat"));
@@ -34,11 +26,6 @@ QByteArray UntouchedWith(int Line, const QByteArray& Text) {
         TFormDriver::Bytes(DataPath("weapons-untouched.expected")).split('\n');
     lines[Line] = Text + '\r';
     return lines.join('\n');
-}
-
-void SetEdit(QLineEdit* Edit, const QString& Text) {
-    Edit->selectAll();
-    QTest::keyClicks(Edit, Text);
 }
 
 // Brings the tab that holds Control to the front, as the user must before touching it.
@@ -99,7 +86,7 @@ private slots:
     void loadShowsTheFirstWeaponAndOpensTheLists() {
         QVERIFY(!Form->WeaponBox->isEnabled());
         QVERIFY(!Form->GunAimBox->isEnabled());
-        QVERIFY(!Form->WeaponPage->isTabVisible(kGunAimingTab));
+        QVERIFY(!Form->WeaponPage->isTabVisible(Form->WeaponPage->indexOf(Form->TabSheet4)));
 
         const QString path = Driver->CopyFixture("weapons.dat");
         Driver->Load(path);
@@ -118,7 +105,7 @@ private slots:
         QCOMPARE(Form->Edit2->text(), "1.5");
         QVERIFY(Form->WeaponBox->isEnabled());
         QVERIFY(Form->GunAimBox->isEnabled());
-        QVERIFY(Form->WeaponPage->isTabVisible(kGunAimingTab));
+        QVERIFY(Form->WeaponPage->isTabVisible(Form->WeaponPage->indexOf(Form->TabSheet4)));
 
         Form->WeaponPage->setCurrentWidget(Form->TabSheet4);
         QCOMPARE(TFormDriver::Items(Form->GunAimBox), QStringList({"SLINGER", "BOLTER", "BOLTER"}));

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -41,6 +42,17 @@ struct TReportedError {
     QString Message;
 };
 
+// A fixture file of tests/data/kvweapon.
+inline QString DataPath(const QString& Name) {
+    return QStringLiteral(KV_TEST_DATA_DIR "/kvweapon/") + Name;
+}
+
+// Types Text over what Edit holds, as a user would.
+inline void SetEdit(QLineEdit* Edit, const QString& Text) {
+    Edit->selectAll();
+    QTest::keyClicks(Edit, Text);
+}
+
 // A shown form with scripted dialogs and recorded errors, and a scratch folder.
 class TFormDriver {
 public:
@@ -58,7 +70,7 @@ public:
     QString CopyFixture(const QString& Name, const QString& As = {}) const {
         const QString target = Scratch.filePath(As.isEmpty() ? Name : As);
         QFile::remove(target);
-        QFile::copy(QStringLiteral(KV_TEST_DATA_DIR "/kvweapon/") + Name, target);
+        QFile::copy(DataPath(Name), target);
         QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
         return target;
     }

@@ -24,10 +24,6 @@ QByteArray Line(const TVoVodariZoForm& Form, int Index) {
     return QByteArray::fromStdString(Form.WeaponLines()->Get(Index));
 }
 
-void SetEdit(QLineEdit* Edit, const QString& Text) {
-    Edit->selectAll();
-    QTest::keyClicks(Edit, Text);
-}
 } // namespace
 
 class WeaponPagesTest : public QObject {
@@ -97,7 +93,8 @@ private slots:
             texts);
         QCOMPARE((QStringList{Form->Label9->text(), Form->Label10->text(), Form->Label11->text()}),
                  captions);
-        QCOMPARE(Form->WeaponPage->isTabVisible(1), shootingControls);
+        QCOMPARE(Form->WeaponPage->isTabVisible(Form->WeaponPage->indexOf(Form->TabSheet2)),
+                 shootingControls);
         for (QWidget* control :
              {static_cast<QWidget*>(Form->Label12), static_cast<QWidget*>(Form->Edit9),
               static_cast<QWidget*>(Form->Edit11), static_cast<QWidget*>(Form->ComboBox3)})
