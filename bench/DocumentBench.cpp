@@ -304,9 +304,12 @@ struct TGoalCount {
 
 TGoalCount PrintGoals(const TTimeCollector& Times) {
     std::vector<TGoalLine> goals;
+    // The floor is the yardstick, not an operation of ours: its growth is shown, not judged.
     for (const TOp op : kOps)
-        goals.push_back({std::string(OpName(op)) + ": t(1,000,000) / t(100,000)",
-                         Divide(Times.Seconds(op, kLargest), Times.Seconds(op, kReference)), 12.0});
+        if (op != TOp::Floor)
+            goals.push_back({std::string(OpName(op)) + ": t(1,000,000) / t(100,000)",
+                             Divide(Times.Seconds(op, kLargest), Times.Seconds(op, kReference)),
+                             12.0});
     for (const int size : kSizes)
         goals.push_back(
             {"Show / ListWeapons at " + std::to_string(size) + " lines",
@@ -350,6 +353,9 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
 
     const TGoalCount goals = PrintGoals(reporter);
+    if (const auto floorGrowth = Divide(reporter.Seconds(TOp::Floor, kLargest),
+                                        reporter.Seconds(TOp::Floor, kReference)))
+        std::printf("(for reference) Floor: t(1,000,000) / t(100,000) %8.2f\n", *floorGrowth);
     std::printf("%d goal(s) missed, %d not measured.\n", goals.Missed, goals.Unmeasured);
     return 0;
 }
