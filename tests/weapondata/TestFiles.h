@@ -65,7 +65,7 @@ public:
     TTempDir& operator=(const TTempDir&) = delete;
 
     const fs::path& Path() const { return FPath; }
-    fs::path operator/(const std::string& name) const { return FPath / name; }
+    fs::path operator/(const fs::path& name) const { return FPath / name; }
 
     // Names of everything in the folder, to show that no stray file was left.
     std::set<std::string> Entries() const {
