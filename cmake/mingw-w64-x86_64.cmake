@@ -26,3 +26,7 @@ find_program(KV_WINE64 NAMES wine64 PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH)
 if(KV_WINE64)
     set(CMAKE_CROSSCOMPILING_EMULATOR ${KV_WINE64})
 endif()
+
+# CLI11 and nlohmann-json are header-only: Debian's copies serve the Windows build too.
+set(CLI11_DIR ${CMAKE_CURRENT_LIST_DIR}/cross CACHE PATH "")
+set(nlohmann_json_DIR ${CMAKE_CURRENT_LIST_DIR}/cross CACHE PATH "")
