@@ -7,11 +7,13 @@
 
 #include <QLineEdit>
 
+#include <array>
+
 namespace {
 // The edits of the page in the order of the record's fields 2 to 10.
 std::array<QLineEdit*, kGunAimSlotCount> GunAimControls(const TVoVodariZoForm& Form) {
-    return {Form.Edit34, Form.Edit26, Form.Edit27, Form.Edit28, Form.Edit29,
-            Form.Edit30, Form.Edit31, Form.Edit32, Form.Edit33};
+    return std::to_array({Form.Edit34, Form.Edit26, Form.Edit27, Form.Edit28, Form.Edit29,
+                          Form.Edit30, Form.Edit31, Form.Edit32, Form.Edit33});
 }
 
 QStringList Texts(const std::array<QLineEdit*, kGunAimSlotCount>& Edits) {

@@ -12,26 +12,31 @@
 #include <QLineEdit>
 #include <QTabWidget>
 
+#include <array>
+
 namespace {
 using F = TRecordField;
 
-// The value boxes of the weapon pages, paired in order with WeaponSlots().
+// The value boxes of the weapon pages, paired in order with WeaponSlots(); a box too many
+// or too few does not compile.
 std::array<QWidget*, kWeaponSlotCount> WeaponSlotControls(const TVoVodariZoForm& Form) {
-    return {
+    return std::to_array<QWidget*>({
         Form.Edit1,     Form.ComboBox1, Form.Edit2,  Form.Edit3,  Form.Edit4,  Form.Edit5,
         Form.ComboBox2, Form.Edit6,     Form.Edit7,  Form.Edit8,  Form.Edit9,  Form.Edit10,
         Form.Edit11,    Form.ComboBox3, Form.Edit12, Form.Edit13, Form.Edit14, Form.Edit15,
         Form.Edit16,    Form.Edit17,    Form.Edit18, Form.Edit19, Form.Edit20, Form.Edit21,
         Form.Edit22,    Form.Edit23,    Form.Edit24, Form.Edit25,
-    };
+    });
 }
 
-const std::size_t kSkillSlot = static_cast<std::size_t>(WeaponSlotOf(F::SkillLevel));
+bool IsSkillSlot(std::size_t Slot) {
+    return Slot == static_cast<std::size_t>(WeaponSlotOf(F::SkillLevel));
+}
 
 // The text a slot's box shows for its stored bytes. A skill code the table does not know
 // is shown, and kept, as it stands.
 std::string ShownBytes(std::size_t Slot, const std::string& Stored) {
-    if (Slot != kSkillSlot)
+    if (!IsSkillSlot(Slot))
         return Stored;
     const std::string name = SkillCodeToName(Stored);
     return name.empty() ? Stored : name;
@@ -39,7 +44,7 @@ std::string ShownBytes(std::size_t Slot, const std::string& Stored) {
 
 // The stored bytes a box's changed text stands for.
 std::string StoredBytes(std::size_t Slot, std::string Text) {
-    if (Slot != kSkillSlot)
+    if (!IsSkillSlot(Slot))
         return Text;
     const std::string code = SkillNameToCode(Text);
     return code.empty() ? Text : code;
