@@ -1,17 +1,12 @@
 #include "kvweapon.h"
 
+#include "CorePaths.h"
+
 #include <QCoreApplication>
-#include <QFile>
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTabWidget>
-
-namespace {
-std::string NativePath(const QString& Path) {
-    return QFile::encodeName(Path).toStdString();
-}
-} // namespace
 
 void TVoVodariZoForm::LoadButtonClick() {
     if (const auto path = FDialogs->AskOpenPath(this))
@@ -20,7 +15,7 @@ void TVoVodariZoForm::LoadButtonClick() {
 
 void TVoVodariZoForm::LoadFile(const QString& Path) {
     LineList loaded;
-    loaded.LoadFromFile(NativePath(Path)); // a failed read changes nothing
+    loaded.LoadFromFile(ToCorePath(Path)); // a failed read changes nothing
     *FWeaponLines = std::move(loaded);
     FCurrentFileName = Path;
     StatusBar->showMessage("Loading " + Path);
@@ -72,7 +67,7 @@ void TVoVodariZoForm::SaveAsButtonClick() {
 }
 
 void TVoVodariZoForm::SaveTo(const QString& Path) {
-    FWeaponLines->SaveToFile(NativePath(Path));
+    FWeaponLines->SaveToFile(ToCorePath(Path));
     StatusBar->showMessage("Saved .. " + Path);
 }
 

@@ -1,5 +1,6 @@
 #include "kvweapon.h"
 
+#include "CorePaths.h"
 #include "Cp1252.h"
 
 #include <QCloseEvent>
@@ -45,7 +46,7 @@ void TVoVodariZoForm::RunHandler(const std::function<void()>& Handler) {
         Handler();
     } catch (const std::exception& error) {
         FErrorSink(QString::fromLatin1(kApplicationTitle),
-                   WithFullStop(QString::fromLocal8Bit(error.what())));
+                   WithFullStop(FromCoreText(error.what())));
     }
 }
 

@@ -3,3 +3,5 @@ BUILD_PACKAGES=(cmake make g++ qt6-base-dev libgl-dev fonts-dejavu-core)
 TEST_PACKAGES=(libgtest-dev libgmock-dev)
 BENCH_PACKAGES=(libbenchmark-dev)
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+# The Windows build of the core and its run under Wine (tools/wine-test.sh).
+WINE_PACKAGES=(cmake make g++-mingw-w64-x86-64-posix googletest wine64)

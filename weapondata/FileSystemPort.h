@@ -1,12 +1,69 @@
 #pragma once
 
-#include <cstdio>
-#include <filesystem>
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
 
-// The few file operations the C++ library does not offer.
+// The file operations a load and a safe save need, implemented once per platform
+// (FileSystemPosix.cpp, FileSystemWindows.cpp). Paths are UTF-8. Every failure throws
+// ESystemError carrying the system's own reason as text.
 
-// Forces the file's data to the disk; false (with errno set) on failure.
-bool SyncFile(std::FILE* File);
+class ESystemError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
-// Gives the new file the owner of the file it replaces, where the process may.
-void CopyOwner(const std::filesystem::path& From, std::FILE* To);
+// An open file of the system, closed when destroyed.
+class TSystemFile {
+public:
+    TSystemFile() = default;
+    explicit TSystemFile(std::intptr_t Handle) : FHandle(Handle) {}
+    TSystemFile(TSystemFile&& Other) noexcept : FHandle(Other.FHandle) { Other.FHandle = -1; }
+    TSystemFile& operator=(TSystemFile&& Other) noexcept;
+    TSystemFile(const TSystemFile&) = delete;
+    TSystemFile& operator=(const TSystemFile&) = delete;
+    ~TSystemFile();
+
+    // Up to Size bytes; 0 only at the end of the file.
+    std::size_t Read(char* Buffer, std::size_t Size);
+    void Write(std::string_view Bytes);
+    // Returns once every byte written is on the disk.
+    void Flush();
+    // Reports what closing reveals, unlike the destructor.
+    void Close();
+    std::intptr_t Handle() const { return FHandle; }
+
+private:
+    std::intptr_t FHandle = -1;
+};
+
+TSystemFile OpenForRead(const std::string& Path);
+
+enum class ETargetKind { Missing, RegularFile, Folder, Other };
+
+// The file a save really writes. A symbolic link is followed, so that the link stays and
+// the file it names gets the new bytes; a link that loops or cannot be followed throws.
+struct TSaveTarget {
+    std::string Path;
+    ETargetKind Kind = ETargetKind::Missing;
+};
+TSaveTarget ResolveTarget(const std::string& AbsolutePath);
+
+// Throws when an existing file must not be replaced: write-protected, or not ours to write.
+void CheckReplaceable(const std::string& Target);
+
+// A new, hidden file in the target's folder whose name does not grow with the target's.
+TSystemFile CreateTemporaryBeside(const std::string& Target, std::string& Temporary);
+
+// Gives the new file what the replaced one had besides its bytes, where the system lets us.
+void CopyAccess(const std::string& Target, TSystemFile& Temporary);
+
+// Puts the closed temporary file in the target's place in one step.
+void ReplaceTarget(const std::string& Temporary, const std::string& Target, bool TargetExists);
+
+// Makes the replacement itself survive a power cut.
+void SyncFolder(const std::string& Target);
+
+void RemoveFile(const std::string& Path) noexcept;

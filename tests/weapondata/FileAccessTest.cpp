@@ -1,15 +1,15 @@
+#include "FileAccess.h"
 #include "Errors.h"
 #include "LineList.h"
+#include "SystemTexts.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
+#include <regex>
+#include <stdexcept>
 #include <string>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <vector>
 
 namespace {
 using namespace kvtest;
@@ -19,6 +19,22 @@ LineList Make(std::string_view text) {
     LineList list;
     list.SetText(text);
     return list;
+}
+
+// The message of the EFCreateError a save throws, or what happened instead.
+std::string SaveError(const LineList& List, const fs::path& Path) {
+    try {
+        List.SaveToFile(Utf8(Path));
+    } catch (const EFCreateError& e) {
+        return e.what();
+    } catch (const std::exception& e) {
+        return "other error: "s + e.what();
+    }
+    return "saved";
+}
+
+std::string CreateError(const fs::path& Path, const std::string& Reason) {
+    return "Cannot create file \"" + Utf8(Path) + "\". " + Reason;
 }
 
 class FileAccess : public testing::Test {
@@ -41,7 +57,7 @@ TEST_F(FileAccess, MissingFileKeepsTheLoadedLines) {
         FAIL() << "loaded a missing file";
     } catch (const EFOpenError& e) {
         EXPECT_EQ(std::string(e.what()),
-                  "Cannot open file \"" + missing.string() + "\". No such file or directory");
+                  "Cannot open file \"" + missing.string() + "\". " + NoSuchFileText());
     }
     EXPECT_EQ(list.Lines(), std::vector<std::string>{"kept"});
 }
@@ -58,8 +74,8 @@ TEST_F(FileAccess, ErrorNamesTheNormalAbsolutePathOfARelativeName) {
     }
     fs::current_path(previous);
     EXPECT_EQ(message, "Cannot open file \"" +
-                           (fs::canonical(Dir.Path()) / "missing.dat").string() +
-                           "\". No such file or directory");
+                           (fs::canonical(Dir.Path()) / "missing.dat").string() + "\". " +
+                           NoSuchFileText());
 }
 
 TEST_F(FileAccess, LoadingAFolderFails) {
@@ -71,13 +87,7 @@ TEST_F(FileAccess, LoadingAFolderFails) {
 TEST_F(FileAccess, SavingOverAFolderFails) {
     const auto folder = Dir / "folder";
     fs::create_directory(folder);
-    try {
-        Make("x").SaveToFile(folder.string());
-        FAIL() << "saved over a folder";
-    } catch (const EFCreateError& e) {
-        EXPECT_EQ(std::string(e.what()),
-                  "Cannot create file \"" + folder.string() + "\". Is a directory");
-    }
+    EXPECT_EQ(SaveError(Make("x"), folder), CreateError(folder, "Is a directory"));
     EXPECT_TRUE(fs::is_empty(folder));
     EXPECT_EQ(Dir.Entries(), (std::set<std::string>{"folder"}));
 }
@@ -90,65 +100,77 @@ TEST_F(FileAccess, SavingBelowARegularFileFails) {
     EXPECT_EQ(Dir.Entries(), (std::set<std::string>{"plain"}));
 }
 
-TEST_F(FileAccess, NonRegularTargetIsRefused) {
-    const auto fifo = Dir / "pipe";
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    EXPECT_THROW(Make("x").SaveToFile(fifo.string()), EFCreateError);
-    EXPECT_TRUE(fs::is_fifo(fs::symlink_status(fifo)));
-    EXPECT_EQ(Dir.Entries(), (std::set<std::string>{"pipe"}));
-}
-
-// The file size limit makes the write fail part way, in a child so the limit stays there.
-TEST_F(FileAccess, FailedSaveLeavesTheOldFileAlone) {
+// Whatever stops the writing part way, the old file stays and the new one goes.
+TEST_F(FileAccess, FailureWhileWritingLeavesTheOldFileAlone) {
     const auto path = Dir / "weapon.dat";
-    const std::string old = "$ OLD 1\r\n\xE9\0\r\n"s;
-    WriteBytes(path, old);
-    std::string big;
-    for (int i = 0; i < 20000; ++i)
-        big += "$ FILLER" + std::to_string(i) + " 1 2 3 4 5 6 7 8 9 10 11 12\n";
-    const LineList list = Make(big);
-
-    int channel[2];
-    ASSERT_EQ(pipe(channel), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        close(channel[0]);
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{64 * 1024, 64 * 1024};
-        std::string report = "setrlimit failed";
-        if (setrlimit(RLIMIT_FSIZE, &limit) == 0) {
-            try {
-                list.SaveToFile(path.string());
-                report = "saved";
-            } catch (const EFCreateError& e) {
-                report = e.what();
-            } catch (...) {
-                report = "other exception";
-            }
-        }
-        [[maybe_unused]] const auto written = write(channel[1], report.data(), report.size());
-        _exit(0);
-    }
-    close(channel[1]);
-    std::string report;
-    char buffer[512];
-    ssize_t got;
-    while ((got = read(channel[0], buffer, sizeof buffer)) > 0)
-        report.append(buffer, static_cast<std::size_t>(got));
-    close(channel[0]);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-
-    EXPECT_EQ(report, "Cannot create file \"" + path.string() + "\". File too large");
-    EXPECT_EQ(ReadBytes(path), old);
+    WriteBytes(path, "$ OLD 1\r\n");
+    int pieces = 0;
+    EXPECT_THROW(ReplaceFileContents(Utf8(path),
+                                     [&]() -> std::string_view {
+                                         if (++pieces == 3)
+                                             throw std::runtime_error("stopped");
+                                         return "$ NEW 2\r\n";
+                                     }),
+                 std::runtime_error);
+    EXPECT_EQ(pieces, 3);
+    EXPECT_EQ(ReadBytes(path), "$ OLD 1\r\n");
     EXPECT_EQ(Dir.Entries(), (std::set<std::string>{"weapon.dat"}));
 }
+
+// The name of the file being written, seen from inside the save.
+std::set<std::string> NamesWhileWriting(const TTempDir& Dir, const fs::path& Target,
+                                        const std::string& Bytes) {
+    std::set<std::string> names;
+    bool done = false;
+    ReplaceFileContents(Utf8(Target), [&]() -> std::string_view {
+        if (done)
+            return {};
+        done = true;
+        names = Dir.Entries();
+        return Bytes;
+    });
+    return names;
+}
+
+// Names as long as a folder entry may be (255 bytes, or UTF-16 units on Windows).
+class LongName : public FileAccess, public testing::WithParamInterface<std::string> {};
+
+TEST_P(LongName, SavesNewAndReplacesWithAHiddenTemporaryOfFixedLength) {
+    const std::string name = GetParam();
+    const auto path = Dir / FromUtf8(name);
+    const std::regex temporary(R"(\.kv-[A-Za-z0-9]{6}\.tmp)");
+
+    std::set<std::string> during = NamesWhileWriting(Dir, path, "$ NEW 1\r\n");
+    ASSERT_EQ(during.size(), 1u);
+    EXPECT_TRUE(std::regex_match(*during.begin(), temporary)) << *during.begin();
+    EXPECT_EQ(ReadBytes(path), "$ NEW 1\r\n");
+
+    during = NamesWhileWriting(Dir, path, "$ NEWER 2\r\n");
+    ASSERT_EQ(during.size(), 2u);
+    during.erase(name);
+    ASSERT_EQ(during.size(), 1u);
+    EXPECT_TRUE(std::regex_match(*during.begin(), temporary)) << *during.begin();
+    EXPECT_EQ(ReadBytes(path), "$ NEWER 2\r\n");
+    EXPECT_EQ(Dir.Entries(), (std::set<std::string>{name}));
+}
+
+std::string Repeated(const std::string& Piece, int Times) {
+    std::string text;
+    for (int i = 0; i < Times; ++i)
+        text += Piece;
+    return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, LongName,
+                         testing::Values(Repeated("w", 251) + ".dat",
+                                         // 2 bytes each: 250 + ".dat" + 1 = 255 bytes
+                                         Repeated("\xC3\xA9", 125) + "x.dat"));
 
 class KeptPermissions : public FileAccess, public testing::WithParamInterface<fs::perms> {};
 
 TEST_P(KeptPermissions, SaveKeepsThePermissionBits) {
+    if (kWindows)
+        GTEST_SKIP() << "Windows files have no POSIX permission bits";
     const auto path = Dir / "weapon.dat";
     WriteBytes(path, "$ OLD 1\r\n");
     fs::permissions(path, GetParam());
@@ -159,10 +181,41 @@ TEST_P(KeptPermissions, SaveKeepsThePermissionBits) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, KeptPermissions,
-                         testing::Values(static_cast<fs::perms>(0640), static_cast<fs::perms>(0444),
-                                         static_cast<fs::perms>(0604)));
+                         testing::Values(static_cast<fs::perms>(0600), static_cast<fs::perms>(0640),
+                                         static_cast<fs::perms>(0664),
+                                         static_cast<fs::perms>(0750)));
 
-TEST_F(FileAccess, SaveThroughALinkUpdatesTheLinkedFile) {
+// No write bit at all: refused for everyone, a privileged user included. On Windows these
+// modes become the read-only attribute.
+class WriteProtected : public FileAccess, public testing::WithParamInterface<fs::perms> {};
+
+TEST_P(WriteProtected, SaveIsRefusedAndTheFileKept) {
+    const auto path = Dir / "weapon.dat";
+    WriteBytes(path, "$ OLD 1\r\n");
+    fs::permissions(path, GetParam());
+    EXPECT_EQ(SaveError(Make("$ NEW 2"), path), CreateError(path, AccessDeniedText()));
+    EXPECT_EQ(ReadBytes(path), "$ OLD 1\r\n");
+    if (!kWindows) {
+        EXPECT_EQ(fs::status(path).permissions(), GetParam());
+    }
+    EXPECT_EQ(Dir.Entries(), (std::set<std::string>{"weapon.dat"}));
+    // Windows removes no read-only file, not even for the test's clean-up.
+    fs::permissions(path, fs::perms::owner_write, fs::perm_options::add);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, WriteProtected,
+                         testing::Values(static_cast<fs::perms>(0444), static_cast<fs::perms>(0440),
+                                         static_cast<fs::perms>(0400)));
+
+class Links : public FileAccess {
+protected:
+    void SetUp() override {
+        if (kWindows)
+            GTEST_SKIP() << "symbolic links need a privilege on Windows";
+    }
+};
+
+TEST_F(Links, SaveThroughALinkUpdatesTheLinkedFile) {
     fs::create_directory(Dir / "real");
     const auto real = Dir / "real" / "weapon.dat";
     WriteBytes(real, "$ OLD 1\r\n");
@@ -181,6 +234,66 @@ TEST_F(FileAccess, SaveThroughALinkUpdatesTheLinkedFile) {
     EXPECT_EQ(Dir.Entries(), (std::set<std::string>{"real", "link.dat", "chained.dat"}));
     EXPECT_EQ(std::distance(fs::directory_iterator(Dir / "real"), fs::directory_iterator()), 1);
 }
+
+// As an editor writing through a link would: the file the link names is created there.
+TEST_F(Links, DanglingLinkIntoAnExistingFolderCreatesTheNamedFile) {
+    fs::create_directory(Dir / "real");
+    const auto link = Dir / "link.dat";
+    fs::create_symlink(fs::path("real") / "new.dat", link);
+
+    Make("$ NEW 2").SaveToFile(link.string());
+    EXPECT_EQ(ReadBytes(Dir / "real" / "new.dat"), "$ NEW 2\r\n");
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(fs::read_symlink(link), fs::path("real") / "new.dat");
+    EXPECT_EQ(Dir.Entries(), (std::set<std::string>{"real", "link.dat"}));
+    EXPECT_EQ(std::distance(fs::directory_iterator(Dir / "real"), fs::directory_iterator()), 1);
+}
+
+struct TBadLink {
+    const char* Name;
+    std::vector<std::pair<std::string, std::string>> Links; // link, what it names
+    std::string Saved;                                      // below the folder
+    std::string Reason;
+};
+
+void PrintTo(const TBadLink& Case, std::ostream* Out) {
+    *Out << Case.Name;
+}
+
+class BadLink : public Links, public testing::WithParamInterface<TBadLink> {};
+
+TEST_P(BadLink, IsAnErrorAndTheLinksStay) {
+    for (const auto& [link, target] : GetParam().Links)
+        fs::create_symlink(target, Dir / link);
+    const std::set<std::string> before = Dir.Entries();
+    const auto saved = Dir / GetParam().Saved;
+
+    EXPECT_EQ(SaveError(Make("$ NEW 2"), saved), CreateError(saved, GetParam().Reason));
+    EXPECT_EQ(Dir.Entries(), before);
+    for (const auto& [link, target] : GetParam().Links) {
+        EXPECT_TRUE(fs::is_symlink(Dir / link)) << link;
+        EXPECT_EQ(fs::read_symlink(Dir / link), target);
+    }
+}
+
+const char* const kLoop = "Too many levels of symbolic links";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadLink,
+    testing::Values(TBadLink{"itself", {{"a.dat", "a.dat"}}, "a.dat", kLoop},
+                    TBadLink{"in a ring", {{"a.dat", "b.dat"}, {"b.dat", "a.dat"}}, "a.dat", kLoop},
+                    TBadLink{"folder that loops", {{"dir", "dir"}}, "dir/weapon.dat", kLoop},
+                    TBadLink{"into a missing folder",
+                             {{"a.dat", "missing/weapon.dat"}},
+                             "a.dat",
+                             "No such file or directory"}),
+    [](const testing::TestParamInfo<TBadLink>& Info) {
+        std::string name = Info.param.Name;
+        for (char& c : name)
+            if (c == ' ')
+                c = '_';
+        return name;
+    });
 
 // Files that must come back as exactly the .expected bytes after a load and a save.
 class GoldenFile : public FileAccess, public testing::WithParamInterface<std::string> {};

@@ -12,6 +12,22 @@
 namespace kvtest {
 namespace fs = std::filesystem;
 
+#ifdef _WIN32
+inline constexpr bool kWindows = true;
+#else
+inline constexpr bool kWindows = false;
+#endif
+
+// A path as the UTF-8 the core takes, whatever the local code page.
+inline std::string Utf8(const fs::path& path) {
+    const std::u8string text = path.u8string();
+    return {text.begin(), text.end()};
+}
+
+inline fs::path FromUtf8(const std::string& text) {
+    return fs::path(std::u8string(text.begin(), text.end()));
+}
+
 inline std::string ReadBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     EXPECT_TRUE(in) << "cannot read " << path;
@@ -49,13 +65,13 @@ public:
     TTempDir& operator=(const TTempDir&) = delete;
 
     const fs::path& Path() const { return FPath; }
-    fs::path operator/(const std::string& name) const { return FPath / name; }
+    fs::path operator/(const fs::path& name) const { return FPath / name; }
 
     // Names of everything in the folder, to show that no stray file was left.
     std::set<std::string> Entries() const {
         std::set<std::string> names;
         for (const auto& entry : fs::directory_iterator(FPath))
-            names.insert(entry.path().filename().string());
+            names.insert(Utf8(entry.path().filename()));
         return names;
     }
 

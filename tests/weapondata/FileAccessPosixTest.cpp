@@ -1,0 +1,216 @@
+// The safe save's POSIX mechanisms: special files, failing writes and flushes, the
+// kernel's own write permission.
+#include "Errors.h"
+#include "FileAccess.h"
+#include "LineList.h"
+#include "TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <dlfcn.h>
+#include <functional>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+// Every fsync of this test program comes here, so a test can watch or fail it.
+namespace {
+std::function<int(int Descriptor)> SyncProbe;
+
+int RealSync(int Descriptor) {
+    using TSync = int (*)(int);
+    static const auto real = reinterpret_cast<TSync>(dlsym(RTLD_NEXT, "fsync"));
+    return real(Descriptor);
+}
+} // namespace
+
+extern "C" int fsync(int Descriptor) {
+    return SyncProbe ? SyncProbe(Descriptor) : RealSync(Descriptor);
+}
+
+namespace {
+using namespace kvtest;
+using namespace std::string_literals;
+
+LineList Make(std::string_view text) {
+    LineList list;
+    list.SetText(text);
+    return list;
+}
+
+std::string SaveError(const LineList& List, const fs::path& Path) {
+    try {
+        List.SaveToFile(Path.string());
+    } catch (const EFCreateError& e) {
+        return e.what();
+    } catch (...) {
+        return "other error";
+    }
+    return "saved";
+}
+
+// Runs Work in a child process, so limits and identities it takes stay there; returns
+// what Work returned.
+std::string InChild(const std::function<std::string()>& Work) {
+    int channel[2];
+    if (pipe(channel) != 0)
+        return "no pipe";
+    const pid_t child = fork();
+    if (child < 0)
+        return "no fork";
+    if (child == 0) {
+        close(channel[0]);
+        const std::string report = Work();
+        [[maybe_unused]] const auto written = write(channel[1], report.data(), report.size());
+        _exit(0);
+    }
+    close(channel[1]);
+    std::string report;
+    char buffer[512];
+    ssize_t got;
+    while ((got = read(channel[0], buffer, sizeof buffer)) > 0)
+        report.append(buffer, static_cast<std::size_t>(got));
+    close(channel[0]);
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return "child failed: " + report;
+    return report;
+}
+
+class FileAccessPosix : public testing::Test {
+protected:
+    void TearDown() override { SyncProbe = nullptr; }
+    TTempDir Dir;
+};
+
+TEST_F(FileAccessPosix, NonRegularTargetIsRefused) {
+    const auto fifo = Dir / "pipe";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_THROW(Make("x").SaveToFile(fifo.string()), EFCreateError);
+    EXPECT_TRUE(fs::is_fifo(fs::symlink_status(fifo)));
+    EXPECT_EQ(Dir.Entries(), (std::set<std::string>{"pipe"}));
+}
+
+// The file size limit makes the write fail part way.
+TEST_F(FileAccessPosix, FailedWriteLeavesTheOldFileAlone) {
+    const auto path = Dir / "weapon.dat";
+    const std::string old = "$ OLD 1\r\n\xE9\0\r\n"s;
+    WriteBytes(path, old);
+    std::string big;
+    for (int i = 0; i < 20000; ++i)
+        big += "$ FILLER" + std::to_string(i) + " 1 2 3 4 5 6 7 8 9 10 11 12\n";
+    const LineList list = Make(big);
+
+    const std::string report = InChild([&] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{64 * 1024, 64 * 1024};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            return "setrlimit failed"s;
+        return SaveError(list, path);
+    });
+    EXPECT_EQ(report, "Cannot create file \"" + path.string() + "\". File too large");
+    EXPECT_EQ(ReadBytes(path), old);
+    EXPECT_EQ(Dir.Entries(), (std::set<std::string>{"weapon.dat"}));
+}
+
+// The file has a write bit, just not for its owner, who saves it. A privileged test run
+// hands the file and the save to an unprivileged user, for whom the kernel decides.
+TEST_F(FileAccessPosix, FileItsOwnerMayNotWriteIsRefused) {
+    const auto path = Dir / "weapon.dat";
+    WriteBytes(path, "$ OLD 1\r\n");
+    fs::permissions(path, static_cast<fs::perms>(0466));
+    const bool privileged = geteuid() == 0;
+    constexpr uid_t kNobody = 65534;
+    if (privileged) {
+        // The folder open to all, so only the file's own bits can stop the save.
+        fs::permissions(Dir.Path(), fs::perms::all);
+        ASSERT_EQ(chown(path.c_str(), kNobody, kNobody), 0);
+    }
+    const std::string report = InChild([&] {
+        if (privileged && (setgid(kNobody) != 0 || setuid(kNobody) != 0))
+            return "cannot become nobody"s;
+        return SaveError(Make("$ NEW 2"), path);
+    });
+    EXPECT_EQ(report, "Cannot create file \"" + path.string() + "\". Permission denied");
+    EXPECT_EQ(ReadBytes(path), "$ OLD 1\r\n");
+    EXPECT_EQ(Dir.Entries(), (std::set<std::string>{"weapon.dat"}));
+}
+
+bool IsFolder(int Descriptor) {
+    struct stat info {};
+    return fstat(Descriptor, &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool IsFolder(int Descriptor, const fs::path& Folder) {
+    struct stat info {
+    }, folder{};
+    return fstat(Descriptor, &info) == 0 && stat(Folder.c_str(), &folder) == 0 &&
+           S_ISDIR(info.st_mode) && info.st_ino == folder.st_ino && info.st_dev == folder.st_dev;
+}
+
+// Without the folder on the disk, a power cut after the save may bring back the old file.
+TEST_F(FileAccessPosix, FolderIsFlushedOnceTheNewFileHasItsName) {
+    const auto path = Dir / "weapon.dat";
+    WriteBytes(path, "$ OLD 1\r\n");
+    std::vector<std::string> flushed;
+    SyncProbe = [&](int Descriptor) {
+        if (IsFolder(Descriptor, Dir.Path()))
+            flushed.push_back("folder holding " + ReadBytes(path));
+        else
+            flushed.push_back(IsFolder(Descriptor) ? "another folder" : "file");
+        return RealSync(Descriptor);
+    };
+    Make("$ NEW 2").SaveToFile(path.string());
+    EXPECT_EQ(flushed, (std::vector<std::string>{"file", "folder holding $ NEW 2\r\n"}));
+}
+
+struct TSyncFailure {
+    const char* Name;
+    bool OfFolder; // else of the file
+    int Error;
+    std::string Message; // after the path; empty when the save succeeds
+    std::string Kept;    // the target's bytes afterwards
+};
+
+void PrintTo(const TSyncFailure& Case, std::ostream* Out) {
+    *Out << Case.Name;
+}
+
+class SyncFailure : public FileAccessPosix, public testing::WithParamInterface<TSyncFailure> {};
+
+TEST_P(SyncFailure, IsReportedUnlessTheFolderCannotBeFlushedAtAll) {
+    const auto path = Dir / "weapon.dat";
+    WriteBytes(path, "$ OLD 1\r\n");
+    SyncProbe = [&](int Descriptor) {
+        if (IsFolder(Descriptor) == GetParam().OfFolder) {
+            errno = GetParam().Error;
+            return -1;
+        }
+        return RealSync(Descriptor);
+    };
+    const std::string expected =
+        GetParam().Message.empty()
+            ? "saved"
+            : "Cannot create file \"" + path.string() + "\". " + GetParam().Message;
+    EXPECT_EQ(SaveError(Make("$ NEW 2"), path), expected);
+    SyncProbe = nullptr;
+    EXPECT_EQ(ReadBytes(path), GetParam().Kept);
+    EXPECT_EQ(Dir.Entries(), (std::set<std::string>{"weapon.dat"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SyncFailure,
+    testing::Values(
+        TSyncFailure{"file_io", false, EIO, "Input/output error", "$ OLD 1\r\n"},
+        TSyncFailure{"file_full", false, ENOSPC, "No space left on device", "$ OLD 1\r\n"},
+        // The new file has its name by then: it stays, and the user hears the disk's doubt.
+        TSyncFailure{"folder_io", true, EIO, "Input/output error", "$ NEW 2\r\n"},
+        // A file system that cannot flush a folder has nothing to confirm.
+        TSyncFailure{"folder_unsupported", true, EINVAL, "", "$ NEW 2\r\n"}),
+    [](const testing::TestParamInfo<TSyncFailure>& Info) { return std::string(Info.param.Name); });
+} // namespace
