@@ -23,8 +23,9 @@ bool TVoVodariZoForm::SettleUnsavedChanges() {
         return true;
     switch (FQuestions->AskSaveChanges(this)) {
     case TUnsavedAnswer::Save:
+        // A save that cannot write throws, which ends the caller too; one with no file to
+        // write leaves the changes unsaved.
         SaveButtonClick();
-        // A save that could not write reports why and leaves the changes unsaved.
         return !HasUnsavedChanges();
     case TUnsavedAnswer::Discard:
         return true;

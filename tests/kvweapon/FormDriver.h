@@ -4,12 +4,15 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDropEvent>
 #include <QFile>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 #include <QWindow>
 
 #include <deque>
@@ -133,6 +136,19 @@ public:
     void Press(Qt::Key Key, Qt::KeyboardModifiers Modifiers) const {
         QWidget* focus = QApplication::focusWidget();
         QTest::keyClick(focus ? focus : Form.get(), Key, Modifiers);
+    }
+    // Files dragged onto the window and let go; false when the window refused the drag.
+    bool Drop(const QList<QUrl>& Files) const {
+        QMimeData data;
+        data.setUrls(Files);
+        QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton,
+                              Qt::NoModifier);
+        QApplication::sendEvent(Form.get(), &enter);
+        if (!enter.isAccepted())
+            return false;
+        QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(Form.get(), &drop);
+        return true;
     }
     // Window shortcuts need the window active.
     bool Activate() const {
