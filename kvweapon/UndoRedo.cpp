@@ -1,14 +1,9 @@
 #include "kvweapon.h"
 
-#include "Cp1252.h"
-
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QUndoStack>
-
-#include <string>
-#include <vector>
 
 bool TVoVodariZoForm::HasUnsavedChanges() const {
     if (!FWeaponLines)
@@ -54,15 +49,9 @@ void TVoVodariZoForm::ShowChangedLine(TEntryComboBox* Box, const TEntryListing& 
     else if (!gunAiming && (front == TabSheet4 || front == TabSheet5))
         WeaponPage->setCurrentWidget(TabSheet1);
 
-    std::vector<std::string> names;
-    ListEntries(*FWeaponLines, Listing, names);
-    int index = Box->currentIndex();
-    for (std::size_t i = 0; i < names.size(); ++i)
-        if (ResolveEntry(*FWeaponLines, Listing, names[i]) == Line) {
-            index = static_cast<int>(i);
-            break;
-        }
-    RefillEntryBox(Box, Listing, index);
+    // A line no listed name reaches leaves the selection where it was.
+    const int position = EntryPosition(*FWeaponLines, Listing, Line);
+    RefillEntryBox(Box, Listing, position < 0 ? Box->currentIndex() : position);
     if (gunAiming)
         GunAimBoxChange();
     else
