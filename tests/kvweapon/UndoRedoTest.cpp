@@ -120,6 +120,16 @@ private slots:
         SaveAndExpect(path, "history.dat");
     }
 
+    // The old line comes back as it was read, not as the editor would write it.
+    void undoRestoresTheExactBytes() {
+        const QString path = Driver->CopyFixture("weapons.dat");
+        Driver->Load(path);
+        SetEdit(Form->Edit3, "2.25");
+        TFormDriver::OpenList(Form->WeaponBox);
+        Driver->Press(Qt::Key_Z, Qt::ControlModifier);
+        SaveAndExpect(path, "weapons-untouched.expected");
+    }
+
     // Typing on the pages and then pressing undo first keeps the typing as a step, so the
     // undo takes back exactly that typing and redo restores it.
     void pendingEditIsAStepOfItsOwn() {
