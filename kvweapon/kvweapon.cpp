@@ -35,7 +35,10 @@ TVoVodariZoForm::TVoVodariZoForm(QWidget* Parent)
     setAcceptDrops(true);
 }
 
-TVoVodariZoForm::~TVoVodariZoForm() = default;
+TVoVodariZoForm::~TVoVodariZoForm() {
+    // The stack goes with the children, after this part of the form: it must not call back.
+    FUndoStack->disconnect(this);
+}
 
 void TVoVodariZoForm::SetFileDialogs(std::unique_ptr<TFileDialogs> Dialogs) {
     FDialogs = std::move(Dialogs);
