@@ -1,3 +1,4 @@
+#include "StartUp.h"
 #include "kvweapon.h"
 
 #include <QApplication>
@@ -6,6 +7,6 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(kApplicationTitle);
     TVoVodariZoForm VoVodariZoForm;
-    VoVodariZoForm.show();
+    StartEditor(VoVodariZoForm, QApplication::arguments());
     return QApplication::exec();
 }

@@ -1,11 +1,14 @@
 #include "kvweapon.h"
 
 #include "Cp1252.h"
+#include "ReplaceLineCommand.h"
 
 #include <QListView>
 #include <QSignalBlocker>
 #include <QStringListModel>
+#include <QUndoStack>
 
+#include <utility>
 #include <vector>
 
 bool TVoVodariZoForm::CommitPage(TEntryComboBox* Box, const TEntryListing& Listing,
@@ -13,19 +16,30 @@ bool TVoVodariZoForm::CommitPage(TEntryComboBox* Box, const TEntryListing& Listi
                                  const std::function<std::string()>& Compose) {
     // Looking is not editing: a page as the show left it writes nothing, and so does a
     // page with no selected entry.
-    if (!Shown.Valid || Box->currentIndex() < 0 || Current == Shown.Values)
+    if (!HasPendingEdits(Box, Shown, Current))
         return true;
     const int remembered = Box->currentIndex();
-    const auto written = ReplaceEntryLine(*FWeaponLines, Listing, Shown.Name, Compose());
-    if (!written)
+    const int written = ResolveEntry(*FWeaponLines, Listing, Shown.Name);
+    if (written < 0)
         return true;
+    std::string line = Compose();
+    // Each change is one step back; rewriting a line with its own bytes is none.
+    if (line != FWeaponLines->Get(written))
+        FUndoStack->push(new TReplaceLineCommand(
+            *FWeaponLines, written, std::move(line),
+            [this, Box, &Listing](int Changed) { ShowChangedLine(Box, Listing, Changed); }));
     RefillEntryBox(Box, Listing, remembered);
     // The selection is restored by position; a rename can make it name another line.
     const std::string selected = ToCp1252(Box->currentText());
-    if (Box->currentIndex() < 0 || ResolveEntry(*FWeaponLines, Listing, selected) != *written)
+    if (Box->currentIndex() < 0 || ResolveEntry(*FWeaponLines, Listing, selected) != written)
         return false;
     Shown = {true, selected, Current};
     return true;
+}
+
+bool TVoVodariZoForm::HasPendingEdits(const TEntryComboBox* Box, const TShownEntry& Shown,
+                                      const TPageSnapshot& Current) {
+    return Shown.Valid && Box->currentIndex() >= 0 && Current != Shown.Values;
 }
 
 void TVoVodariZoForm::RefillEntryBox(TEntryComboBox* Box, const TEntryListing& Listing, int Index) {

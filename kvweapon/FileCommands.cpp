@@ -3,20 +3,74 @@
 #include "CorePaths.h"
 
 #include <QCoreApplication>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QUndoStack>
+#include <QUrl>
+
+bool TVoVodariZoForm::SettleUnsavedChanges() {
+    if (!HasUnsavedChanges())
+        return true;
+    switch (FQuestions->AskSaveChanges(this)) {
+    case TUnsavedAnswer::Save:
+        // A save that cannot write throws, which ends the caller too; one with no file to
+        // write leaves the changes unsaved.
+        SaveButtonClick();
+        return !HasUnsavedChanges();
+    case TUnsavedAnswer::Discard:
+        return true;
+    case TUnsavedAnswer::Cancel:
+        break;
+    }
+    return false;
+}
 
 void TVoVodariZoForm::LoadButtonClick() {
+    if (!SettleUnsavedChanges())
+        return;
     if (const auto path = FDialogs->AskOpenPath(this))
         LoadFile(*path);
+}
+
+void TVoVodariZoForm::OpenFile(const QString& Path) {
+    RunHandler([this, &Path] {
+        if (SettleUnsavedChanges())
+            LoadFile(QFileInfo(Path).absoluteFilePath());
+    });
+}
+
+namespace {
+// The one local file a drag carries, empty when it carries anything else.
+QString DraggedFile(const QMimeData* Data) {
+    if (!Data->hasUrls() || Data->urls().size() != 1 || !Data->urls().constFirst().isLocalFile())
+        return {};
+    return Data->urls().constFirst().toLocalFile();
+}
+} // namespace
+
+void TVoVodariZoForm::dragEnterEvent(QDragEnterEvent* Event) {
+    if (!DraggedFile(Event->mimeData()).isEmpty())
+        Event->acceptProposedAction();
+}
+
+void TVoVodariZoForm::dropEvent(QDropEvent* Event) {
+    const QString path = DraggedFile(Event->mimeData());
+    if (path.isEmpty())
+        return;
+    Event->acceptProposedAction();
+    OpenFile(path);
 }
 
 void TVoVodariZoForm::LoadFile(const QString& Path) {
     LineList loaded;
     loaded.LoadFromFile(ToCorePath(Path)); // a failed read changes nothing
     *FWeaponLines = std::move(loaded);
+    FUndoStack->clear(); // another document, another history
     FCurrentFileName = Path;
     StatusBar->showMessage("Loading " + Path);
 
@@ -68,10 +122,12 @@ void TVoVodariZoForm::SaveAsButtonClick() {
 
 void TVoVodariZoForm::SaveTo(const QString& Path) {
     FWeaponLines->SaveToFile(ToCorePath(Path));
+    FUndoStack->setClean();
     StatusBar->showMessage("Saved .. " + Path);
 }
 
 void TVoVodariZoForm::ExitButtonClick() {
-    close();
-    QCoreApplication::quit();
+    // Closing asks about unsaved changes; a cancelled close keeps the program running.
+    if (close())
+        QCoreApplication::quit();
 }

@@ -266,7 +266,8 @@ std::array<QCheckBox*, 17> TVoVodariZoForm::FlagBoxes() const {
 
 void TVoVodariZoForm::CreateControls() {
     setObjectName(QStringLiteral("VoVodariZoForm"));
-    setWindowTitle(QStringLiteral("Korvane Weapon Editor"));
+    // The mark shows while there are unsaved changes.
+    setWindowTitle(QStringLiteral("Korvane Weapon Editor[*]"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     move(206, 153);

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTabWidget>
+#include <QUndoStack>
 
 #include <exception>
 
@@ -23,18 +24,29 @@ QString WithFullStop(QString Message) {
 } // namespace
 
 TVoVodariZoForm::TVoVodariZoForm(QWidget* Parent)
-    : QWidget(Parent), FDialogs(std::make_unique<TQtFileDialogs>()) {
+    : QWidget(Parent), FDialogs(std::make_unique<TQtFileDialogs>()),
+      FQuestions(std::make_unique<TQtQuestions>()), FUndoStack(new QUndoStack(this)) {
     FErrorSink = [this](const QString& Title, const QString& Message) {
         QMessageBox::critical(this, Title, Message, QMessageBox::Ok);
     };
     CreateControls();
     ConnectHandlers();
+    CreateShortcuts();
+    WatchEdits();
+    setAcceptDrops(true);
 }
 
-TVoVodariZoForm::~TVoVodariZoForm() = default;
+TVoVodariZoForm::~TVoVodariZoForm() {
+    // The stack goes with the children, after this part of the form: it must not call back.
+    FUndoStack->disconnect(this);
+}
 
 void TVoVodariZoForm::SetFileDialogs(std::unique_ptr<TFileDialogs> Dialogs) {
     FDialogs = std::move(Dialogs);
+}
+
+void TVoVodariZoForm::SetQuestions(std::unique_ptr<TQuestions> Questions) {
+    FQuestions = std::move(Questions);
 }
 
 void TVoVodariZoForm::SetErrorSink(TErrorSink Sink) {
@@ -48,6 +60,7 @@ void TVoVodariZoForm::RunHandler(const std::function<void()>& Handler) {
         FErrorSink(QString::fromLatin1(kApplicationTitle),
                    WithFullStop(FromCoreText(error.what())));
     }
+    UpdateModified();
 }
 
 void TVoVodariZoForm::ConnectHandlers() {
@@ -80,6 +93,12 @@ void TVoVodariZoForm::showEvent(QShowEvent* Event) {
 }
 
 void TVoVodariZoForm::closeEvent(QCloseEvent* Event) {
+    bool goOn = false;
+    RunHandler([this, &goOn] { goOn = SettleUnsavedChanges(); });
+    if (!goOn) {
+        Event->ignore();
+        return;
+    }
     RunHandler([this] { FormClose(); });
     QWidget::closeEvent(Event);
 }
@@ -89,6 +108,8 @@ void TVoVodariZoForm::FormShow() {
 }
 
 void TVoVodariZoForm::FormClose() {
+    // The history's steps point into the document.
+    FUndoStack->clear();
     FWeaponLines.reset();
     FCurrentFileName.clear();
 }

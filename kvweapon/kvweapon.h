@@ -3,6 +3,7 @@
 #include "EntryComboBox.h"
 #include "FileDialogs.h"
 #include "PageSnapshot.h"
+#include "Questions.h"
 #include "ShownValues.h"
 
 #include "EntryEdit.h"
@@ -16,6 +17,7 @@
 #include <memory>
 #include <string>
 
+class QAction;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -23,6 +25,7 @@ class QLineEdit;
 class QPushButton;
 class QStatusBar;
 class QTabWidget;
+class QUndoStack;
 
 inline constexpr char kApplicationTitle[] = "Kv Weapon Editor";
 
@@ -37,6 +40,7 @@ public:
     ~TVoVodariZoForm() override;
 
     void SetFileDialogs(std::unique_ptr<TFileDialogs> Dialogs);
+    void SetQuestions(std::unique_ptr<TQuestions> Questions);
     void SetErrorSink(TErrorSink Sink);
 
     // Runs an event handler; an error that leaves it ends that handler only and is reported.
@@ -45,6 +49,16 @@ public:
     // The document: the loaded file's lines (alive between FormShow and FormClose) and its path.
     LineList* WeaponLines() const { return FWeaponLines.get(); }
     const QString& CurrentFileName() const { return FCurrentFileName; }
+
+    // Changes committed since the last load or save, or edits on the pages that differ
+    // from what the show put there.
+    bool HasUnsavedChanges() const;
+    // Every committed change since the last load, one step each.
+    QUndoStack* UndoStack() const { return FUndoStack; }
+
+    // Loads Path as the Load button loads its dialog's choice, asking first about unsaved
+    // changes; errors go where any handler's go.
+    void OpenFile(const QString& Path);
 
     // Event handlers.
     void FormShow();
@@ -58,6 +72,8 @@ public:
     void SaveButtonClick();
     void SaveAsButtonClick();
     void ExitButtonClick();
+    void UndoClick();
+    void RedoClick();
 
     // Window.
     QLabel* Label1{};
@@ -108,10 +124,16 @@ public:
 protected:
     void showEvent(QShowEvent* Event) override;
     void closeEvent(QCloseEvent* Event) override;
+    void dragEnterEvent(QDragEnterEvent* Event) override;
+    void dropEvent(QDropEvent* Event) override;
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
     void CreateControls(); // the window's layout and start state
     void ConnectHandlers();
+    void CreateShortcuts();
+    void WatchEdits(); // keeps the caption's unsaved-changes mark up to date
+    void UpdateModified();
 
     // The user picked an entry: commit what the page shows, then show the pick.
     void WeaponBoxPicked();
@@ -123,6 +145,12 @@ private:
     // the page no longer shows the selected entry and must be shown anew.
     bool CommitPage(TEntryComboBox* Box, const TEntryListing& Listing, TShownEntry& Shown,
                     const TPageSnapshot& Current, const std::function<std::string()>& Compose);
+    // True when a commit of the page would write: it shows a selected entry and differs
+    // from what the show put there.
+    static bool HasPendingEdits(const TEntryComboBox* Box, const TShownEntry& Shown,
+                                const TPageSnapshot& Current);
+    // After an undo or redo changed Line: refills Box's list and shows the entry of Line.
+    void ShowChangedLine(TEntryComboBox* Box, const TEntryListing& Listing, int Line);
 
     // Weapon pages.
     TPageSnapshot CaptureWeaponPages() const;
@@ -138,12 +166,18 @@ private:
 
     // File commands.
     void LoadFile(const QString& Path);
+    // Asks about unsaved changes and acts on the answer; false when the caller must stop.
+    bool SettleUnsavedChanges();
     bool HasDocument();
     void SaveTo(const QString& Path);
 
     std::unique_ptr<LineList> FWeaponLines;
     QString FCurrentFileName;
     std::unique_ptr<TFileDialogs> FDialogs;
+    std::unique_ptr<TQuestions> FQuestions;
+    QUndoStack* FUndoStack{};
+    QAction* FUndoAction{};
+    QAction* FRedoAction{};
     TErrorSink FErrorSink;
 
     // What the last show put on each page, under which name: a commit writes only

@@ -123,6 +123,32 @@ int ResolveEntry(const LineList& Lines, const TEntryListing& Listing, std::strin
     return found;
 }
 
+int EntryPosition(const LineList& Lines, const TEntryListing& Listing, int Line) {
+    int position = -1;
+    int visited = 0;
+    std::string name;
+    VisitEntries(Lines, Listing, [&](std::string_view listed, int line) {
+        if (line != Line) {
+            ++visited;
+            return true;
+        }
+        position = visited;
+        name.assign(listed);
+        return false;
+    });
+    if (position < 0)
+        return -1;
+    // Two passes rather than a record of every name: undo calls this on files of any size.
+    bool earlier = false;
+    VisitEntries(Lines, Listing, [&](std::string_view listed, int line) {
+        if (line == Line)
+            return false;
+        earlier = listed == name;
+        return !earlier;
+    });
+    return earlier ? -1 : position;
+}
+
 std::string GetEntryField(const LineList& Lines, const TEntryListing& Listing,
                           std::string_view Name, int FieldNumber) {
     const int line = ResolveEntry(Lines, Listing, Name);

@@ -37,6 +37,11 @@ void ListEntries(const LineList& Lines, const TEntryListing& Listing,
 // (always for the empty name).
 int ResolveEntry(const LineList& Lines, const TEntryListing& Listing, std::string_view Name);
 
+// Position in the listing of the entry whose name resolves to line Line: the entry listed
+// at Line, unless an earlier entry has the same name (every lookup of it then reaches the
+// earlier line). -1 when no listed name resolves to Line.
+int EntryPosition(const LineList& Lines, const TEntryListing& Listing, int Line);
+
 // Field FieldNumber of the line Name resolves to; "" when it resolves to none.
 std::string GetEntryField(const LineList& Lines, const TEntryListing& Listing,
                           std::string_view Name, int FieldNumber);

@@ -446,7 +446,9 @@ private slots:
         SetEdit(Form->Edit26, "4.5");
         Form->WeaponPage->setCurrentWidget(Form->findChild<QWidget*>(frontPage));
 
+        Driver->Questions->Answers.push_back(TUnsavedAnswer::Discard);
         Driver->Load(second);
+        QCOMPARE(Driver->Questions->Asked, 1);
         QCOMPARE(Form->CurrentFileName(), second);
         Driver->Save();
 
@@ -524,8 +526,10 @@ private slots:
         Driver->Load(loaded);
         SetEdit(Form->Edit3, "2.25");
 
+        Driver->Questions->Answers.push_back(TUnsavedAnswer::Discard);
         QTest::mouseClick(Form->ExitButton, Qt::LeftButton);
 
+        QCOMPARE(Driver->Questions->Asked, 1);
         QVERIFY(Driver->Errors.empty());
         QVERIFY(!Form->isVisible());
         QVERIFY(Form->WeaponLines() == nullptr);

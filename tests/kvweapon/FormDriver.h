@@ -2,13 +2,18 @@
 
 #include "kvweapon.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QDropEvent>
 #include <QFile>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
+#include <QWindow>
 
 #include <deque>
 #include <memory>
@@ -37,6 +42,23 @@ private:
     }
 };
 
+// Answers the question about unsaved changes from a queue; with none queued it cancels,
+// which a test that expects no question sees through Asked.
+class TScriptedQuestions : public TQuestions {
+public:
+    std::deque<TUnsavedAnswer> Answers;
+    int Asked = 0;
+
+    TUnsavedAnswer AskSaveChanges(QWidget*) override {
+        ++Asked;
+        if (Answers.empty())
+            return TUnsavedAnswer::Cancel;
+        const TUnsavedAnswer answer = Answers.front();
+        Answers.pop_front();
+        return answer;
+    }
+};
+
 struct TReportedError {
     QString Title;
     QString Message;
@@ -56,14 +78,18 @@ inline void SetEdit(QLineEdit* Edit, const QString& Text) {
 // A shown form with scripted dialogs and recorded errors, and a scratch folder.
 class TFormDriver {
 public:
-    TFormDriver() : Form(std::make_unique<TVoVodariZoForm>()) {
+    explicit TFormDriver(bool Show = true) : Form(std::make_unique<TVoVodariZoForm>()) {
         auto dialogs = std::make_unique<TScriptedDialogs>();
         Dialogs = dialogs.get();
         Form->SetFileDialogs(std::move(dialogs));
+        auto questions = std::make_unique<TScriptedQuestions>();
+        Questions = questions.get();
+        Form->SetQuestions(std::move(questions));
         Form->SetErrorSink([this](const QString& Title, const QString& Message) {
             Errors.push_back({Title, Message});
         });
-        Form->show();
+        if (Show)
+            Form->show();
     }
 
     // Copies a fixture of tests/data/kvweapon into the scratch folder.
@@ -102,9 +128,37 @@ public:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
     QString Status() const { return Form->StatusBar->currentMessage(); }
+    // The caption the window shows, with the unsaved-changes mark resolved.
+    QString Caption() const {
+        return Form->windowHandle() ? Form->windowHandle()->title() : QString();
+    }
+    // Keys pressed where the keyboard focus is, as the user presses them.
+    void Press(Qt::Key Key, Qt::KeyboardModifiers Modifiers) const {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : Form.get(), Key, Modifiers);
+    }
+    // Files dragged onto the window and let go; false when the window refused the drag.
+    bool Drop(const QList<QUrl>& Files) const {
+        QMimeData data;
+        data.setUrls(Files);
+        QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton,
+                              Qt::NoModifier);
+        QApplication::sendEvent(Form.get(), &enter);
+        if (!enter.isAccepted())
+            return false;
+        QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(Form.get(), &drop);
+        return true;
+    }
+    // Window shortcuts need the window active.
+    bool Activate() const {
+        Form->activateWindow();
+        return QTest::qWaitForWindowActive(Form.get());
+    }
 
     std::unique_ptr<TVoVodariZoForm> Form;
     TScriptedDialogs* Dialogs{};
+    TScriptedQuestions* Questions{};
     std::vector<TReportedError> Errors;
     QTemporaryDir ScratchDir;
     QDir Scratch{ScratchDir.path()};

@@ -336,7 +336,9 @@ void FormLayoutTest::flagBoxesAreCheckBoxesInOrder() {
 
 void FormLayoutTest::window() {
     QVERIFY(Form->isWindow());
-    QCOMPARE(Form->windowTitle(), QStringLiteral("Korvane Weapon Editor"));
+    // The placeholder marks unsaved changes; the caption shown is checked with them.
+    QCOMPARE(Form->windowTitle(), QStringLiteral("Korvane Weapon Editor[*]"));
+    QVERIFY(!Form->isWindowModified());
     QCOMPARE(Form->pos(), QPoint(206, 153));
     QCOMPARE(Form->size(), QSize(415, 301));
     QCOMPARE(Form->minimumSize(), QSize(415, 301));

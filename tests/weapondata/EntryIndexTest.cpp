@@ -199,6 +199,39 @@ TEST(GetEntryField, NumbersFieldsLikeExtractWord) {
     EXPECT_EQ(field(100), "");
 }
 
+// Each case: which entry of the listing shows line Line, counted from 0; -1 for none.
+struct PositionCase {
+    const char* What;
+    std::string Text;
+    bool GunAiming;
+    int Line;
+    int Position;
+};
+
+class PositionTest : public testing::TestWithParam<PositionCase> {};
+
+TEST_P(PositionTest, FindsTheEntryThatReachesTheLine) {
+    const auto& c = GetParam();
+    const LineList lines = Make(c.Text);
+    EXPECT_EQ(EntryPosition(lines, c.GunAiming ? GunAimingListing() : WeaponListing(), c.Line),
+              c.Position)
+        << c.What;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, PositionTest,
+    testing::Values(
+        PositionCase{"after a comment", "# note\n$ ZAP 1\n$ BOLT 2\nENDWEAPONDATA", false, 2, 1},
+        PositionCase{"inside a run", "$ ZAP 1\n$ ZAP 2\n$ ZAP 3\nENDWEAPONDATA", false, 2, 2},
+        PositionCase{"listed bare again after a broken run: lookups reach the first",
+                     "$ ZAP 1\n$ BOLT 2\n$ ZAP 3\nENDWEAPONDATA", false, 2, -1},
+        PositionCase{"a repeated gun-aiming name reaches the first only",
+                     "% AIM 1\n% AIM 2\nENDWEAPONDATA", true, 1, -1},
+        PositionCase{"gun aiming among weapons", "$ AIM 1\n% AIM 2\n% BOLT 3\nENDWEAPONDATA", true,
+                     2, 1},
+        PositionCase{"a comment line is no entry", "$ ZAP 1\n# ZAP\nENDWEAPONDATA", false, 1, -1},
+        PositionCase{"past the end marker", "$ ZAP 1\nENDWEAPONDATA\n$ BOLT 2", false, 2, -1}));
+
 // Any byte but the line breaks, in a name or a value, survives load, list, resolve,
 // replacing a line by itself and save. '#', '%' and blanks cannot be in a weapon name:
 // they go into gun-aiming names, values and separators instead.

@@ -1,0 +1,168 @@
+#include "FormDriver.h"
+
+#include <QTabWidget>
+#include <QUndoStack>
+
+namespace {
+// Brings the tab that holds Control to the front, as the user must before touching it.
+void ShowPageOf(TVoVodariZoForm& Form, QWidget* Control) {
+    for (QWidget* widget = Control; widget; widget = widget->parentWidget())
+        if (const int index = Form.WeaponPage->indexOf(widget); index >= 0) {
+            Form.WeaponPage->setCurrentWidget(widget);
+            return;
+        }
+}
+
+// One edit, written "W 2 Edit8 99": on the weapon (W) or gun-aiming (G) list's entry 2,
+// type 99 into Edit8, then open the list so the edit is committed.
+void Perform(TVoVodariZoForm& Form, const QString& Step) {
+    const QStringList parts = Step.split(' ');
+    const bool gunAiming = parts[0] == "G";
+    TEntryComboBox* box = gunAiming ? Form.GunAimBox : Form.WeaponBox;
+    auto* edit = Form.findChild<QLineEdit*>(parts[2]);
+    QVERIFY(edit);
+    if (gunAiming)
+        Form.WeaponPage->setCurrentWidget(Form.TabSheet4);
+    TFormDriver::Pick(box, parts[1].toInt());
+    ShowPageOf(Form, edit);
+    SetEdit(edit, parts[3]);
+    TFormDriver::OpenList(box);
+}
+
+// The entry in view: "W:" or "G:" for the list whose page is in front, then its text.
+QString EntryInView(const TVoVodariZoForm& Form) {
+    return Form.WeaponPage->currentWidget() == Form.TabSheet4
+               ? "G:" + Form.GunAimBox->currentText()
+               : "W:" + Form.WeaponBox->currentText();
+}
+} // namespace
+
+class UndoRedoTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TFormDriver> Driver;
+    TVoVodariZoForm* Form{};
+
+    void SaveAndExpect(const QString& Path, const QString& Expected) {
+        Driver->Save();
+        QVERIFY(Driver->Errors.empty());
+        QCOMPARE(TFormDriver::Bytes(Path), TFormDriver::Bytes(DataPath(Expected)));
+    }
+
+private slots:
+    void init() {
+        Driver = std::make_unique<TFormDriver>();
+        Form = Driver->Form.get();
+        QVERIFY(Driver->Activate());
+    }
+    void cleanup() { Driver.reset(); }
+
+    // Each step is undone in turn, showing the entry it changed; redone, every step is back.
+    void undoAndRedoEveryStep_data() {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QStringList>("inViewAfterEachUndo");
+        QTest::addColumn<QString>("inViewAfterRedo");
+        QTest::addColumn<QString>("afterRedo"); // the saved file
+        QTest::newRow("rename") << QStringList{"W 0 Edit1 LANCE", "W 0 Edit2 11.0"}
+                                << QStringList{"W:LANCE", "W:PIKE"} << "W:LANCE"
+                                << "history-renamed.expected";
+        // The last step renames the middle of the run; undone, its suffix comes back.
+        QTest::newRow("run of one name")
+            << QStringList{"W 2 Edit8 99", "W 3 Edit8 98", "W 2 Edit1 SPEAR"}
+            << QStringList{"W:DART[1]", "W:DART[2]", "W:DART[1]"} << "W:SPEAR"
+            << "history-run.expected";
+        QTest::newRow("gun aiming")
+            << QStringList{"W 0 Edit2 11.0", "G 0 Edit26 4.5", "G 1 Edit34 LANCE"}
+            << QStringList{"G:DART", "G:PIKE", "W:PIKE"} << "G:LANCE"
+            << "history-gun-aiming.expected";
+    }
+    void undoAndRedoEveryStep() {
+        QFETCH(QStringList, steps);
+        QFETCH(QStringList, inViewAfterEachUndo);
+        QFETCH(QString, inViewAfterRedo);
+        QFETCH(QString, afterRedo);
+        const QString path = Driver->CopyFixture("history.dat");
+        Driver->Load(path);
+        for (const QString& step : steps)
+            Perform(*Form, step);
+        QCOMPARE(Form->UndoStack()->count(), steps.size());
+
+        for (const QString& inView : inViewAfterEachUndo) {
+            Driver->Press(Qt::Key_Z, Qt::ControlModifier);
+            QCOMPARE(EntryInView(*Form), inView);
+        }
+        QVERIFY(!Form->isWindowModified());
+        SaveAndExpect(path, "history.dat");
+
+        for (qsizetype i = 0; i < steps.size(); ++i)
+            Driver->Press(Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(EntryInView(*Form), inViewAfterRedo);
+        SaveAndExpect(path, afterRedo);
+    }
+
+    // What the pages show after an undo is the line's old value, and it stays the line's
+    // value: nothing else is written when the user goes on.
+    void undoShowsTheOldValue() {
+        const QString path = Driver->CopyFixture("history.dat");
+        Driver->Load(path);
+        TFormDriver::Pick(Form->WeaponBox, 3);
+        SetEdit(Form->Edit2, "30.0");
+        TFormDriver::OpenList(Form->WeaponBox);
+        TFormDriver::Pick(Form->WeaponBox, 0);
+
+        Driver->Press(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(Form->WeaponBox->currentIndex(), 3);
+        QCOMPARE(Form->Edit2->text(), "22.0");
+        Driver->Press(Qt::Key_Z, Qt::ShiftModifier | Qt::ControlModifier);
+        QCOMPARE(Form->Edit2->text(), "30.0");
+        Driver->Press(Qt::Key_Z, Qt::ControlModifier);
+        TFormDriver::Pick(Form->WeaponBox, 1);
+        SaveAndExpect(path, "history.dat");
+    }
+
+    // The old line comes back as it was read, not as the editor would write it.
+    void undoRestoresTheExactBytes() {
+        const QString path = Driver->CopyFixture("weapons.dat");
+        Driver->Load(path);
+        SetEdit(Form->Edit3, "2.25");
+        TFormDriver::OpenList(Form->WeaponBox);
+        Driver->Press(Qt::Key_Z, Qt::ControlModifier);
+        SaveAndExpect(path, "weapons-untouched.expected");
+    }
+
+    // Typing on the pages and then pressing undo first keeps the typing as a step, so the
+    // undo takes back exactly that typing and redo restores it.
+    void pendingEditIsAStepOfItsOwn() {
+        const QString path = Driver->CopyFixture("history.dat");
+        Driver->Load(path);
+        SetEdit(Form->Edit2, "11.0");
+        TFormDriver::OpenList(Form->WeaponBox);
+        Form->Edit1->setFocus();
+        SetEdit(Form->Edit1, "LANCE");
+
+        Driver->Press(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(Form->Edit1->text(), "PIKE");
+        QCOMPARE(Form->Edit2->text(), "11.0");
+        QCOMPARE(Form->UndoStack()->count(), 2);
+        Driver->Press(Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(Form->Edit1->text(), "LANCE");
+        SaveAndExpect(path, "history-renamed.expected");
+    }
+
+    void loadStartsANewHistory() {
+        const QString path = Driver->CopyFixture("history.dat");
+        Driver->Load(path);
+        SetEdit(Form->Edit2, "11.0");
+        TFormDriver::OpenList(Form->WeaponBox);
+        Driver->Questions->Answers.push_back(TUnsavedAnswer::Discard);
+        Driver->Load(path);
+        QCOMPARE(Form->UndoStack()->count(), 0);
+
+        Driver->Press(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(Form->Edit2->text(), "10.0");
+        QVERIFY(!Form->isWindowModified());
+    }
+};
+
+QTEST_MAIN(UndoRedoTest)
+#include "UndoRedoTest.moc"
