@@ -1,0 +1,91 @@
+#include "Captions.h"
+
+#include <QAbstractItemDelegate>
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QStyle>
+#include <QStyleOptionButton>
+
+#include <algorithm>
+
+namespace {
+// Space kept between a caption and whatever stands to its right.
+constexpr int kCaptionGap = 4;
+
+int LabelRoom(const QLabel* Label) {
+    const QWidget* parent = Label->parentWidget();
+    const QRect own = Label->geometry();
+    int right = parent ? parent->width() - kCaptionGap : own.right() + 1;
+    if (parent)
+        for (const QObject* child : parent->children()) {
+            const auto* other = qobject_cast<const QWidget*>(child);
+            if (!other || other == Label || other->isWindow())
+                continue;
+            const QRect place = other->geometry();
+            if (place.left() > own.left() && place.top() <= own.bottom() &&
+                place.bottom() >= own.top())
+                right = std::min(right, place.left() - kCaptionGap);
+        }
+    return right - own.left();
+}
+
+// What fits in Room: the caption itself or its beginning and an ellipsis.
+QString Fitted(const QFontMetrics& Metrics, const QString& Caption, int Room) {
+    return Metrics.horizontalAdvance(Caption) <= Room
+               ? Caption
+               : Metrics.elidedText(Caption, Qt::ElideRight, Room);
+}
+
+class TFixedHeightDelegate final : public QAbstractItemDelegate {
+public:
+    TFixedHeightDelegate(QAbstractItemDelegate* Look, int Height, QObject* Parent)
+        : QAbstractItemDelegate(Parent), FLook(Look), FHeight(Height) {}
+
+    void paint(QPainter* Painter, const QStyleOptionViewItem& Option,
+               const QModelIndex& Index) const override {
+        FLook->paint(Painter, Option, Index);
+    }
+    QSize sizeHint(const QStyleOptionViewItem& Option, const QModelIndex& Index) const override {
+        return {FLook->sizeHint(Option, Index).width(), FHeight};
+    }
+
+private:
+    QAbstractItemDelegate* FLook;
+    int FHeight;
+};
+} // namespace
+
+void SetCaption(QLabel* Label, const QString& Caption) {
+    const int room = LabelRoom(Label);
+    const QString shown = Fitted(Label->fontMetrics(), Caption, room);
+    const bool whole = shown == Caption;
+    Label->setText(shown);
+    Label->setToolTip(whole ? QString() : Caption);
+    // Assistive technology reads the field by its label's text: give it the whole caption.
+    Label->setAccessibleName(whole ? QString() : Caption);
+    if (QWidget* field = Label->buddy())
+        field->setAccessibleName(whole ? QString() : Caption);
+    const int height = Label->height();
+    Label->adjustSize();
+    Label->resize(std::min(Label->width(), room), height);
+}
+
+void SetCaption(QCheckBox* Box, const QString& Caption) {
+    QStyleOptionButton option;
+    option.initFrom(Box);
+    const int room =
+        Box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, Box).width();
+    const QString shown = Fitted(Box->fontMetrics(), Caption, room);
+    const bool whole = shown == Caption;
+    Box->setText(shown);
+    Box->setToolTip(whole ? QString() : Caption);
+    Box->setAccessibleName(whole ? QString() : Caption);
+}
+
+void SetItemHeight(QComboBox* Box, int Height) {
+    // On the view, not the box: the box would drop the style's own delegate.
+    QAbstractItemView* view = Box->view();
+    view->setItemDelegate(new TFixedHeightDelegate(view->itemDelegate(), Height, view));
+}
