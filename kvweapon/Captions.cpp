@@ -59,7 +59,8 @@ private:
 
 void SetCaption(QLabel* Label, const QString& Caption) {
     const int room = LabelRoom(Label);
-    const QString shown = Fitted(Label->fontMetrics(), Caption, room);
+    const QFontMetrics metrics = Label->fontMetrics();
+    const QString shown = Fitted(metrics, Caption, room);
     const bool whole = shown == Caption;
     Label->setText(shown);
     Label->setToolTip(whole ? QString() : Caption);
@@ -67,9 +68,10 @@ void SetCaption(QLabel* Label, const QString& Caption) {
     Label->setAccessibleName(whole ? QString() : Caption);
     if (QWidget* field = Label->buddy())
         field->setAccessibleName(whole ? QString() : Caption);
-    const int height = Label->height();
-    Label->adjustSize();
-    Label->resize(std::min(Label->width(), room), height);
+    // As wide as the text it shows (measured here rather than by a size hint: cheaper).
+    const int margins =
+        Label->contentsMargins().left() + Label->contentsMargins().right() + 2 * Label->margin();
+    Label->resize(std::min(metrics.horizontalAdvance(shown) + margins, room), Label->height());
 }
 
 void SetCaption(QCheckBox* Box, const QString& Caption) {
