@@ -1,5 +1,7 @@
 #include "FormDriver.h"
 
+#include "Captions.h"
+
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -86,6 +88,57 @@ private slots:
             TFormDriver::Pick(form.WeaponBox, entry);
         }
 
+        CheckEveryPage(form);
+    }
+
+    // Whatever the font makes of them: a caption too long for any room shortens in place.
+    void longCaptionsShortenInTheirRoom_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("label") << "Label9";
+        QTest::newRow("check box") << "CheckBox9";
+    }
+    void longCaptionsShortenInTheirRoom() {
+        QFETCH(QString, name);
+        const QString caption =
+            QStringLiteral("A caption far too long for any control of this window");
+        QWidget* control = Driver->Form->findChild<QWidget*>(name);
+        if (auto* label = qobject_cast<QLabel*>(control))
+            SetCaption(label, caption);
+        else if (auto* box = qobject_cast<QCheckBox*>(control))
+            SetCaption(box, caption);
+        else
+            QFAIL("no such control");
+        QCOMPARE(control->toolTip(), caption);
+        CheckEveryPage(*Driver->Form);
+    }
+
+    // The longest captions have less room than text on most fonts: whole where they fit,
+    // otherwise a visible beginning of exactly their text, and the text itself as tooltip.
+    void shortenedCaptionsKeepTheirText_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("Label14") << "Label14"
+                                 << "Level to get weapon skill level:";
+        QTest::newRow("Label18") << "Label18"
+                                 << "Anim 2 Loop start, end, fire:";
+    }
+    void shortenedCaptionsKeepTheirText() {
+        QFETCH(QString, name);
+        QFETCH(QString, caption);
+        auto* label = Driver->Form->findChild<QLabel*>(name);
+        QVERIFY(label);
+        const QString shown = label->text();
+        if (shown == caption) {
+            QVERIFY(label->fontMetrics().horizontalAdvance(caption) <= label->width());
+        } else {
+            QVERIFY2(shown.endsWith(QChar(0x2026)), qPrintable(shown));
+            QVERIFY(caption.startsWith(shown.chopped(1)));
+            QCOMPARE(label->toolTip(), caption);
+        }
+    }
+
+private:
+    static void CheckEveryPage(TVoVodariZoForm& form) {
         int checked = 0;
         for (QWidget* page :
              {static_cast<QWidget*>(&form), static_cast<QWidget*>(form.GroupBox1),
@@ -119,31 +172,6 @@ private slots:
                         qPrintable(Describe(captions[i]) + " overlaps " + Describe(captions[j])));
         }
         QVERIFY(checked > 40);
-    }
-
-    // The longest captions have less room than text on most fonts: whole where they fit,
-    // otherwise a visible beginning of exactly their text, and the text itself as tooltip.
-    void shortenedCaptionsKeepTheirText_data() {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("caption");
-        QTest::newRow("Label14") << "Label14"
-                                 << "Level to get weapon skill level:";
-        QTest::newRow("Label18") << "Label18"
-                                 << "Anim 2 Loop start, end, fire:";
-    }
-    void shortenedCaptionsKeepTheirText() {
-        QFETCH(QString, name);
-        QFETCH(QString, caption);
-        auto* label = Driver->Form->findChild<QLabel*>(name);
-        QVERIFY(label);
-        const QString shown = label->text();
-        if (shown == caption) {
-            QVERIFY(label->fontMetrics().horizontalAdvance(caption) <= label->width());
-        } else {
-            QVERIFY2(shown.endsWith(QChar(0x2026)), qPrintable(shown));
-            QVERIFY(caption.startsWith(shown.chopped(1)));
-            QCOMPARE(label->toolTip(), caption);
-        }
     }
 };
 
