@@ -1,9 +1,6 @@
 #include "Captions.h"
 
-#include <QAbstractItemDelegate>
-#include <QAbstractItemView>
 #include <QCheckBox>
-#include <QComboBox>
 #include <QLabel>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -38,23 +35,6 @@ QString Fitted(const QFontMetrics& Metrics, const QString& Caption, int Room) {
                : Metrics.elidedText(Caption, Qt::ElideRight, Room);
 }
 
-class TFixedHeightDelegate final : public QAbstractItemDelegate {
-public:
-    TFixedHeightDelegate(QAbstractItemDelegate* Look, int Height, QObject* Parent)
-        : QAbstractItemDelegate(Parent), FLook(Look), FHeight(Height) {}
-
-    void paint(QPainter* Painter, const QStyleOptionViewItem& Option,
-               const QModelIndex& Index) const override {
-        FLook->paint(Painter, Option, Index);
-    }
-    QSize sizeHint(const QStyleOptionViewItem& Option, const QModelIndex& Index) const override {
-        return {FLook->sizeHint(Option, Index).width(), FHeight};
-    }
-
-private:
-    QAbstractItemDelegate* FLook;
-    int FHeight;
-};
 } // namespace
 
 void SetCaption(QLabel* Label, const QString& Caption) {
@@ -84,10 +64,4 @@ void SetCaption(QCheckBox* Box, const QString& Caption) {
     Box->setText(shown);
     Box->setToolTip(whole ? QString() : Caption);
     Box->setAccessibleName(whole ? QString() : Caption);
-}
-
-void SetItemHeight(QComboBox* Box, int Height) {
-    // On the view, not the box: the box would drop the style's own delegate.
-    QAbstractItemView* view = Box->view();
-    view->setItemDelegate(new TFixedHeightDelegate(view->itemDelegate(), Height, view));
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 class QCheckBox;
-class QComboBox;
 class QLabel;
 class QString;
 
@@ -10,6 +9,3 @@ class QString;
 // A label's room reaches to the next control on its line, or to its parent's edge.
 void SetCaption(QLabel* Label, const QString& Caption);
 void SetCaption(QCheckBox* Box, const QString& Caption);
-
-// Gives an entry list's rows a fixed height, keeping the style's look of them.
-void SetItemHeight(QComboBox* Box, int Height);

@@ -227,7 +227,7 @@ void Create(TForm& Form, const TControlRow& Row) {
             if constexpr (std::is_same_v<TControl, QComboBox>)
                 MakeFieldComboBox(control);
             if constexpr (std::is_same_v<TControl, TEntryComboBox>)
-                SetItemHeight(control, kEntryItemH);
+                control->SetRowHeight(kEntryItemH);
             if constexpr (std::is_same_v<TControl, QStatusBar>)
                 control->setSizeGripEnabled(false);
             Form.*Member = control;
