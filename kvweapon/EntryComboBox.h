@@ -10,6 +10,14 @@ public:
     using QComboBox::QComboBox;
     void showPopup() override;
 
+    // The height of the list's rows. Set when the list first opens: a start that never
+    // opens it does not build the list.
+    void SetRowHeight(int Height) { FRowHeight = Height; }
+
 signals:
     void dropDown();
+
+private:
+    int FRowHeight = 0;
+    bool FRowHeightSet = false;
 };

@@ -1,11 +1,12 @@
 #include "kvweapon.h"
 
+#include "Captions.h"
+
 #include "FlagCodes.h"
 #include "SkillCodes.h"
 #include "TypedComboBox.h"
 
 #include <QCheckBox>
-#include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include <limits>
+#include <span>
 #include <string>
 #include <type_traits>
 #include <variant>
@@ -29,7 +31,10 @@ using TForm = TVoVodariZoForm;
 constexpr int kClientWidth = 415;
 constexpr int kClientHeight = 301;
 constexpr int kFontPoints = 8;
-constexpr char kFontFamily[] = "MS Sans Serif";
+// Where the window's own face is missing, the one of the closest widths that Debian ships
+// (fonts-liberation): the captions were laid out for those widths.
+const char* const kFontFamilies[] = {"MS Sans Serif", "Liberation Sans"};
+constexpr int kEntryItemH = 13;
 
 constexpr int kFitText = 0; // a label's width: as wide as its text
 constexpr int kLabelH = 13;
@@ -57,7 +62,8 @@ constexpr auto G2 = &TForm::GroupBox2;
 constexpr auto G3 = &TForm::GroupBox3;
 constexpr auto G4 = &TForm::GroupBox4;
 
-// Rows are in focus order within each parent. The pages' group boxes must exist first.
+// Rows are in focus order within each parent: on the pages, down each column from left to
+// right. A label names the field on the row after it. The pages' group boxes must exist first.
 const TControlRow kWindowControls[] = {
     {KV_CONTROL(Label1), kWindow, 8, 8, kFitText, kLabelH, "Weapons:"},
     {KV_CONTROL(WeaponBox), kWindow, 64, 8, 145, 21, nullptr},
@@ -128,22 +134,22 @@ const TControlRow kPageControls[] = {
     {KV_CONTROL(Label28), G3, 96, 16, kFitText, kLabelH, "3rd:"},
     {KV_CONTROL(Label29), G3, 104, 104, kFitText, kLabelH, "4th:"},
     {KV_CONTROL(Label30), G3, 208, 16, kFitText, kLabelH, "5th:"},
-    // Gun Aiming.
+    // Gun Aiming, column by column.
     {KV_CONTROL(GunAimBox), G4, 8, 16, kEditW, kEditH, nullptr},
-    {KV_CONTROL(Label37), G4, 136, 0, kFitText, kLabelH, "Name:"},
-    {KV_CONTROL(Edit34), G4, 136, 16, kEditW, kEditH, nullptr},
     {KV_CONTROL(Label24), G4, 8, 40, kFitText, kLabelH, "Aim X:"},
     {KV_CONTROL(Edit26), G4, 8, 56, kEditW, kEditH, nullptr},
     {KV_CONTROL(Label25), G4, 8, 80, kFitText, kLabelH, "Aim Y:"},
     {KV_CONTROL(Edit27), G4, 8, 96, kEditW, kEditH, nullptr},
-    {KV_CONTROL(Label31), G4, 136, 40, kFitText, kLabelH, "Duck X:"},
-    {KV_CONTROL(Edit28), G4, 136, 56, kEditW, kEditH, nullptr},
-    {KV_CONTROL(Label32), G4, 136, 80, kFitText, kLabelH, "Duck Y:"},
-    {KV_CONTROL(Edit29), G4, 136, 96, kEditW, kEditH, nullptr},
     {KV_CONTROL(Label33), G4, 8, 120, kFitText, kLabelH, "Reload A:"},
     {KV_CONTROL(Edit30), G4, 8, 136, kEditW, kEditH, nullptr},
     {KV_CONTROL(Label34), G4, 8, 160, kFitText, kLabelH, "Reload B:"},
     {KV_CONTROL(Edit31), G4, 8, 176, kEditW, kEditH, nullptr},
+    {KV_CONTROL(Label37), G4, 136, 0, kFitText, kLabelH, "Name:"},
+    {KV_CONTROL(Edit34), G4, 136, 16, kEditW, kEditH, nullptr},
+    {KV_CONTROL(Label31), G4, 136, 40, kFitText, kLabelH, "Duck X:"},
+    {KV_CONTROL(Edit28), G4, 136, 56, kEditW, kEditH, nullptr},
+    {KV_CONTROL(Label32), G4, 136, 80, kFitText, kLabelH, "Duck Y:"},
+    {KV_CONTROL(Edit29), G4, 136, 96, kEditW, kEditH, nullptr},
     {KV_CONTROL(Label36), G4, 136, 120, kFitText, kLabelH, "Crouch Reload A:"},
     {KV_CONTROL(Edit32), G4, 136, 136, kEditW, kEditH, nullptr},
     {KV_CONTROL(Label35), G4, 136, 160, kFitText, kLabelH, "Crouch Reload B:"},
@@ -214,29 +220,33 @@ void Create(TForm& Form, const TControlRow& Row) {
             auto* control = new TControl(parent);
             control->setObjectName(QLatin1String(Row.Name));
             control->setGeometry(Row.Left, Row.Top, Row.Width, Row.Height);
-            if constexpr (std::is_same_v<TControl, QLabel> || std::is_same_v<TControl, QPushButton>)
+            if constexpr (std::is_same_v<TControl, QPushButton>)
                 control->setText(QString::fromUtf8(Row.Caption));
             if constexpr (std::is_same_v<TControl, QLineEdit>)
                 AllowLongText(control);
             if constexpr (std::is_same_v<TControl, QComboBox>)
                 MakeFieldComboBox(control);
+            if constexpr (std::is_same_v<TControl, TEntryComboBox>)
+                control->SetRowHeight(kEntryItemH);
             if constexpr (std::is_same_v<TControl, QStatusBar>)
                 control->setSizeGripEnabled(false);
-            if (Row.Width == kFitText) {
-                control->adjustSize();
-                control->resize(control->width(), Row.Height);
-            }
             Form.*Member = control;
         },
         Row.Member);
 }
 
-// The picture as large as the label allows, centred, in its own proportions.
+// The picture as large as the label allows, centred, in its own proportions. It is read
+// when first shown: most starts never open its page.
 class TFittedPicture final : public QLabel {
 public:
-    using QLabel::QLabel;
+    TFittedPicture(QString Source, QWidget* Parent) : QLabel(Parent), FSource(std::move(Source)) {}
 
 protected:
+    void showEvent(QShowEvent* Event) override {
+        if (pixmap().isNull())
+            setPixmap(QPixmap(FSource));
+        QLabel::showEvent(Event);
+    }
     void paintEvent(QPaintEvent*) override {
         const QPixmap picture = pixmap();
         if (picture.isNull())
@@ -247,13 +257,46 @@ protected:
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawPixmap(target, picture);
     }
+
+private:
+    QString FSource;
 };
 
+// Named, not looked up: asking the font database what it has costs a start-up its time.
 QFont FormFont() {
-    const QString family = QFontDatabase::hasFamily(QLatin1String(kFontFamily))
-                               ? QLatin1String(kFontFamily)
-                               : QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
-    return QFont(family, kFontPoints);
+    QFont font;
+    QStringList families;
+    for (const char* family : kFontFamilies)
+        families << QLatin1String(family);
+    font.setFamilies(families);
+    font.setPointSize(kFontPoints);
+    return font;
+}
+
+QWidget* ControlOf(const TForm& Form, const TControlRow& Row) {
+    return std::visit([&](auto Member) -> QWidget* { return Form.*Member; }, Row.Member);
+}
+
+bool IsField(const TControlRow& Row) {
+    return std::holds_alternative<QLineEdit * TForm::*>(Row.Member) ||
+           std::holds_alternative<QComboBox * TForm::*>(Row.Member) ||
+           std::holds_alternative<TEntryComboBox * TForm::*>(Row.Member);
+}
+
+// Captions are fitted once every control stands where it will: their room depends on their
+// neighbours.
+void NameFieldsAndFitCaptions(TForm& Form, std::span<const TControlRow> Rows) {
+    for (std::size_t i = 0; i < Rows.size(); ++i) {
+        const auto* member = std::get_if<QLabel * TForm::*>(&Rows[i].Member);
+        if (!member)
+            continue;
+        QLabel* label = Form.**member;
+        const bool namesNext =
+            i + 1 < Rows.size() && Rows[i + 1].Parent == Rows[i].Parent && IsField(Rows[i + 1]);
+        if (namesNext)
+            label->setBuddy(ControlOf(Form, Rows[i + 1]));
+        SetCaption(label, QString::fromUtf8(Rows[i].Caption));
+    }
 }
 } // namespace
 
@@ -295,18 +338,19 @@ void TVoVodariZoForm::CreateControls() {
     }
     for (const TControlRow& row : kPageControls)
         Create(*this, row);
+    NameFieldsAndFitCaptions(*this, kWindowControls);
+    NameFieldsAndFitCaptions(*this, kPageControls);
 
     std::array<int, kFlagGroupCount> boxesInGroup{};
     for (std::size_t i = 0; i < kFlags.size(); ++i) {
         const auto group = static_cast<std::size_t>(kFlags[i].Group - 1);
         const QPoint origin = kFlagGroupOrigins[group];
-        auto* box =
-            new QCheckBox(QString::fromUtf8(kFlags[i].Caption.data(),
-                                            static_cast<qsizetype>(kFlags[i].Caption.size())),
-                          GroupBox3);
+        auto* box = new QCheckBox(GroupBox3);
         box->setObjectName(QStringLiteral("CheckBox%1").arg(i + 1));
         box->setGeometry(origin.x(), origin.y() + kFlagPitch * boxesInGroup[group]++, kFlagBoxW,
                          kFlagBoxH);
+        SetCaption(box, QString::fromUtf8(kFlags[i].Caption.data(),
+                                          static_cast<qsizetype>(kFlags[i].Caption.size())));
         this->*kFlagBoxes[i] = box;
     }
 
@@ -317,9 +361,8 @@ void TVoVodariZoForm::CreateControls() {
     for (QComboBox* box : {ComboBox1, ComboBox2, ComboBox3})
         box->setCurrentIndex(-1);
 
-    auto* picture = new TFittedPicture(GroupBox5);
+    auto* picture = new TFittedPicture(QStringLiteral(":/images/about.png"), GroupBox5);
     picture->setObjectName(QStringLiteral("AboutImage"));
-    picture->setPixmap(QPixmap(QStringLiteral(":/images/about.png")));
     picture->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     auto* aboutLayout = new QVBoxLayout(GroupBox5);
     aboutLayout->setContentsMargins(0, 0, 0, 0);
@@ -331,9 +374,14 @@ void TVoVodariZoForm::CreateControls() {
     WeaponPage->setTabVisible(WeaponPage->indexOf(TabSheet4), false);
     WeaponPage->setCurrentIndex(0);
 
-    setTabOrder(WeaponBox, WeaponPage);
-    setTabOrder(WeaponPage, SaveButton);
-    setTabOrder(SaveButton, SaveAsButton);
-    setTabOrder(SaveAsButton, ExitButton);
-    setTabOrder(ExitButton, LoadButton);
+    // Tab reaches the shown page's fields right after its tab; the hidden pages' are skipped.
+    QList<QWidget*> chain{WeaponBox, WeaponPage};
+    for (const TControlRow& row : kPageControls)
+        if (IsField(row))
+            chain << ControlOf(*this, row);
+    for (QCheckBox* box : FlagBoxes())
+        chain << box;
+    chain << SaveButton << SaveAsButton << ExitButton << LoadButton;
+    for (qsizetype i = 0; i + 1 < chain.size(); ++i)
+        setTabOrder(chain[i], chain[i + 1]);
 }

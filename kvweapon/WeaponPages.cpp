@@ -1,5 +1,6 @@
 #include "kvweapon.h"
 
+#include "Captions.h"
 #include "ControlText.h"
 #include "Cp1252.h"
 
@@ -83,10 +84,8 @@ void TVoVodariZoForm::WeaponBoxChange() {
 }
 
 void TVoVodariZoForm::ShowWeaponCaptions(bool Melee) {
-    // Labels size themselves to their caption.
     const auto setCaption = [](QLabel* Label, const char* Caption) {
-        Label->setText(Caption);
-        Label->adjustSize();
+        SetCaption(Label, QString::fromLatin1(Caption));
     };
     setCaption(Label9, Melee ? "Base Combo:" : "Animation Group:");
     setCaption(Label10, Melee ? "Num Combos:" : "Ammo Clip:");

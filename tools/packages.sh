@@ -1,7 +1,8 @@
 # The Debian packages each command needs; sourced by the tools.
-BUILD_PACKAGES=(cmake make g++ qt6-base-dev libgl-dev fonts-dejavu-core)
-TEST_PACKAGES=(libgtest-dev libgmock-dev)
-BENCH_PACKAGES=(libbenchmark-dev)
+BUILD_PACKAGES=(cmake make g++ qt6-base-dev libgl-dev fonts-dejavu-core fonts-liberation)
+TEST_PACKAGES=(libgtest-dev libgmock-dev xvfb xdotool imagemagick)
+BENCH_PACKAGES=(libbenchmark-dev xvfb xauth)
+SCREENSHOT_PACKAGES=(xvfb xdotool imagemagick)
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 # The Windows build of the core and its run under Wine (tools/wine-test.sh).
 WINE_PACKAGES=(cmake make g++-mingw-w64-x86-64-posix googletest wine64)

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
@@ -240,11 +239,17 @@ void FormLayoutTest::controls() {
     QCOMPARE(QString::fromLatin1(widget->metaObject()->className()), kind);
     QVERIFY(parent);
     QCOMPARE(widget->parentWidget(), parent);
-    QCOMPARE(CaptionOf(widget), caption);
+    const QString shown = CaptionOf(widget);
+    if (shown != caption) {
+        // Too wide for the room its neighbours leave: shortened, and whole as its tooltip.
+        QVERIFY2(shown.endsWith(QChar(0x2026)) && caption.startsWith(shown.chopped(1)),
+                 qPrintable(shown));
+        QCOMPARE(widget->toolTip(), caption);
+    }
     if (place.width() == kFitsText) {
         QCOMPARE(widget->pos(), place.topLeft());
         QCOMPARE(widget->height(), place.height());
-        const int textWidth = widget->fontMetrics().horizontalAdvance(caption);
+        const int textWidth = widget->fontMetrics().horizontalAdvance(shown);
         QVERIFY2(
             widget->width() >= textWidth && widget->width() <= textWidth + 4,
             qPrintable(
@@ -353,9 +358,9 @@ void FormLayoutTest::window() {
 }
 
 void FormLayoutTest::fontAndColoursReachEveryControl() {
-    const QString family = QFontDatabase::hasFamily(QStringLiteral("MS Sans Serif"))
-                               ? QStringLiteral("MS Sans Serif")
-                               : QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+    // The window's own face first, then the one of the closest widths that the README's
+    // commands install; the second is what a Debian machine draws with.
+    const QStringList families{"MS Sans Serif", "Liberation Sans"};
     const QColor buttonFace = QApplication::palette().color(QPalette::Button);
     QCOMPARE(Form->palette().color(QPalette::Window), buttonFace);
 
@@ -366,8 +371,10 @@ void FormLayoutTest::fontAndColoursReachEveryControl() {
             continue; // popups keep the application's look
         const QByteArray name =
             widget->objectName().toLatin1() + " (" + widget->metaObject()->className() + ")";
-        QVERIFY2(widget->font().family() == family, name.constData());
+        QVERIFY2(widget->font().families() == families, name.constData());
         QVERIFY2(widget->font().pointSize() == 8, name.constData());
+        QVERIFY2(families.contains(widget->fontInfo().family()),
+                 qPrintable(name + " draws with " + widget->fontInfo().family()));
         for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
             QVERIFY2(widget->palette().color(QPalette::Active, role) == QColor(Qt::red),
                      name.constData());
@@ -423,16 +430,22 @@ void FormLayoutTest::aboutPicture() {
     QCOMPARE(source.size(), QSize(300, 180));
     QVERIFY(!source.hasAlphaChannel());
 
-    QLabel* image = Form->AboutImage;
+    // Read only when its page is first shown, which most starts never do.
+    TVoVodariZoForm form;
+    QLabel* image = form.AboutImage;
     QVERIFY(image);
     QCOMPARE(image->objectName(), QStringLiteral("AboutImage"));
     QVERIFY(image->inherits("QLabel"));
-    QCOMPARE(image->parentWidget(), Form->GroupBox5);
+    QCOMPARE(image->parentWidget(), form.GroupBox5);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(image->pixmap().isNull());
+    form.WeaponPage->setCurrentWidget(form.TabSheet5);
     QCOMPARE(image->pixmap().size(), QSize(300, 180));
 
-    Form->GroupBox5->layout()->activate();
-    QCOMPARE(Form->GroupBox5->size(), QSize(393, 193));
-    QCOMPARE(image->geometry(), Form->GroupBox5->contentsRect());
+    form.GroupBox5->layout()->activate();
+    QCOMPARE(form.GroupBox5->size(), QSize(393, 193));
+    QCOMPARE(image->geometry(), form.GroupBox5->contentsRect());
 
     // The picture is drawn as large as fits, centred and in its own proportions.
     const QImage shown = image->grab().toImage().convertToFormat(QImage::Format_RGB32);

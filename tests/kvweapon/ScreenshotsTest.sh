@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Runs tools/screenshots.sh with the built editor into a scratch folder and checks that it
+# made a picture of the whole window for every page, each page its own.
+set -euo pipefail
+editor=$1
+root=$(cd "$(dirname "$0")/../.." && pwd)
+for tool in Xvfb xdotool import identify; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "SKIP: $tool is not installed (the packages of tools/test.sh bring it)"
+        exit 77
+    fi
+done
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+SCREENSHOT_SETTLE=${SCREENSHOT_SETTLE:-1.5} bash "$root/tools/screenshots.sh" --editor "$editor" --out "$out"
+
+failed=0
+for page in general animation flags gun-aiming about; do
+    file=$out/$page.png
+    if [ ! -s "$file" ]; then
+        echo "FAIL: no picture of the $page page"
+        failed=1
+        continue
+    fi
+    size=$(identify -format '%wx%h' "$file")
+    colours=$(identify -format '%k' "$file")
+    echo "$page.png: $size, $colours colours"
+    if [ "$size" != 415x301 ]; then
+        echo "FAIL: $page.png is $size, not the window's 415x301"
+        failed=1
+    fi
+    if [ "$colours" -lt 16 ]; then
+        echo "FAIL: $page.png shows next to nothing"
+        failed=1
+    fi
+done
+# Had the page switches been lost, pictures would repeat.
+distinct=$(md5sum "$out"/*.png | cut -d" " -f1 | sort -u | wc -l)
+if [ "$distinct" -ne 5 ]; then
+    echo "FAIL: only $distinct different pictures for five pages"
+    failed=1
+fi
+exit $failed

@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# Remakes the pictures of the window: starts the editor under Xvfb on a copy of the sample
+# file, loads it, shows the last weapon (a projectile: every control is on view) and saves
+# one screenshot of each page as PNG.
+#   tools/screenshots.sh [--editor PATH] [--out DIR] [--scale N]
+# Without --editor it installs what is missing and builds the editor first. Pictures are
+# named after the pages (general.png ...); at a scale other than 1 they end in @Nx.png.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+editor=""
+out="$root/docs"
+scale=1
+while [ $# -gt 0 ]; do
+    case $1 in
+    --editor) editor=$2; shift 2 ;;
+    --out) out=$2; shift 2 ;;
+    --scale) scale=$2; shift 2 ;;
+    *) echo "usage: $0 [--editor PATH] [--out DIR] [--scale N]" >&2; exit 2 ;;
+    esac
+done
+
+source "$root/tools/packages.sh"
+if [ -z "$editor" ]; then
+    bash "$root/tools/setup.sh" "${BUILD_PACKAGES[@]}" "${SCREENSHOT_PACKAGES[@]}"
+    cmake -S "$root" -B "$root/build/release" -DCMAKE_BUILD_TYPE=Release -DKV_BUILD_TESTS=OFF
+    cmake --build "$root/build/release" -j"$(nproc)" --target VoVodariZo
+    editor="$root/build/release/kvweapon/VoVodariZo"
+fi
+for tool in Xvfb xdotool import; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "screenshots.sh: $tool is missing (Debian: ${SCREENSHOT_PACKAGES[*]})" >&2
+        exit 3
+    fi
+done
+editor=$(cd "$(dirname "$editor")" && pwd)/$(basename "$editor")
+mkdir -p "$out"
+out=$(cd "$out" && pwd)
+suffix=""
+[ "$scale" = 1 ] || suffix="@${scale}x"
+
+work=$(mktemp -d)
+xvfb=""
+app=""
+finish() {
+    [ -z "$app" ] || kill "$app" 2>/dev/null || true
+    [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap finish EXIT
+
+# A display of our own; Xvfb names its number once it accepts clients.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb=$!
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+done
+[ -s "$work/display" ] || { echo "screenshots.sh: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+export DISPLAY=":$(cat "$work/display")"
+
+# The Load dialog opens in the working folder with weapon.dat proposed.
+cp "$root/examples/weapon.dat" "$work/"
+(cd "$work" && QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=$scale exec "$editor") >"$work/editor.log" 2>&1 &
+app=$!
+window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Korvane Weapon Editor$' | head -n1)
+[ -n "$window" ] || { echo "screenshots.sh: the editor's window did not appear" >&2; exit 1; }
+settle() { sleep "${SCREENSHOT_SETTLE:-0.7}"; }
+settle
+
+# Load: the button's middle, then Return in the dialog.
+xdotool mousemove --window "$window" $((45 * scale)) $((268 * scale)) click 1
+dialog=$(timeout 30 xdotool search --sync --onlyvisible --name '^Open$' | head -n1)
+[ -n "$dialog" ] || { echo "screenshots.sh: the Load dialog did not appear" >&2; exit 1; }
+settle
+xdotool key --window "$dialog" Return
+for _ in $(seq 50); do
+    xdotool search --onlyvisible --name '^Open$' >/dev/null 2>&1 || break
+    sleep 0.2
+done
+settle
+
+# From the Load button Tab reaches the weapon list (End picks the last weapon), then the tabs.
+xdotool windowfocus "$window" 2>/dev/null || true
+xdotool key --delay 200 Tab End Tab
+settle
+pages=(general animation flags gun-aiming about)
+for i in "${!pages[@]}"; do
+    [ "$i" = 0 ] || { xdotool key Right; settle; }
+    import -window "$window" "$out/${pages[$i]}$suffix.png"
+    echo "wrote $out/${pages[$i]}$suffix.png"
+done
