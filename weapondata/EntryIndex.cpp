@@ -95,6 +95,14 @@ void ListEntries(const LineList& Lines, const TEntryListing& Listing,
     });
 }
 
+void ListEntryLines(const LineList& Lines, const TEntryListing& Listing,
+                    std::vector<TListedEntry>& Target) {
+    VisitEntries(Lines, Listing, [&Target](std::string_view name, int line) {
+        Target.push_back({std::string(name), line});
+        return true;
+    });
+}
+
 void ListEntries(const LineList& Lines, std::string_view Separator, std::string_view EndMarker,
                  std::string_view Markers, int NameField, std::vector<std::string>& Target) {
     const TEntryListing listing{TEntryListing::TKind::Marked, std::string(Separator),

@@ -33,6 +33,16 @@ void ListTaggedEntries(const LineList& Lines, std::string_view Separator,
 void ListEntries(const LineList& Lines, const TEntryListing& Listing,
                  std::vector<std::string>& Target);
 
+// A listed name with the index of the line it is listed for.
+struct TListedEntry {
+    std::string Name;
+    int Line;
+};
+
+// The listed names with their lines, in list order (Target is never cleared here).
+void ListEntryLines(const LineList& Lines, const TEntryListing& Listing,
+                    std::vector<TListedEntry>& Target);
+
 // Index of the first line that Listing lists under exactly Name; -1 when none
 // (always for the empty name).
 int ResolveEntry(const LineList& Lines, const TEntryListing& Listing, std::string_view Name);
