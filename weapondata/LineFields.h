@@ -13,6 +13,7 @@ public:
     // 1-based like ExtractWord: 0 is the last field, a field past the end is "".
     std::string_view FieldView(int FieldNumber) const { return FWords.SelectWord(FieldNumber); }
     std::string Field(int FieldNumber) const { return std::string(FieldView(FieldNumber)); }
+    int Count() const { return FWords.WordCount(); }
 
 private:
     TTextInfo FWords;
