@@ -197,6 +197,7 @@ std::string ApplyRow(const LineList& Lines, const std::vector<std::optional<TEnt
                            "use set with their numbers");
     if (edits.empty())
         return line;
+    RequireRecomposedValues(line, *target, edits, where);
     try {
         return EditEntryLine(line, *list, edits);
     } catch (const EFieldEdit& error) {
