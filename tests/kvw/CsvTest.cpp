@@ -39,8 +39,9 @@ TEST(CsvWrite, QuotesWhatNeedsItAndReadsBack) {
                             ""};
     std::string text;
     AppendCsvRecord(text, record);
-    EXPECT_EQ(text,
-              std::string("plain,\"a,b\",\"say \"\"x\"\"\",\"two\r\nlines\",\"n\0l\",\r\n", 43));
+    static const char kExpected[] =
+        "plain,\"a,b\",\"say \"\"x\"\"\",\"two\r\nlines\",\"n\0l\",\r\n";
+    EXPECT_EQ(text, std::string(kExpected, sizeof kExpected - 1));
     EXPECT_EQ(ParseCsv(text), std::vector<TCsvRecord>{record});
 }
 } // namespace
