@@ -11,19 +11,17 @@ using F = TRecordField;
 
 void List(TRun& Run, const std::string& Path, bool GunAiming) {
     const LineList lines = LoadDocument(Path);
-    std::vector<TListedEntry> listed;
-    ListEntryLines(lines, ListingOf(ListOf(GunAiming)), listed);
     std::string text;
-    for (const auto& entry : listed) {
-        text += std::to_string(entry.Line + 1);
+    VisitListedEntries(lines, ListingOf(ListOf(GunAiming)), [&](std::string_view Name, int Line) {
+        text += std::to_string(Line + 1);
         text += '\t';
-        text += entry.Name;
+        text += Name;
         text += '\n';
         if (text.size() > (1 << 16)) {
             Run.Out.write(text.data(), static_cast<std::streamsize>(text.size()));
             text.clear();
         }
-    }
+    });
     Run.Out.write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 

@@ -39,7 +39,10 @@ void WriteText(TRun& Run, const std::string& Text, const std::string& Out) {
 
 void Export(TRun& Run, const std::string& Path, const std::string& Format, const std::string& Out) {
     const LineList lines = LoadDocument(Path);
-    WriteText(Run, Format == "json" ? ExportJson(lines) : ExportCsv(lines), Out);
+    if (Format == "csv" && Out.empty())
+        ExportCsv(lines, Run.Out);
+    else
+        WriteText(Run, Format == "json" ? ExportJson(lines) : ExportCsv(lines), Out);
 }
 
 void Import(TRun& Run, const std::string& Path, const std::string& Table, const std::string& Out) {

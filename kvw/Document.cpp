@@ -44,5 +44,9 @@ std::string TypedValue(const TFieldSpec& Spec, const std::string& Value) {
 }
 
 std::string Quote(std::string_view Text) {
-    return "\"" + std::string(Text) + "\"";
+    // Appended piece by piece: GCC 12 at -O3 misreads "\"" + ... as overlapping copies.
+    std::string quoted(1, '"');
+    quoted += Text;
+    quoted += '"';
+    return quoted;
 }

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <map>
+#include <sstream>
 
 namespace {
 using F = TRecordField;
@@ -39,6 +40,16 @@ std::string JoinExtra(const std::vector<std::string>& Extra) {
     for (const auto& field : Extra)
         text += (text.empty() ? "" : " ") + field;
     return text;
+}
+
+// Bytes as a CSV cell of UTF-8 text; plain ASCII needs no conversion.
+void AppendBytesCell(std::string& Text, std::string_view Bytes) {
+    for (const char c : Bytes)
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            AppendCsvCell(Text, Utf8From1252(Bytes));
+            return;
+        }
+    AppendCsvCell(Text, Bytes);
 }
 
 // A table's text back to the file's bytes.
@@ -207,6 +218,12 @@ std::string ApplyRow(const LineList& Lines, const std::vector<std::optional<TEnt
 } // namespace
 
 std::string ExportCsv(const LineList& Lines) {
+    std::ostringstream out;
+    ExportCsv(Lines, out);
+    return std::move(out).str();
+}
+
+void ExportCsv(const LineList& Lines, std::ostream& Out) {
     std::string text;
     AppendCsvCell(text, kListColumn);
     text += ',';
@@ -221,6 +238,7 @@ std::string ExportCsv(const LineList& Lines) {
     text += ',';
     text += kExtraColumn;
     text += "\r\n";
+    std::string extra;
     for (const TEntryRow& row : ListAllEntries(Lines)) {
         const std::string& line = Lines.Get(row.Line);
         const TRecordLayout& layout = EntryLayout(row.List, line);
@@ -230,19 +248,29 @@ std::string ExportCsv(const LineList& Lines) {
         text += ',';
         text += std::to_string(row.Line + 1);
         text += ',';
-        AppendCsvCell(text, Utf8From1252(row.Name));
+        AppendBytesCell(text, row.Name);
         text += ',';
-        AppendCsvCell(text, Utf8From1252(fields.FieldView(1)));
+        AppendBytesCell(text, fields.FieldView(1));
         for (const int number : numbers) {
             text += ',';
             if (number != 0)
-                AppendCsvCell(text, Utf8From1252(fields.FieldView(number)));
+                AppendBytesCell(text, fields.FieldView(number));
         }
         text += ',';
-        AppendCsvCell(text, Utf8From1252(JoinExtra(ExtraFields(line, layout))));
+        extra.clear();
+        for (int number = layout.FieldCount() + 1; number <= fields.Count(); ++number) {
+            if (number > layout.FieldCount() + 1)
+                extra += ' ';
+            extra += fields.FieldView(number);
+        }
+        AppendBytesCell(text, extra);
         text += "\r\n";
+        if (text.size() > (1 << 16)) {
+            Out.write(text.data(), static_cast<std::streamsize>(text.size()));
+            text.clear();
+        }
     }
-    return text;
+    Out.write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
 std::string ExportJson(const LineList& Lines) {

@@ -2,6 +2,7 @@
 
 #include "LineList.h"
 
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,7 @@
 // as its Windows-1252 character.
 
 std::string ExportCsv(const LineList& Lines);
+void ExportCsv(const LineList& Lines, std::ostream& Out);
 std::string ExportJson(const LineList& Lines);
 
 // Applies a table in either form (JSON when it starts with "["): only the fields whose

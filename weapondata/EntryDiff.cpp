@@ -9,9 +9,13 @@
 namespace {
 using F = TRecordField;
 
+// Built piece by piece: GCC 12 at -O3 misreads chained "+" of strings as overlapping copies.
 std::string KeyText(const TEntryKey& Key) {
-    return std::string(1, Key.List == TEntryList::Weapon ? 'W' : 'G') + Key.Name + '\0' +
-           std::to_string(Key.Nth);
+    std::string text = Key.List == TEntryList::Weapon ? "EW" : "EG";
+    text += Key.Name;
+    text += '\0';
+    text += std::to_string(Key.Nth);
+    return text;
 }
 
 // Equal lines get equal numbers: entries by their key, other lines by their bytes.
@@ -22,7 +26,9 @@ std::vector<int> AlignmentKeys(const LineList& Lines,
     ids.reserve(Keys.size());
     for (int i = 0; i < Lines.Count(); ++i) {
         const auto& key = Keys[static_cast<std::size_t>(i)];
-        std::string text = key ? "E" + KeyText(*key) : "T" + Lines.Get(i);
+        std::string text = key ? KeyText(*key) : "T";
+        if (!key)
+            text += Lines.Get(i);
         ids.push_back(Ids.emplace(std::move(text), static_cast<int>(Ids.size())).first->second);
     }
     return ids;

@@ -20,7 +20,11 @@ constexpr std::array<std::string_view, 6> kFireTypes{"MELEE",       "PROJECTILE"
                                                      "AREA_EFFECT", "USE",        "CAMERA"};
 
 std::string Quoted(std::string_view Text) {
-    return "\"" + std::string(Text) + "\"";
+    // Appended piece by piece: GCC 12 at -O3 misreads "\"" + ... as overlapping copies.
+    std::string quoted(1, '"');
+    quoted += Text;
+    quoted += '"';
+    return quoted;
 }
 
 void CheckValues(const std::string& Line, int Index, TEntryList List,
