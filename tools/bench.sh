@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the benchmarks in Release and runs them: the document
 # operations at 1,000 to 1,000,000 lines, then a load through the real window (offscreen).
+# Then kvw list and export beside awk over the same files.
 # Arguments go to the document benchmark (for example --benchmark_filter=Load).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -12,3 +13,4 @@ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DKV_BUILD_BENCH=ON -DKV
 cmake --build "$build" -j"$(nproc)"
 "$build/bench/document_bench" "$@"
 QT_QPA_PLATFORM=offscreen "$build/bench/window_bench"
+"$build/bench/kvw_bench"
