@@ -2,6 +2,7 @@
 
 #include "FlagCodes.h"
 #include "SkillCodes.h"
+#include "TypedComboBox.h"
 
 #include <QCheckBox>
 #include <QFontDatabase>
@@ -201,8 +202,7 @@ void AllowLongText(QLineEdit* Edit) {
 
 // A typed field: the list only suggests values, so nothing typed is added to it.
 void MakeFieldComboBox(QComboBox* Box) {
-    Box->setEditable(true);
-    Box->setInsertPolicy(QComboBox::NoInsert);
+    MakeTypedComboBox(Box);
     AllowLongText(Box->lineEdit());
 }
 

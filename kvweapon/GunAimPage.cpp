@@ -3,37 +3,48 @@
 #include "ControlText.h"
 #include "Cp1252.h"
 
-#include "LineFields.h"
-#include "RecordLayout.h"
+#include "EntryEdit.h"
 
 #include <QLineEdit>
 
-#include <utility>
-#include <vector>
+#include <array>
 
 namespace {
-std::vector<std::pair<QLineEdit*, TRecordField>> GunAimBindings(const TVoVodariZoForm& Form) {
-    using F = TRecordField;
-    return {
-        {Form.Edit34, F::Name},    {Form.Edit26, F::AimX},          {Form.Edit27, F::AimY},
-        {Form.Edit28, F::DuckX},   {Form.Edit29, F::DuckY},         {Form.Edit30, F::ReloadA},
-        {Form.Edit31, F::ReloadB}, {Form.Edit32, F::CrouchReloadA}, {Form.Edit33, F::CrouchReloadB},
-    };
+// The edits of the page in the order of the record's fields 2 to 10.
+std::array<QLineEdit*, kGunAimSlotCount> GunAimControls(const TVoVodariZoForm& Form) {
+    return std::to_array({Form.Edit34, Form.Edit26, Form.Edit27, Form.Edit28, Form.Edit29,
+                          Form.Edit30, Form.Edit31, Form.Edit32, Form.Edit33});
+}
+
+QStringList Texts(const std::array<QLineEdit*, kGunAimSlotCount>& Edits) {
+    QStringList texts;
+    for (const QLineEdit* edit : Edits)
+        texts << edit->text();
+    return texts;
 }
 } // namespace
 
 TPageSnapshot TVoVodariZoForm::CaptureGunAimPage() const {
-    TPageSnapshot snapshot;
-    for (const auto& [edit, field] : GunAimBindings(*this))
-        snapshot.Texts << edit->text();
-    return snapshot;
+    return {Texts(GunAimControls(*this)), {}};
 }
 
-std::string TVoVodariZoForm::ComposeGunAimLine() const {
-    TRecordValues values;
-    for (const auto& [edit, field] : GunAimBindings(*this))
-        values[field] = ControlBytes(edit);
-    return ComposeLine(LayoutOf(TLayoutKind::GunAiming), values);
+TGunAimPage TVoVodariZoForm::EditedGunAimPage() const {
+    const auto edits = GunAimControls(*this);
+    TGunAimPage edited;
+    for (std::size_t slot = 0; slot < edits.size(); ++slot)
+        edited[slot] = FShownGunAimValues.Unchanged(static_cast<int>(slot), edits[slot]->text())
+                           ? FShownGunAimValues.Stored[slot]
+                           : ControlBytes(edits[slot]);
+    return edited;
+}
+
+std::string TVoVodariZoForm::ComposeGunAimLine() {
+    const int line = ResolveEntry(*FWeaponLines, GunAimingListing(), FShownGunAim.Name);
+    const std::string oldLine = line < 0 ? std::string() : FWeaponLines->Get(line);
+    TGunAimPage edited = EditedGunAimPage();
+    std::string newLine = ::CommitGunAimPage(oldLine, FShownGunAimValues.Stored, edited);
+    FShownGunAimValues = {std::move(edited), Texts(GunAimControls(*this))};
+    return newLine;
 }
 
 void TVoVodariZoForm::TabSheet4Show() {
@@ -46,10 +57,11 @@ void TVoVodariZoForm::TabSheet4Show() {
 void TVoVodariZoForm::GunAimBoxChange() {
     const std::string name = ToCp1252(GunAimBox->currentText());
     const int line = ResolveEntry(*FWeaponLines, GunAimingListing(), name);
-    const TLineFields fields(line < 0 ? std::string() : FWeaponLines->Get(line));
-    const TRecordLayout& layout = LayoutOf(TLayoutKind::GunAiming);
-    for (const auto& [edit, field] : GunAimBindings(*this))
-        SetControlBytes(edit, fields.FieldView(layout.FieldNumber(field)));
+    const TGunAimPage page = ReadGunAimPage(line < 0 ? std::string() : FWeaponLines->Get(line));
+    const auto edits = GunAimControls(*this);
+    for (std::size_t slot = 0; slot < edits.size(); ++slot)
+        SetControlBytes(edits[slot], page[slot]);
+    FShownGunAimValues = {page, Texts(edits)};
     FShownGunAim = {true, name, CaptureGunAimPage()};
 }
 

@@ -3,8 +3,7 @@
 #include "ControlText.h"
 #include "Cp1252.h"
 
-#include "FlagCodes.h"
-#include "LineFields.h"
+#include "EntryEdit.h"
 #include "RecordLayout.h"
 #include "SkillCodes.h"
 
@@ -13,84 +12,54 @@
 #include <QLineEdit>
 #include <QTabWidget>
 
-#include <optional>
-#include <vector>
+#include <array>
 
 namespace {
 using F = TRecordField;
 
-// Which value of a weapon record a control of the weapon pages holds: one meaning
-// in the melee layout (none where melee has no such field) and one in the others.
-struct TWeaponBinding {
-    QWidget* Control;
-    std::optional<TRecordField> Melee;
-    TRecordField Other;
-};
-
-bool IsMelee(std::string_view FireType) {
-    return WeaponLayoutFor(FireType).Kind == TLayoutKind::Melee;
+// The value boxes of the weapon pages, paired in order with WeaponSlots(); a box too many
+// or too few does not compile.
+std::array<QWidget*, kWeaponSlotCount> WeaponSlotControls(const TVoVodariZoForm& Form) {
+    return std::to_array<QWidget*>({
+        Form.Edit1,     Form.ComboBox1, Form.Edit2,  Form.Edit3,  Form.Edit4,  Form.Edit5,
+        Form.ComboBox2, Form.Edit6,     Form.Edit7,  Form.Edit8,  Form.Edit9,  Form.Edit10,
+        Form.Edit11,    Form.ComboBox3, Form.Edit12, Form.Edit13, Form.Edit14, Form.Edit15,
+        Form.Edit16,    Form.Edit17,    Form.Edit18, Form.Edit19, Form.Edit20, Form.Edit21,
+        Form.Edit22,    Form.Edit23,    Form.Edit24, Form.Edit25,
+    });
 }
 
-// The field a control is shown from. Melee entries read the fields they lack at the
-// numbers the projectile layout gives them.
-int ShownField(const TWeaponBinding& Binding, bool Melee) {
-    if (Melee && Binding.Melee)
-        return LayoutOf(TLayoutKind::Melee).FieldNumber(*Binding.Melee);
-    return LayoutOf(TLayoutKind::Projectile).FieldNumber(Binding.Other);
+bool IsSkillSlot(std::size_t Slot) {
+    return Slot == static_cast<std::size_t>(WeaponSlotOf(F::SkillLevel));
 }
 
-int FlagsField(bool Melee) {
-    return LayoutOf(Melee ? TLayoutKind::Melee : TLayoutKind::Projectile).FieldNumber(F::Flags);
+// The text a slot's box shows for its stored bytes. A skill code the table does not know
+// is shown, and kept, as it stands.
+std::string ShownBytes(std::size_t Slot, const std::string& Stored) {
+    if (!IsSkillSlot(Slot))
+        return Stored;
+    const std::string name = SkillCodeToName(Stored);
+    return name.empty() ? Stored : name;
 }
 
-std::vector<TWeaponBinding> WeaponBindings(const TVoVodariZoForm& Form) {
-    return {
-        {Form.Edit1, F::Name, F::Name},
-        {Form.ComboBox1, F::FireType, F::FireType},
-        {Form.Edit2, F::TargetRange, F::TargetRange},
-        {Form.Edit3, F::WeaponRange, F::WeaponRange},
-        {Form.Edit4, F::ModelId, F::ModelId},
-        {Form.Edit5, F::ModelId2, F::ModelId2},
-        {Form.ComboBox2, F::WeaponSlot, F::WeaponSlot},
-        {Form.Edit6, F::BaseCombo, F::AnimationGroup},
-        {Form.Edit7, F::NumCombos, F::AmmoClip},
-        {Form.Edit8, F::StealthAnimation, F::Damage},
-        {Form.Edit9, std::nullopt, F::FireOffsetX},
-        {Form.Edit10, std::nullopt, F::FireOffsetY},
-        {Form.Edit11, std::nullopt, F::FireOffsetZ},
-        {Form.ComboBox3, std::nullopt, F::SkillLevel},
-        {Form.Edit12, std::nullopt, F::SkillLevelToGet},
-        {Form.Edit13, std::nullopt, F::Accuracy},
-        {Form.Edit14, std::nullopt, F::MoveSpeed},
-        {Form.Edit15, std::nullopt, F::LoopStart},
-        {Form.Edit16, std::nullopt, F::LoopEnd},
-        {Form.Edit17, std::nullopt, F::LoopFire},
-        {Form.Edit18, std::nullopt, F::Loop2Start},
-        {Form.Edit19, std::nullopt, F::Loop2End},
-        {Form.Edit20, std::nullopt, F::Loop2Fire},
-        {Form.Edit21, std::nullopt, F::BreakoutTime},
-        {Form.Edit22, std::nullopt, F::Speed},
-        {Form.Edit23, std::nullopt, F::Radius},
-        {Form.Edit24, std::nullopt, F::LifeSpan},
-        {Form.Edit25, std::nullopt, F::Spread},
-    };
+// The stored bytes a box's changed text stands for.
+std::string StoredBytes(std::size_t Slot, std::string Text) {
+    if (!IsSkillSlot(Slot))
+        return Text;
+    const std::string code = SkillNameToCode(Text);
+    return code.empty() ? Text : code;
 }
 
-// The box that shows weight Weight of flag group Group, null where the group has none.
-QCheckBox* FlagBox(const std::array<QCheckBox*, kFlagCount>& Boxes, int Group, int Weight) {
-    const auto index = FlagIndex(Group, Weight);
-    return index ? Boxes[static_cast<std::size_t>(*index)] : nullptr;
-}
-
-bool IsChecked(const QCheckBox* Box) {
-    return Box && Box->isChecked();
+QStringList Texts(const std::array<QWidget*, kWeaponSlotCount>& Controls) {
+    QStringList texts;
+    for (const QWidget* control : Controls)
+        texts << ControlText(control);
+    return texts;
 }
 } // namespace
 
 TPageSnapshot TVoVodariZoForm::CaptureWeaponPages() const {
-    TPageSnapshot snapshot;
-    for (const auto& binding : WeaponBindings(*this))
-        snapshot.Texts << ControlText(binding.Control);
+    TPageSnapshot snapshot{Texts(WeaponSlotControls(*this)), {}};
     for (const QCheckBox* box : FlagBoxes())
         snapshot.Checks << box->isChecked();
     return snapshot;
@@ -99,32 +68,17 @@ TPageSnapshot TVoVodariZoForm::CaptureWeaponPages() const {
 void TVoVodariZoForm::WeaponBoxChange() {
     const std::string name = ToCp1252(WeaponBox->currentText());
     const int line = ResolveEntry(*FWeaponLines, WeaponListing(), name);
-    const TLineFields fields(line < 0 ? std::string() : FWeaponLines->Get(line));
+    const TWeaponPage page = ReadWeaponPage(line < 0 ? std::string() : FWeaponLines->Get(line));
 
-    const std::string_view fireType = fields.FieldView(3);
-    const bool melee = IsMelee(fireType);
-    for (const auto& binding : WeaponBindings(*this)) {
-        const std::string_view value = fields.FieldView(ShownField(binding, melee));
-        if (binding.Control == ComboBox3) {
-            // A code the skill table does not know is shown, and kept, as it stands.
-            const std::string skill = SkillCodeToName(value);
-            SetControlBytes(ComboBox3, skill.empty() ? value : skill);
-        } else {
-            SetControlBytes(binding.Control, value);
-        }
-    }
-
+    const auto controls = WeaponSlotControls(*this);
+    for (std::size_t slot = 0; slot < controls.size(); ++slot)
+        SetControlBytes(controls[slot], ShownBytes(slot, page.Slots[slot]));
     const auto boxes = FlagBoxes();
-    for (QCheckBox* box : boxes)
-        box->setChecked(false);
-    const std::string_view flags = fields.FieldView(FlagsField(melee));
-    for (int group = 1; group <= kFlagGroupCount && group <= static_cast<int>(flags.size());
-         ++group)
-        HexDigitToFlags(flags.substr(static_cast<std::size_t>(group - 1), 1),
-                        FlagBox(boxes, group, 1), FlagBox(boxes, group, 2),
-                        FlagBox(boxes, group, 4), FlagBox(boxes, group, 8));
+    for (std::size_t flag = 0; flag < boxes.size(); ++flag)
+        boxes[flag]->setChecked(page.Flags[flag]);
 
-    ShowWeaponCaptions(melee);
+    ShowWeaponCaptions(WeaponLayoutFor(page[F::FireType]).Kind == TLayoutKind::Melee);
+    FShownWeaponValues = {page, Texts(controls)};
     FShownWeapon = {true, name, CaptureWeaponPages()};
 }
 
@@ -144,28 +98,29 @@ void TVoVodariZoForm::ShowWeaponCaptions(bool Melee) {
     WeaponPage->setTabVisible(WeaponPage->indexOf(TabSheet2), !Melee);
 }
 
-std::string TVoVodariZoForm::ComposeWeaponLine() const {
-    const TRecordLayout& layout = WeaponLayoutFor(ControlBytes(ComboBox1));
-    const bool melee = layout.Kind == TLayoutKind::Melee;
-    TRecordValues values;
-    for (const auto& binding : WeaponBindings(*this)) {
-        const std::optional<TRecordField> field = melee ? binding.Melee : binding.Other;
-        if (!field)
-            continue;
-        std::string text = ControlBytes(binding.Control);
-        if (*field == F::SkillLevel) {
-            const std::string code = SkillNameToCode(text);
-            values[*field] = code.empty() ? std::move(text) : code;
-        } else {
-            values[*field] = std::move(text);
-        }
+TWeaponPage TVoVodariZoForm::EditedWeaponPage() const {
+    const auto controls = WeaponSlotControls(*this);
+    TWeaponPage edited;
+    for (std::size_t slot = 0; slot < controls.size(); ++slot) {
+        const int box = static_cast<int>(slot);
+        edited.Slots[slot] = FShownWeaponValues.Unchanged(box, ControlText(controls[slot]))
+                                 ? FShownWeaponValues.Stored.Slots[slot]
+                                 : StoredBytes(slot, ControlBytes(controls[slot]));
     }
     const auto boxes = FlagBoxes();
-    for (int group = 1; group <= layout.FlagDigits; ++group)
-        values[F::Flags] += FlagsToHexDigit(
-            IsChecked(FlagBox(boxes, group, 1)), IsChecked(FlagBox(boxes, group, 2)),
-            IsChecked(FlagBox(boxes, group, 4)), IsChecked(FlagBox(boxes, group, 8)));
-    return ComposeLine(layout, values);
+    for (std::size_t flag = 0; flag < boxes.size(); ++flag)
+        edited.Flags[flag] = boxes[flag]->isChecked();
+    return edited;
+}
+
+std::string TVoVodariZoForm::ComposeWeaponLine() {
+    const int line = ResolveEntry(*FWeaponLines, WeaponListing(), FShownWeapon.Name);
+    const std::string oldLine = line < 0 ? std::string() : FWeaponLines->Get(line);
+    TWeaponPage edited = EditedWeaponPage();
+    std::string newLine = CommitWeaponPage(oldLine, FShownWeaponValues.Stored, edited);
+    // The pages now show what the line holds.
+    FShownWeaponValues = {std::move(edited), Texts(WeaponSlotControls(*this))};
+    return newLine;
 }
 
 bool TVoVodariZoForm::CommitWeaponPages() {

@@ -3,7 +3,9 @@
 #include "EntryComboBox.h"
 #include "FileDialogs.h"
 #include "PageSnapshot.h"
+#include "ShownValues.h"
 
+#include "EntryEdit.h"
 #include "EntryIndex.h"
 #include "LineList.h"
 
@@ -124,12 +126,14 @@ private:
 
     // Weapon pages.
     TPageSnapshot CaptureWeaponPages() const;
-    std::string ComposeWeaponLine() const;
+    TWeaponPage EditedWeaponPage() const;
+    std::string ComposeWeaponLine();
     bool CommitWeaponPages();
     void ShowWeaponCaptions(bool Melee);
     // Gun Aiming page.
     TPageSnapshot CaptureGunAimPage() const;
-    std::string ComposeGunAimLine() const;
+    TGunAimPage EditedGunAimPage() const;
+    std::string ComposeGunAimLine();
     bool CommitGunAimPage();
 
     // File commands.
@@ -146,4 +150,7 @@ private:
     // when the pages differ from it.
     TShownEntry FShownWeapon;
     TShownEntry FShownGunAim;
+    // The stored bytes behind those values, kept wherever the user changes nothing.
+    TShownValues<TWeaponPage> FShownWeaponValues;
+    TShownValues<TGunAimPage> FShownGunAimValues;
 };

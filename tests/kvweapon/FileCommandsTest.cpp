@@ -260,7 +260,8 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("flagBox");
         QTest::addColumn<QByteArray>("expected");
-        // Group 5 of "A1F0C" has boxes for 1, 2 and 4 only, so its C comes back as 5.
+        // Only the changed group's digit is written: group 5 keeps its C, which its three boxes
+        // could not hold.
         QTest::newRow("projectile")
             << kSlinger << "Edit13"
             << "1.75"
@@ -351,8 +352,8 @@ private slots:
         QTest::addColumn<QByteArray>("expected");
         QTest::addColumn<QString>("shownAfter"); // the save shows the first gun aiming entry
         const QByteArray slinger = "% SLINGER 4.5 0.2 0.3 0.4 0.5 0.6 0.7 0.8";
-        // The flag boxes give "1A2" back as "112": group 2 holds 1 and 2 only.
-        const QByteArray cudgel = "\xA3 CUDGEL MELEE 1.5 2.25 301 -1 1 4 3 112 7";
+        // Untouched flags keep their stored digits, though group 2 holds only 1 and 2.
+        const QByteArray cudgel = "\xA3 CUDGEL MELEE 1.5 2.25 301 -1 1 4 3 1A2 7";
         QTest::newRow("gun aiming, save")
             << false << true << 0 << kSlingerAimLine << slinger << "4.5";
         QTest::newRow("gun aiming, save as")
@@ -478,7 +479,7 @@ private slots:
         QVERIFY(Driver->Errors.empty());
         QCOMPARE(Driver->Status(), "Saved .. " + loaded);
         QCOMPARE(TFormDriver::Bytes(loaded),
-                 UntouchedWith(kCudgelLine, "\xA3 CUDGEL MELEE 1.5 2.25 301 -1 1 4 3 112 7"));
+                 UntouchedWith(kCudgelLine, "\xA3 CUDGEL MELEE 1.5 2.25 301 -1 1 4 3 1A2 7"));
         QCOMPARE(TFormDriver::Bytes(copy), untouched);
     }
 

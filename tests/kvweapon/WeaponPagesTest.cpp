@@ -106,18 +106,19 @@ private slots:
         QTest::addColumn<int>("entry");
         QTest::addColumn<int>("line");
         QTest::addColumn<QByteArray>("expected");
-        // Group 2 decodes "A" to its first box only, so it is written back as "1".
+        // Untouched flags keep their digits, even those the boxes cannot hold ("A" of group 2,
+        // "C" of group 5), and a short flags field keeps its length.
         QTest::newRow("melee") << kCudgel << 1
-                               << QByteArray("\xA3 CUDGEL MELEE 99 2.0 301 -1 1 4 3 112 7");
+                               << QByteArray("\xA3 CUDGEL MELEE 99 2.0 301 -1 1 4 3 1A2 7");
         QTest::newRow("projectile")
             << kSlinger << 2
             << QByteArray("$ SLINGER PROJECTILE 99 45.0 302 -1 5 12 1 25 0.1 0.2 0.3 2 150 1.2 "
-                          "0.9 10 20 15 30 40 35 800 A1F05 0.8 1.5 2000 0.25");
-        // The second of a run: its own line, the unknown skill code kept, all four digits.
+                          "0.9 10 20 15 30 40 35 800 A1F0C 0.8 1.5 2000 0.25");
+        // The second of a run: its own line, the unknown skill code kept.
         QTest::newRow("general, second of a run")
             << kSecondBolter << 5
             << QByteArray("$ BOLTER INSTANT_HIT 99 36.0 304 -1 4 8 30 19 0.4 0.5 0.6 7 50 1.0 "
-                          "1.0 11 21 16 31 41 36 500 3000");
+                          "1.0 11 21 16 31 41 36 500 3");
     }
     void commitsInTheLayoutOfTheFireType() {
         QFETCH(int, entry);
@@ -209,7 +210,7 @@ private slots:
         QCOMPARE(Line(*Form, 0),
                  QByteArray("$ N\x80\x81\x8D\x8F\x90\x9D\xA3\xFF\x01 INSTANT_HIT 5 2 "
                             "3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 "
-                            "22 0000"));
+                            "22 0"));
     }
 
     void noSelectionWritesNothing() {

@@ -1,0 +1,122 @@
+#include "FormDriver.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTabWidget>
+
+namespace {
+// Bytes First..Last, leaving out the line breaks, the blanks that separate fields and the
+// characters that keep a line from being a weapon entry.
+QByteArray Bytes(int First, int Last, const QByteArray& Except = "\r\n \t#%") {
+    QByteArray bytes;
+    for (int value = First; value <= Last; ++value)
+        if (!Except.contains(static_cast<char>(value)))
+            bytes += static_cast<char>(value);
+    return bytes;
+}
+
+// The lines of a file whose names and values hold every byte a field can hold: NUL, the
+// control characters, the bytes Windows-1252 leaves undefined, and the rest.
+struct TFixture {
+    QList<QList<QByteArray>> Fields; // of the weapon line (0) and the gun-aiming line (1)
+    QByteArray Comment;
+
+    TFixture() {
+        QList<QByteArray> weapon = {"$", "N" + Bytes(0, 0x1F) + "N", "INSTANT_HIT", "4"};
+        weapon << Bytes(0x21, 0x7F) << Bytes(0x80, 0xBF) << Bytes(0xC0, 0xFF)
+               << Bytes(0, 0x1F) + Bytes(0x7F, 0x9F);
+        for (int field = 9; field <= 15; ++field)
+            weapon << QByteArray::number(field);
+        weapon << QByteArray(1, '\0');
+        for (int field = 17; field <= 25; ++field)
+            weapon << QByteArray::number(field);
+        weapon << "0000";
+        // Gun-aiming lines may hold "#" and "%" too.
+        QList<QByteArray> gunAim = {"%", "G" + Bytes(1, 0x2F, "\r\n \t") + "G",
+                                    Bytes(0x80, 0xFF, "")};
+        for (int field = 4; field <= 10; ++field)
+            gunAim << QByteArray::number(field);
+        Fields = {weapon, gunAim};
+        Comment = "#" + Bytes(0, 0xFF, "\r\n");
+    }
+
+    QByteArray File() const {
+        return Comment + "\r\n" + Fields[0].join(' ') + "\r\n" + Fields[1].join(' ') +
+               "\r\nENDWEAPONDATA\r\n";
+    }
+};
+
+void AppendX(QWidget* Control) {
+    auto* edit = qobject_cast<QLineEdit*>(Control);
+    if (!edit)
+        edit = qobject_cast<QComboBox*>(Control)->lineEdit();
+    edit->end(false);
+    QTest::keyClicks(edit, "x");
+}
+} // namespace
+
+// Every byte a field can hold reaches the window and comes back from it unchanged.
+class ByteValuesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void everyByteSurvives_data() {
+        QTest::addColumn<bool>("gunAiming");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("field");
+        QTest::addColumn<bool>("append"); // else the field's text is replaced by "7"
+        QTest::newRow("weapon, another field edited") << false << "Edit2" << 4 << false;
+        QTest::newRow("weapon, name with control bytes") << false << "Edit1" << 2 << true;
+        QTest::newRow("weapon, printable bytes") << false << "Edit3" << 5 << true;
+        QTest::newRow("weapon, bytes 80 to BF") << false << "Edit4" << 6 << true;
+        QTest::newRow("weapon, bytes C0 to FF") << false << "Edit5" << 7 << true;
+        QTest::newRow("weapon, typed list") << false << "ComboBox2" << 8 << true;
+        QTest::newRow("weapon, NUL alone") << false << "Edit12" << 16 << true;
+        QTest::newRow("gun aiming, another field edited") << true << "Edit27" << 4 << false;
+        QTest::newRow("gun aiming, name with # and %") << true << "Edit34" << 2 << true;
+        QTest::newRow("gun aiming, bytes 80 to FF") << true << "Edit26" << 3 << true;
+    }
+    void everyByteSurvives() {
+        QFETCH(bool, gunAiming);
+        QFETCH(QString, control);
+        QFETCH(int, field);
+        QFETCH(bool, append);
+        TFixture fixture;
+        TFormDriver driver;
+        TVoVodariZoForm& form = *driver.Form;
+        const QString path = driver.Scratch.filePath("bytes.dat");
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(fixture.File());
+        }
+        driver.Load(path);
+        QVERIFY(driver.Errors.empty());
+        QCOMPARE(form.WeaponBox->count(), 1);
+        QCOMPARE(form.Edit12->text(), QString(QChar(u'\0')));
+        if (gunAiming) {
+            form.WeaponPage->setCurrentWidget(form.TabSheet4);
+            QCOMPARE(form.GunAimBox->count(), 1);
+            QCOMPARE(form.Edit28->text(), QString("5"));
+        }
+
+        QWidget* edited = form.findChild<QWidget*>(control);
+        QVERIFY(edited);
+        QByteArray& value = fixture.Fields[gunAiming ? 1 : 0][field - 1];
+        if (append) {
+            AppendX(edited);
+            value += 'x';
+        } else {
+            SetEdit(qobject_cast<QLineEdit*>(edited), "7");
+            value = "7";
+        }
+        TFormDriver::OpenList(gunAiming ? form.GunAimBox : form.WeaponBox);
+        driver.Save();
+
+        QVERIFY(driver.Errors.empty());
+        QCOMPARE(TFormDriver::Bytes(path), fixture.File());
+    }
+};
+
+QTEST_MAIN(ByteValuesTest)
+#include "ByteValuesTest.moc"
