@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the benchmarks in Release and runs them: the document
 # operations at 1,000 to 1,000,000 lines, then a load through the real window (offscreen),
-# then start-up to the first painted window against a bare one, under Xvfb.
+# then start-up to the first painted window against a bare one, under Xvfb, then kvw list and
+# export beside awk over the same files.
 # Arguments go to the document benchmark (for example --benchmark_filter=Load).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -14,3 +15,4 @@ cmake --build "$build" -j"$(nproc)"
 "$build/bench/document_bench" "$@"
 QT_QPA_PLATFORM=offscreen "$build/bench/window_bench"
 xvfb-run -a -s "-screen 0 1280x1024x24" "$build/bench/startup_bench"
+"$build/bench/kvw_bench"

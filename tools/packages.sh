@@ -1,5 +1,6 @@
 # The Debian packages each command needs; sourced by the tools.
-BUILD_PACKAGES=(cmake make g++ qt6-base-dev libgl-dev fonts-dejavu-core fonts-liberation)
+BUILD_PACKAGES=(cmake make g++ qt6-base-dev libgl-dev fonts-dejavu-core fonts-liberation libcli11-dev
+    nlohmann-json3-dev)
 TEST_PACKAGES=(libgtest-dev libgmock-dev xvfb xdotool imagemagick)
 BENCH_PACKAGES=(libbenchmark-dev xvfb xauth)
 SCREENSHOT_PACKAGES=(xvfb xdotool imagemagick)

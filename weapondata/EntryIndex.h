@@ -2,6 +2,7 @@
 
 #include "LineList.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,6 +33,20 @@ void ListTaggedEntries(const LineList& Lines, std::string_view Separator,
                        std::vector<std::string>& Target);
 void ListEntries(const LineList& Lines, const TEntryListing& Listing,
                  std::vector<std::string>& Target);
+
+// A listed name with the index of the line it is listed for.
+struct TListedEntry {
+    std::string Name;
+    int Line;
+};
+
+// Calls Visit with each listed name and its line, in list order.
+void VisitListedEntries(const LineList& Lines, const TEntryListing& Listing,
+                        const std::function<void(std::string_view Name, int Line)>& Visit);
+
+// The listed names with their lines, in list order (Target is never cleared here).
+void ListEntryLines(const LineList& Lines, const TEntryListing& Listing,
+                    std::vector<TListedEntry>& Target);
 
 // Index of the first line that Listing lists under exactly Name; -1 when none
 // (always for the empty name).

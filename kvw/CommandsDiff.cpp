@@ -1,0 +1,100 @@
+#include "Document.h"
+#include "FileAccess.h"
+#include "PatchJson.h"
+
+namespace {
+std::string EntryLabel(const TEntryKey& Key) {
+    return (Key.List == TEntryList::GunAiming ? "% " : "") + Key.Name;
+}
+
+std::string Shown(const std::string& Value) {
+    return Value.empty() ? "(none)" : Value;
+}
+
+void PrintDiff(TRun& Run, const TEntryDiff& Diff) {
+    std::string text;
+    for (const TEntryChange& change : Diff.Changed) {
+        const std::string label = EntryLabel(change.Entry);
+        for (const TFieldChange& field : change.Fields)
+            text += label + " " + FieldSpecName(field.Field) + " " + Shown(field.Old) + " -> " +
+                    Shown(field.New) + "\n";
+        if (change.WholeLine)
+            text += label + " line " + std::to_string(change.OldLine + 1) +
+                    " rewritten: " + change.OldText + " -> " + change.NewText + "\n";
+    }
+    for (const TLineHunk& hunk : Diff.Hunks) {
+        for (const TDiffLine& line : hunk.Removed)
+            text += line.Entry
+                        ? "- " + std::string(EntryListName(line.Entry->List)) + " entry " +
+                              line.Entry->Name + " (line " + std::to_string(line.Line + 1) + ")\n"
+                        : "- line " + std::to_string(line.Line + 1) + ": " + line.Text + "\n";
+        for (const TDiffLine& line : hunk.Added)
+            text += line.Entry
+                        ? "+ " + std::string(EntryListName(line.Entry->List)) + " entry " +
+                              line.Entry->Name + " (line " + std::to_string(line.Line + 1) + ")\n"
+                        : "+ line " + std::to_string(line.Line + 1) + ": " + line.Text + "\n";
+    }
+    Run.Out << text;
+}
+
+void Diff(TRun& Run, const std::string& OldPath, const std::string& NewPath, bool Json) {
+    const LineList before = LoadDocument(OldPath);
+    const LineList after = LoadDocument(NewPath);
+    const TEntryDiff diff = DiffLineLists(before, after);
+    if (Json)
+        Run.Out << PatchToJson(diff);
+    else
+        PrintDiff(Run, diff);
+    Run.Exit = diff.Empty() ? 0 : 1;
+}
+
+void Patch(TRun& Run, const std::string& Path, const std::string& PatchPath, bool Force,
+           const std::string& Out) {
+    LineList lines = LoadDocument(Path);
+    std::string text;
+    try {
+        ReadFileInPieces(PatchPath, [&text](std::string_view Piece) { text += Piece; });
+    } catch (const std::exception& error) {
+        throw EKvw(error.what());
+    }
+    const TEntryDiff diff = PatchFromJson(text);
+    const LineList original = lines;
+    const std::vector<std::string> conflicts = ApplyEntryDiff(lines, diff, Force);
+    for (const std::string& conflict : conflicts)
+        Run.Err << Path << ": conflict: " << conflict << "\n";
+    if (!conflicts.empty()) {
+        Run.Exit = 1;
+        if (!Force) {
+            Run.Err << "kvw: nothing written; --force applies the rest\n";
+            return;
+        }
+    }
+    if (lines.Lines() == original.Lines() && Out.empty())
+        return;
+    SaveDocument(lines, Path, Out);
+}
+} // namespace
+
+void AddDiffCommands(CLI::App& App, TRun& Run) {
+    struct TArgs {
+        std::string Old, New, Patch, Out;
+        bool Json = false, Force = false;
+    };
+    auto args = std::make_shared<TArgs>();
+    CLI::App* diff = App.add_subcommand(
+        "diff", "What changed, entry by entry and field by field; exit 1 when the files differ");
+    diff->add_option("OLD", args->Old, "the old file")->required();
+    diff->add_option("NEW", args->New, "the new file")->required();
+    diff->add_flag("--json", args->Json, "print the changes as a patch for kvw patch");
+    diff->callback([&Run, args] { Diff(Run, args->Old, args->New, args->Json); });
+
+    CLI::App* patch = App.add_subcommand(
+        "patch", "Carry a patch made by diff --json onto FILE: a field is set where it has the "
+                 "old value; any value but the old or new one is a conflict (exit 1, nothing "
+                 "written unless --force). Saves over FILE unless -o");
+    patch->add_option("FILE", args->Old, "weapon file")->required();
+    patch->add_option("PATCH", args->Patch, "the patch")->required();
+    patch->add_flag("--force", args->Force, "apply everything that does not conflict");
+    patch->add_option("-o,--output", args->Out, "write the result here instead");
+    patch->callback([&Run, args] { Patch(Run, args->Old, args->Patch, args->Force, args->Out); });
+}

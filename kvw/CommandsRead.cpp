@@ -1,0 +1,134 @@
+#include "Document.h"
+#include "FieldEdit.h"
+#include "FlagCodes.h"
+#include "LineFields.h"
+#include "SkillCodes.h"
+
+#include <cstdio>
+
+namespace {
+using F = TRecordField;
+
+void List(TRun& Run, const std::string& Path, bool GunAiming) {
+    const LineList lines = LoadDocument(Path);
+    std::string text;
+    VisitListedEntries(lines, ListingOf(ListOf(GunAiming)), [&](std::string_view Name, int Line) {
+        text += std::to_string(Line + 1);
+        text += '\t';
+        text += Name;
+        text += '\n';
+        if (text.size() > (1 << 16)) {
+            Run.Out.write(text.data(), static_cast<std::streamsize>(text.size()));
+            text.clear();
+        }
+    });
+    Run.Out.write(text.data(), static_cast<std::streamsize>(text.size()));
+}
+
+// The captions of the flags Digits sets, as the window's check boxes would show them.
+std::string FlagCaptions(std::string_view Digits, int Groups) {
+    std::string captions;
+    for (int group = 1; group <= Groups && group <= static_cast<int>(Digits.size()); ++group) {
+        const TDigitStates states =
+            DecodeHexDigit(Digits.substr(static_cast<std::size_t>(group - 1), 1),
+                           FlagIndex(group, 4).has_value(), FlagIndex(group, 8).has_value());
+        for (int bit = 0; bit < 4; ++bit) {
+            const auto index = FlagIndex(group, 1 << bit);
+            if (index && states[static_cast<std::size_t>(bit)].value_or(false)) {
+                captions += captions.empty() ? "" : ", ";
+                captions += kFlags[static_cast<std::size_t>(*index)].Caption;
+            }
+        }
+    }
+    return captions;
+}
+
+void ShowLine(TRun& Run, std::string_view Label, std::string_view Value,
+              std::string_view Note = {}) {
+    std::string text(Label);
+    text.resize(std::max<std::size_t>(text.size() + 1, 20), ' ');
+    text += Value;
+    if (!Note.empty()) {
+        text += "  (";
+        text += Note;
+        text += ')';
+    }
+    text += '\n';
+    Run.Out << text;
+}
+
+void Show(TRun& Run, const std::string& Path, const std::string& Name, bool GunAiming) {
+    const LineList lines = LoadDocument(Path);
+    const TEntryList list = ListOf(GunAiming);
+    const int index = ResolveOrFail(lines, list, Name, Path);
+    const std::string& line = lines.Get(index);
+    const TRecordLayout& layout = EntryLayout(list, line);
+    const TLineFields fields(line);
+    ShowLine(Run, "entry", Name);
+    ShowLine(Run, "list", EntryListName(list));
+    ShowLine(Run, "line", std::to_string(index + 1));
+    ShowLine(Run, "layout", LayoutName(layout.Kind));
+    ShowLine(Run, "marker", fields.FieldView(1));
+    for (std::size_t i = 0; i < layout.Fields.size(); ++i) {
+        const F meaning = layout.Fields[i];
+        const std::string_view value = fields.FieldView(static_cast<int>(i) + 2);
+        std::string note;
+        if (meaning == F::SkillLevel) {
+            note = SkillCodeToName(value);
+            if (note.empty())
+                note = "unknown code";
+        } else if (meaning == F::Flags) {
+            note = FlagCaptions(value, layout.FlagDigits);
+        }
+        ShowLine(Run, FieldName(meaning), value, note);
+    }
+    const auto extra = ExtraFields(line, layout);
+    for (std::size_t i = 0; i < extra.size(); ++i)
+        ShowLine(Run, std::to_string(layout.FieldCount() + 1 + static_cast<int>(i)), extra[i],
+                 "beyond the layout");
+}
+
+void Get(TRun& Run, const std::string& Path, const std::string& Name, const std::string& Field,
+         bool GunAiming) {
+    const LineList lines = LoadDocument(Path);
+    const auto spec = ParseFieldSpec(Field);
+    if (!spec)
+        throw EKvw("unknown field " + Quote(Field) + " (see kvw --help)");
+    const TEntryList list = ListOf(GunAiming);
+    const std::string& line = lines.Get(ResolveOrFail(lines, list, Name, Path));
+    const TRecordLayout& layout = EntryLayout(list, line);
+    const auto value = ReadField(line, layout, *spec);
+    if (!value)
+        throw EKvw("the " + std::string(LayoutName(layout.Kind)) + " layout of " + Quote(Name) +
+                   " has no field " + Field);
+    Run.Out << *value << '\n';
+}
+} // namespace
+
+void AddReadCommands(CLI::App& App, TRun& Run) {
+    struct TArgs {
+        std::string File, Name, Field;
+        bool GunAiming = false;
+    };
+    auto args = std::make_shared<TArgs>();
+
+    CLI::App* list = App.add_subcommand("list", "The listed names with their line numbers, "
+                                                "\"LINE<tab>NAME\" one a line");
+    list->add_option("FILE", args->File, "weapon file")->required();
+    list->add_flag("--gun-aiming", args->GunAiming, "the gun-aiming list instead of the weapons");
+    list->callback([&Run, args] { List(Run, args->File, args->GunAiming); });
+
+    CLI::App* show = App.add_subcommand(
+        "show", "Every field of an entry by meaning, the skill's name and the flags' captions");
+    show->add_option("FILE", args->File, "weapon file")->required();
+    show->add_option("NAME", args->Name, "the entry's name as the list shows it")->required();
+    show->add_flag("--gun-aiming", args->GunAiming, "an entry of the gun-aiming list");
+    show->callback([&Run, args] { Show(Run, args->File, args->Name, args->GunAiming); });
+
+    CLI::App* get = App.add_subcommand("get", "One field of an entry, as stored");
+    get->add_option("FILE", args->File, "weapon file")->required();
+    get->add_option("NAME", args->Name, "the entry's name as the list shows it")->required();
+    get->add_option("FIELD", args->Field, "a field's name or number")->required();
+    get->add_flag("--gun-aiming", args->GunAiming, "an entry of the gun-aiming list");
+    get->callback([&Run, args] { Get(Run, args->File, args->Name, args->Field, args->GunAiming); });
+}

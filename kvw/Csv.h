@@ -1,0 +1,18 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Comma-separated values: a cell is quoted when it holds a comma, a quote, a line break or
+// a NUL, quotes inside doubled; records end with CR LF.
+using TCsvRecord = std::vector<std::string>;
+
+void AppendCsvCell(std::string& Text, std::string_view Cell);
+void AppendCsvRecord(std::string& Text, const TCsvRecord& Cells);
+
+// Records end with CR LF or LF, the last one may end without; an unquoted cell may hold
+// no quote, a quoted one ends at a lone quote followed by a comma or the record's end.
+// Throws EKvw naming the record for anything else.
+std::vector<TCsvRecord> ParseCsv(std::string_view Text);

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "EntryLists.h"
+#include "FieldNames.h"
+#include "LineList.h"
+
+#include <CLI/CLI.hpp>
+
+#include <ostream>
+#include <stdexcept>
+#include <string>
+
+// A failure that ends the run with one line on stderr and exit code 2.
+class EKvw : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// What every command writes to and ends with.
+struct TRun {
+    std::ostream& Out;
+    std::ostream& Err;
+    int Exit = 0;
+};
+
+LineList LoadDocument(const std::string& Path);
+// The core's safe save: to Path, or to Out when it is not empty.
+void SaveDocument(const LineList& Lines, const std::string& Path, const std::string& Out);
+
+TEntryList ListOf(bool GunAiming);
+// The line Name resolves to, as the list shows it; throws EKvw when there is none.
+int ResolveOrFail(const LineList& Lines, TEntryList List, const std::string& Name,
+                  const std::string& Path);
+
+// A value as typed for a field: a skill level may be given by its name.
+std::string TypedValue(const TFieldSpec& Spec, const std::string& Value);
+
+struct TFieldEdit;
+struct TRecordLayout;
+// Throws EKvw when a fire type that changes Line's layout would leave fields of the new
+// layout empty that Edits do not fill.
+void RequireRecomposedValues(std::string_view Line, const TRecordLayout& NewLayout,
+                             const std::vector<TFieldEdit>& Edits, const std::string& Where);
+
+std::string Quote(std::string_view Text);
+
+void AddReadCommands(CLI::App& App, TRun& Run);
+void AddEditCommands(CLI::App& App, TRun& Run);
+void AddTableCommands(CLI::App& App, TRun& Run);
+void AddDiffCommands(CLI::App& App, TRun& Run);
+void AddCheckCommand(CLI::App& App, TRun& Run);

@@ -1,0 +1,129 @@
+#include "PatchJson.h"
+
+#include "Document.h"
+#include "Text1252.h"
+
+#include <nlohmann/json.hpp>
+
+namespace {
+using nlohmann::json;
+using nlohmann::ordered_json;
+
+constexpr int kPatchVersion = 1;
+
+std::string Bytes(const json& Value) {
+    auto bytes = BytesFromUtf8(Value.get<std::string>());
+    if (!bytes)
+        throw EKvw("bad patch: text that is not Windows-1252 characters in UTF-8");
+    return std::move(*bytes);
+}
+
+ordered_json KeyJson(const TEntryKey& Key) {
+    ordered_json key{{"list", EntryListName(Key.List)}, {"entry", Utf8From1252(Key.Name)}};
+    if (Key.Nth != 1)
+        key["nth"] = Key.Nth;
+    return key;
+}
+
+TEntryKey KeyOf(const json& Object) {
+    const auto list = EntryListByName(Object.at("list").get<std::string>());
+    if (!list)
+        throw EKvw("bad patch: unknown list " + Quote(Object.at("list").get<std::string>()));
+    const int nth = Object.contains("nth") ? Object.at("nth").get<int>() : 1;
+    return {*list, Bytes(Object.at("entry")), nth};
+}
+
+ordered_json LineJson(const TDiffLine& Line) {
+    ordered_json line{{"line", Line.Line + 1}, {"text", Utf8From1252(Line.Text)}};
+    if (Line.Entry)
+        line["entry"] = KeyJson(*Line.Entry);
+    return line;
+}
+
+TDiffLine LineOf(const json& Object) {
+    TDiffLine line{Bytes(Object.at("text")), std::nullopt, Object.at("line").get<int>() - 1};
+    if (Object.contains("entry"))
+        line.Entry = KeyOf(Object.at("entry"));
+    return line;
+}
+
+TFieldSpec SpecOf(const json& Name) {
+    const auto spec = ParseFieldSpec(Name.get<std::string>());
+    if (!spec)
+        throw EKvw("bad patch: unknown field " + Quote(Name.get<std::string>()));
+    return *spec;
+}
+} // namespace
+
+std::string PatchToJson(const TEntryDiff& Diff) {
+    ordered_json changed = ordered_json::array();
+    for (const TEntryChange& change : Diff.Changed) {
+        ordered_json entry = KeyJson(change.Entry);
+        entry["old_line"] = change.OldLine + 1;
+        entry["new_line"] = change.NewLine + 1;
+        ordered_json fields = ordered_json::array();
+        for (const TFieldChange& field : change.Fields)
+            fields.push_back({{"field", FieldSpecName(field.Field)},
+                              {"old", Utf8From1252(field.Old)},
+                              {"new", Utf8From1252(field.New)}});
+        entry["fields"] = std::move(fields);
+        if (change.WholeLine)
+            entry["whole_line"] = {{"old", Utf8From1252(change.OldText)},
+                                   {"new", Utf8From1252(change.NewText)}};
+        changed.push_back(std::move(entry));
+    }
+    ordered_json lines = ordered_json::array();
+    for (const TLineHunk& hunk : Diff.Hunks) {
+        ordered_json removed = ordered_json::array();
+        for (const auto& line : hunk.Removed)
+            removed.push_back(LineJson(line));
+        ordered_json added = ordered_json::array();
+        for (const auto& line : hunk.Added)
+            added.push_back(LineJson(line));
+        lines.push_back({{"old_line", hunk.OldLine + 1},
+                         {"before", hunk.Before ? LineJson(*hunk.Before) : ordered_json()},
+                         {"removed", std::move(removed)},
+                         {"added", std::move(added)}});
+    }
+    const ordered_json patch{
+        {"kvw_patch", kPatchVersion}, {"changed", std::move(changed)}, {"lines", std::move(lines)}};
+    return patch.dump(1) + "\n";
+}
+
+TEntryDiff PatchFromJson(std::string_view Text) {
+    TEntryDiff diff;
+    try {
+        const json patch = json::parse(Text);
+        if (!patch.is_object() || patch.value("kvw_patch", 0) != kPatchVersion)
+            throw EKvw("bad patch: not a patch made by kvw diff --json");
+        for (const json& item : patch.at("changed")) {
+            TEntryChange change;
+            change.Entry = KeyOf(item);
+            change.OldLine = item.at("old_line").get<int>() - 1;
+            change.NewLine = item.at("new_line").get<int>() - 1;
+            for (const json& field : item.at("fields"))
+                change.Fields.push_back(
+                    {SpecOf(field.at("field")), Bytes(field.at("old")), Bytes(field.at("new"))});
+            if (item.contains("whole_line")) {
+                change.WholeLine = true;
+                change.OldText = Bytes(item.at("whole_line").at("old"));
+                change.NewText = Bytes(item.at("whole_line").at("new"));
+            }
+            diff.Changed.push_back(std::move(change));
+        }
+        for (const json& item : patch.at("lines")) {
+            TLineHunk hunk;
+            hunk.OldLine = item.at("old_line").get<int>() - 1;
+            if (!item.at("before").is_null())
+                hunk.Before = LineOf(item.at("before"));
+            for (const json& line : item.at("removed"))
+                hunk.Removed.push_back(LineOf(line));
+            for (const json& line : item.at("added"))
+                hunk.Added.push_back(LineOf(line));
+            diff.Hunks.push_back(std::move(hunk));
+        }
+    } catch (const json::exception& error) {
+        throw EKvw(std::string("bad patch: ") + error.what());
+    }
+    return diff;
+}

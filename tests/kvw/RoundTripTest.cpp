@@ -1,0 +1,189 @@
+// Round trips over generated pairs of invented weapon files: a table exported and imported
+// untouched changes nothing, and the diff of two versions carried onto the first (directly
+// and through its JSON form) gives the second, byte for byte.
+#include "EntryDiff.h"
+#include "EntryTable.h"
+#include "FieldEdit.h"
+#include "PatchJson.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace {
+using F = TRecordField;
+
+class TWeaponFileMaker {
+public:
+    explicit TWeaponFileMaker(unsigned Seed) : FRandom(Seed) {}
+
+    int Below(int Bound) { return std::uniform_int_distribution<int>(0, Bound - 1)(FRandom); }
+    bool Chance(int Percent) { return Below(100) < Percent; }
+
+    // One field's bytes: mostly numbers, now and then high bytes, commas, quotes and NUL.
+    std::string Value() {
+        if (Chance(70))
+            return std::to_string(Below(200)) + (Chance(50) ? "." + std::to_string(Below(10)) : "");
+        static const std::string kOdd{"AZaz09.,\"-_\xA3\xE9\x80\x81\x8D\x9D\xFF\x01", 20};
+        std::string value;
+        const int length = 1 + Below(4);
+        for (int i = 0; i < length; ++i)
+            value += Chance(5) ? '\0' : kOdd[static_cast<std::size_t>(Below(20))];
+        return value;
+    }
+
+    std::string Name() {
+        static const char* const kNames[] = {"SIDEARM", "SPITTER", "KNUCKLES", "BLOWER",
+                                             "CUCHILLO\xE9"};
+        return kNames[Below(5)];
+    }
+
+    std::string WeaponLine(const std::string& Name) {
+        static const char* const kTypes[] = {"MELEE", "PROJECTILE", "INSTANT_HIT", "USE", "LASER"};
+        const std::string type = kTypes[Below(5)];
+        const TRecordLayout& layout = WeaponLayoutFor(type);
+        std::string line(layout.Marker);
+        line += " " + Name + " " + type;
+        for (int number = 4; number <= layout.FieldCount(); ++number)
+            line += " " + (number == layout.FieldNumber(F::Flags) ? std::string(3, '0') : Value());
+        return line + Extra();
+    }
+
+    std::string GunAimingLine(const std::string& Name) {
+        std::string line = "% " + Name;
+        for (int number = 3; number <= 10; ++number)
+            line += " " + Value();
+        return line + Extra();
+    }
+
+    std::string Extra() {
+        std::string extra;
+        while (Chance(15))
+            extra += " " + Value();
+        return extra;
+    }
+
+    std::string OtherLine() {
+        switch (Below(3)) {
+        case 0:
+            return "# " + Value() + " " + Value();
+        case 1:
+            return "";
+        default:
+            return "#,\"" + Value();
+        }
+    }
+
+    LineList File() {
+        LineList lines;
+        const int count = 3 + Below(25);
+        std::string previous = Name();
+        for (int i = 0; i < count; ++i) {
+            const std::string name = Chance(30) ? previous : Name();
+            const int kind = Below(10);
+            lines.Insert(lines.Count(), kind < 5   ? WeaponLine(name)
+                                        : kind < 7 ? GunAimingLine(name)
+                                                   : OtherLine());
+            previous = name;
+        }
+        lines.Insert(lines.Count(), Chance(80) ? "ENDWEAPONDATA" : "EndWeaponData");
+        if (Chance(30))
+            lines.Insert(lines.Count(), OtherLine());
+        return lines;
+    }
+
+    // A few edits of the kinds a mod makes: fields by meaning or number (fire types that
+    // change the layout included), respaced lines, lines added, removed and changed.
+    LineList Edited(LineList Lines) {
+        const int edits = 1 + Below(5);
+        for (int e = 0; e < edits && Lines.Count() > 1; ++e) {
+            const int at = Below(Lines.Count() - 1);
+            const std::string line = Lines.Get(at);
+            switch (Below(7)) {
+            case 0:
+            case 1:
+            case 2: {
+                const bool gun = line.rfind("%", 0) == 0;
+                const TEntryList list = gun ? TEntryList::GunAiming : TEntryList::Weapon;
+                std::vector<TFieldEdit> fieldEdits;
+                if (!gun && Chance(20)) {
+                    static const char* const kTypes[] = {"MELEE", "PROJECTILE", "AREA_EFFECT"};
+                    fieldEdits.push_back({{F::FireType, 0}, kTypes[Below(3)]});
+                } else {
+                    const TRecordLayout& layout = EntryLayout(list, line);
+                    const int number = 2 + Below(layout.FieldCount() + 1);
+                    fieldEdits.push_back({{std::nullopt, number}, Value()});
+                }
+                try {
+                    Lines.Put(at, EditEntryLine(line, list, fieldEdits));
+                } catch (const EFieldEdit&) {
+                }
+                break;
+            }
+            case 3:
+                Lines.Put(at, line + (Chance(50) ? "  " : " x"));
+                break;
+            case 4:
+                Lines.Insert(at, Chance(50) ? WeaponLine(Name()) : OtherLine());
+                break;
+            case 5:
+                Lines.Delete(at);
+                break;
+            default:
+                Lines.Put(at, OtherLine());
+                break;
+            }
+        }
+        return Lines;
+    }
+
+private:
+    std::mt19937 FRandom;
+};
+
+std::string Shown(const LineList& Lines) {
+    std::string text;
+    for (const auto& line : Lines.Lines())
+        text += line + "\n";
+    return text;
+}
+
+void CarryDiff(unsigned Seed) {
+    TWeaponFileMaker maker(Seed);
+    const LineList before = maker.File();
+    const LineList after = maker.Edited(before);
+    const TEntryDiff diff = DiffLineLists(before, after);
+    EXPECT_EQ(diff.Empty(), before.Lines() == after.Lines());
+
+    LineList direct = before;
+    EXPECT_TRUE(ApplyEntryDiff(direct, diff, false).empty());
+    EXPECT_EQ(Shown(direct), Shown(after)) << "from\n" << Shown(before);
+
+    LineList throughJson = before;
+    EXPECT_TRUE(ApplyEntryDiff(throughJson, PatchFromJson(PatchToJson(diff)), false).empty());
+    EXPECT_EQ(throughJson.Lines(), after.Lines());
+}
+
+constexpr unsigned kSeeds = 300;
+
+TEST(RoundTrip, DiffCarriedOntoTheOldFileGivesTheNewOne) {
+    for (unsigned seed = 1; seed <= kSeeds; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        CarryDiff(seed);
+    }
+}
+
+TEST(RoundTrip, UntouchedTablesChangeNothing) {
+    for (unsigned seed = 1; seed <= kSeeds; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        TWeaponFileMaker maker(seed);
+        const LineList file = maker.File();
+        for (const std::string& table : {ExportCsv(file), ExportJson(file)}) {
+            LineList imported = file;
+            EXPECT_EQ(ImportTable(imported, table), 0) << table;
+            EXPECT_EQ(imported.Lines(), file.Lines());
+        }
+        EXPECT_TRUE(DiffLineLists(file, file).Empty());
+    }
+}
+} // namespace

@@ -1,0 +1,86 @@
+#include "SequenceMatch.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+// Greedy shortest edit script over A[aFrom, aTo) and B[bFrom, bTo); the matched pairs
+// in order, or nullopt when it needs more than MaxEdits edits.
+std::optional<std::vector<std::pair<int, int>>> ShortestEdit(const std::vector<int>& A, int aFrom,
+                                                             int aTo, const std::vector<int>& B,
+                                                             int bFrom, int bTo, int MaxEdits) {
+    const int n = aTo - aFrom;
+    const int m = bTo - bFrom;
+    const int maxD = std::min(MaxEdits, n + m);
+    const int offset = maxD + 1;
+    std::vector<int> v(static_cast<std::size_t>(2 * maxD + 3), 0);
+    const auto at = [&](std::vector<int>& row, int k) -> int& {
+        return row[static_cast<std::size_t>(k + offset)];
+    };
+    std::vector<std::vector<int>> trace; // trace[d][k + d]: furthest x on diagonal k after d
+    int finalD = -1;
+    for (int d = 0; d <= maxD && finalD < 0; ++d) {
+        for (int k = -d; k <= d; k += 2) {
+            int x = (k == -d || (k != d && at(v, k - 1) < at(v, k + 1))) ? at(v, k + 1)
+                                                                         : at(v, k - 1) + 1;
+            int y = x - k;
+            while (x < n && y < m &&
+                   A[static_cast<std::size_t>(aFrom + x)] == B[static_cast<std::size_t>(bFrom + y)])
+                ++x, ++y;
+            at(v, k) = x;
+            if (x >= n && y >= m)
+                finalD = d;
+        }
+        trace.emplace_back(v.begin() + (offset - d), v.begin() + (offset + d + 1));
+    }
+    if (finalD < 0)
+        return std::nullopt;
+
+    std::vector<std::pair<int, int>> matches;
+    int x = n;
+    int y = m;
+    for (int d = finalD; d > 0; --d) {
+        const std::vector<int>& previous = trace[static_cast<std::size_t>(d - 1)];
+        const auto prev = [&](int k) { return previous[static_cast<std::size_t>(k + d - 1)]; };
+        const int k = x - y;
+        const int prevK = (k == -d || (k != d && prev(k - 1) < prev(k + 1))) ? k + 1 : k - 1;
+        const int prevX = prev(prevK);
+        const int prevY = prevX - prevK;
+        while (x > prevX && y > prevY) {
+            --x, --y;
+            matches.emplace_back(aFrom + x, bFrom + y);
+        }
+        x = prevX;
+        y = prevY;
+    }
+    while (x > 0 && y > 0) {
+        --x, --y;
+        matches.emplace_back(aFrom + x, bFrom + y);
+    }
+    std::reverse(matches.begin(), matches.end());
+    return matches;
+}
+} // namespace
+
+std::vector<std::pair<int, int>> MatchSequences(const std::vector<int>& A,
+                                                const std::vector<int>& B, int MaxEdits) {
+    const int n = static_cast<int>(A.size());
+    const int m = static_cast<int>(B.size());
+    int head = 0;
+    while (head < n && head < m &&
+           A[static_cast<std::size_t>(head)] == B[static_cast<std::size_t>(head)])
+        ++head;
+    int tail = 0;
+    while (tail < n - head && tail < m - head &&
+           A[static_cast<std::size_t>(n - 1 - tail)] == B[static_cast<std::size_t>(m - 1 - tail)])
+        ++tail;
+
+    std::vector<std::pair<int, int>> matches;
+    for (int i = 0; i < head; ++i)
+        matches.emplace_back(i, i);
+    if (auto middle = ShortestEdit(A, head, n - tail, B, head, m - tail, MaxEdits))
+        matches.insert(matches.end(), middle->begin(), middle->end());
+    for (int i = tail; i > 0; --i)
+        matches.emplace_back(n - i, m - i);
+    return matches;
+}

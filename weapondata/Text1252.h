@@ -1,0 +1,18 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The file is Windows-1252 text: every byte is one character. The five bytes Windows-1252
+// leaves undefined stand for the C1 control characters of the same value, so every byte
+// has a character and comes back from it.
+
+char32_t CodePointOf1252(unsigned char Byte);
+// nullopt for a character Windows-1252 cannot hold.
+std::optional<unsigned char> ByteOf1252(char32_t CodePoint);
+
+// Every byte as its character, encoded as UTF-8: ASCII stays as it is.
+std::string Utf8From1252(std::string_view Bytes);
+// The bytes back; nullopt when Text is not UTF-8 or holds a character outside Windows-1252.
+std::optional<std::string> BytesFromUtf8(std::string_view Text);
