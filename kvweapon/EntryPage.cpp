@@ -11,9 +11,10 @@
 #include <utility>
 #include <vector>
 
-bool TVoVodariZoForm::CommitPage(TEntryComboBox* Box, const TEntryListing& Listing,
-                                 TShownEntry& Shown, const TPageSnapshot& Current,
-                                 const std::function<std::string()>& Compose) {
+bool TVoVodariZoForm::CommitPage(
+    TEntryComboBox* Box, const TEntryListing& Listing, TShownEntry& Shown,
+    const TPageSnapshot& Current,
+    const std::function<std::string(const std::string& OldLine)>& Compose) {
     // Looking is not editing: a page as the show left it writes nothing, and so does a
     // page with no selected entry.
     if (!HasPendingEdits(Box, Shown, Current))
@@ -22,7 +23,7 @@ bool TVoVodariZoForm::CommitPage(TEntryComboBox* Box, const TEntryListing& Listi
     const int written = ResolveEntry(*FWeaponLines, Listing, Shown.Name);
     if (written < 0)
         return true;
-    std::string line = Compose();
+    std::string line = Compose(FWeaponLines->Get(written));
     // Each change is one step back; rewriting a line with its own bytes is none.
     if (line != FWeaponLines->Get(written))
         FUndoStack->push(new TReplaceLineCommand(

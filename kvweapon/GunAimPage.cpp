@@ -38,11 +38,9 @@ TGunAimPage TVoVodariZoForm::EditedGunAimPage() const {
     return edited;
 }
 
-std::string TVoVodariZoForm::ComposeGunAimLine() {
-    const int line = ResolveEntry(*FWeaponLines, GunAimingListing(), FShownGunAim.Name);
-    const std::string oldLine = line < 0 ? std::string() : FWeaponLines->Get(line);
+std::string TVoVodariZoForm::ComposeGunAimLine(const std::string& OldLine) {
     TGunAimPage edited = EditedGunAimPage();
-    std::string newLine = ::CommitGunAimPage(oldLine, FShownGunAimValues.Stored, edited);
+    std::string newLine = ::CommitGunAimPage(OldLine, FShownGunAimValues.Stored, edited);
     FShownGunAimValues = {std::move(edited), Texts(GunAimControls(*this))};
     return newLine;
 }
@@ -67,7 +65,7 @@ void TVoVodariZoForm::GunAimBoxChange() {
 
 bool TVoVodariZoForm::CommitGunAimPage() {
     return CommitPage(GunAimBox, GunAimingListing(), FShownGunAim, CaptureGunAimPage(),
-                      [this] { return ComposeGunAimLine(); });
+                      [this](const std::string& OldLine) { return ComposeGunAimLine(OldLine); });
 }
 
 void TVoVodariZoForm::GunAimBoxDropDown() {

@@ -112,11 +112,9 @@ TWeaponPage TVoVodariZoForm::EditedWeaponPage() const {
     return edited;
 }
 
-std::string TVoVodariZoForm::ComposeWeaponLine() {
-    const int line = ResolveEntry(*FWeaponLines, WeaponListing(), FShownWeapon.Name);
-    const std::string oldLine = line < 0 ? std::string() : FWeaponLines->Get(line);
+std::string TVoVodariZoForm::ComposeWeaponLine(const std::string& OldLine) {
     TWeaponPage edited = EditedWeaponPage();
-    std::string newLine = CommitWeaponPage(oldLine, FShownWeaponValues.Stored, edited);
+    std::string newLine = CommitWeaponPage(OldLine, FShownWeaponValues.Stored, edited);
     // The pages now show what the line holds.
     FShownWeaponValues = {std::move(edited), Texts(WeaponSlotControls(*this))};
     return newLine;
@@ -124,7 +122,7 @@ std::string TVoVodariZoForm::ComposeWeaponLine() {
 
 bool TVoVodariZoForm::CommitWeaponPages() {
     return CommitPage(WeaponBox, WeaponListing(), FShownWeapon, CaptureWeaponPages(),
-                      [this] { return ComposeWeaponLine(); });
+                      [this](const std::string& OldLine) { return ComposeWeaponLine(OldLine); });
 }
 
 void TVoVodariZoForm::WeaponBoxDropDown() {

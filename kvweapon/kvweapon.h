@@ -144,7 +144,8 @@ private:
     // from what the show put there, and refills the list keeping its selection. False when
     // the page no longer shows the selected entry and must be shown anew.
     bool CommitPage(TEntryComboBox* Box, const TEntryListing& Listing, TShownEntry& Shown,
-                    const TPageSnapshot& Current, const std::function<std::string()>& Compose);
+                    const TPageSnapshot& Current,
+                    const std::function<std::string(const std::string& OldLine)>& Compose);
     // True when a commit of the page would write: it shows a selected entry and differs
     // from what the show put there.
     static bool HasPendingEdits(const TEntryComboBox* Box, const TShownEntry& Shown,
@@ -155,13 +156,13 @@ private:
     // Weapon pages.
     TPageSnapshot CaptureWeaponPages() const;
     TWeaponPage EditedWeaponPage() const;
-    std::string ComposeWeaponLine();
+    std::string ComposeWeaponLine(const std::string& OldLine);
     bool CommitWeaponPages();
     void ShowWeaponCaptions(bool Melee);
     // Gun Aiming page.
     TPageSnapshot CaptureGunAimPage() const;
     TGunAimPage EditedGunAimPage() const;
-    std::string ComposeGunAimLine();
+    std::string ComposeGunAimLine(const std::string& OldLine);
     bool CommitGunAimPage();
 
     // File commands.
