@@ -256,7 +256,8 @@ void BenchSave(benchmark::State& State, const LineList& Lines, const TSizeFiles&
         written = FreshTarget(Files.Saved);
         Lines.SaveToFile(written.string());
     }
-    DropUntimed(State, written);
+    std::error_code ignored;
+    fs::remove(written, ignored);
 }
 
 // What any load and save must pay at least: the bytes in and out through plain streams.
@@ -281,12 +282,20 @@ void BenchFloor(benchmark::State& State, const TSizeFiles& Files) {
             break;
         }
     }
-    DropUntimed(State, written);
+    std::error_code ignored;
+    fs::remove(written, ignored);
 }
 
-// Seconds by the clock Op is timed by: the wall for file work, the thread's CPU otherwise.
+// Seconds by the clock a growth sample of Op is timed by: the wall for writes, which wait
+// for the disk, the thread's CPU otherwise. Load reads a file the page cache holds, so its
+// wall time would count only the slices other programs took; those grow with the length
+// of the run and made the steps past 10,000 lines look steep on a busy machine.
+bool SampledByWall(TOp Op) {
+    return Op == TOp::Save || Op == TOp::Floor;
+}
+
 double ClockSeconds(TOp Op) {
-    if (TimedByWall(Op))
+    if (SampledByWall(Op))
         return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
             .count();
     timespec now{};
@@ -420,7 +429,9 @@ struct TGrowthStep {
 std::vector<TGrowthStep> MeasureGrowth(TDocuments& Docs, const fs::path& Folder) {
     constexpr int sizeCount = static_cast<int>(std::size(kSizes));
     std::map<std::pair<TOp, int>, std::vector<std::optional<double>>> samples;
-    std::printf("\nGrowth samples, each a fresh process, %d rounds:", kGrowthRounds);
+    std::printf("\nGrowth samples, each a fresh process (wall clock for Save, CPU time "
+                "otherwise), %d rounds:",
+                kGrowthRounds);
     for (int round = 0; round < kGrowthRounds; ++round) {
         for (const TOp op : kGrowthOps) {
             for (int k = 0; k < sizeCount; ++k) {
