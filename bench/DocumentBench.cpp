@@ -7,6 +7,7 @@
 #include "WeaponFileMaker.h"
 
 #include "EntryIndex.h"
+#include "FileSystemPort.h"
 #include "LineFields.h"
 #include "LineList.h"
 #include "RecordLayout.h"
@@ -260,16 +261,19 @@ void BenchSave(benchmark::State& State, const LineList& Lines, const TSizeFiles&
     fs::remove(written, ignored);
 }
 
-// What any load and save must pay at least: the bytes in and out through plain streams.
+// What any load and save must pay at least: the bytes in and out through plain streams,
+// and the flush to the disk that a save which keeps its promise pays as Save does.
 bool PlainCopy(const fs::path& From, const fs::path& To) {
     std::ifstream in(From, std::ios::binary);
     std::ostringstream buffer;
     buffer << in.rdbuf();
     const std::string data = std::move(buffer).str();
-    std::ofstream out(To, std::ios::binary | std::ios::trunc);
-    out.write(data.data(), static_cast<std::streamsize>(data.size()));
-    out.close();
-    return in && out;
+    std::FILE* out = std::fopen(To.string().c_str(), "wb");
+    if (!out)
+        return false;
+    const bool written = std::fwrite(data.data(), 1, data.size(), out) == data.size() &&
+                         std::fflush(out) == 0 && SyncFile(out);
+    return std::fclose(out) == 0 && written && in;
 }
 
 void BenchFloor(benchmark::State& State, const TSizeFiles& Files) {
@@ -329,16 +333,14 @@ void EvictCaches() {
     munmap(mapped, kSweepBytes);
 }
 
-// One run of Op on Lines (Load makes a new document from Source); false if it failed.
+// One run of Op on Lines (Load fills Lines from Source); false if it failed.
 bool RunOnce(TOp Op, LineList& Lines, const fs::path& Source, const std::string& ShownName,
              TCommitCase* Commit, const std::string& Range, const fs::path& Target) {
     switch (Op) {
-    case TOp::Load: {
-        LineList loaded;
-        loaded.LoadFromFile(Source.string());
-        benchmark::DoNotOptimize(loaded.Count());
+    case TOp::Load:
+        Lines.LoadFromFile(Source.string());
+        benchmark::DoNotOptimize(Lines.Count());
         return true;
-    }
     case TOp::ListBoth:
         ListBothOnce(Lines);
         return true;
@@ -383,8 +385,13 @@ int RunColdSample(std::string_view OpText, const fs::path& Source, const fs::pat
     std::error_code ignored;
     bool done = true;
     for (int warm = 0; warm < 2; ++warm) {
+        // A load's warm-up fills a document of its own: freeing the lines of the one before
+        // is not part of a load.
+        LineList warmLoad;
+        LineList& document = *op == TOp::Load ? warmLoad : lines;
         const fs::path first = FreshTarget(Folder / "cold");
-        done = RunOnce(*op, lines, Source, name, commitCase, warm ? kept : "77.5", first) && done;
+        done =
+            RunOnce(*op, document, Source, name, commitCase, warm ? kept : "77.5", first) && done;
         fs::remove(first, ignored);
     }
     EvictCaches();
