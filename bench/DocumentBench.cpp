@@ -1,9 +1,13 @@
 // The document operations behind the editor's Load, list, show, commit and Save,
 // on generated files from 1,000 to 1,000,000 lines, followed by the scaling goals.
+// Growth is judged on samples each taken in a fresh process (this program started again
+// with --cold-sample), the sizes paired within rounds and the median of the rounds' ratios.
 
+#include "FreshProcess.h"
 #include "WeaponFileMaker.h"
 
 #include "EntryIndex.h"
+#include "FileSystemPort.h"
 #include "LineFields.h"
 #include "LineList.h"
 #include "RecordLayout.h"
@@ -11,14 +15,22 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace {
 namespace fs = std::filesystem;
@@ -60,9 +72,17 @@ const char* OpName(TOp Op) {
 
 struct TSizeFiles {
     fs::path Source; // the generated file, never written to by a benchmark
-    fs::path Saved;  // the target of Save
-    fs::path Copied; // the target of the plain stream copy
+    fs::path Saved;  // where Save writes, a new file each time
+    fs::path Copied; // where the plain stream copy writes, a new file each time
 };
+
+// A name not used before in this run. Writes go to new files: replacing an existing one
+// makes the kernel flush it on close or rename, which only some rounds would pay.
+fs::path FreshTarget(const fs::path& Stem) {
+    static long counter = 0;
+    return fs::path(Stem.string() + "-" + std::to_string(getpid()) + "-" +
+                    std::to_string(++counter) + ".dat");
+}
 
 // The generated file and one loaded document per size, made when a benchmark of that size
 // first runs (so that a filtered run makes only what it needs) and shared from then on.
@@ -75,8 +95,8 @@ public:
         if (found != FFiles.end())
             return found->second;
         const std::string stem = "weapon-" + std::to_string(Size);
-        TSizeFiles files{FFolder / (stem + ".dat"), FFolder / (stem + "-saved.dat"),
-                         FFolder / (stem + "-copied.dat")};
+        TSizeFiles files{FFolder / (stem + ".dat"), FFolder / (stem + "-saved"),
+                         FFolder / (stem + "-copied")};
         WriteWeaponFile(files.Source, Size);
         return FFiles.emplace(Size, std::move(files)).first->second;
     }
@@ -110,6 +130,68 @@ TRecordValues ValuesOf(const TLineFields& Fields, const TRecordLayout& Layout) {
     return values;
 }
 
+void ListBothOnce(const LineList& Lines) {
+    std::vector<std::string> weapons;
+    std::vector<std::string> aiming;
+    ListEntries(Lines, WeaponListing(), weapons);
+    ListEntries(Lines, GunAimingListing(), aiming);
+    benchmark::DoNotOptimize(weapons.data());
+    benchmark::DoNotOptimize(aiming.data());
+}
+
+void ListWeaponsOnce(const LineList& Lines) {
+    std::vector<std::string> weapons;
+    ListEntries(Lines, WeaponListing(), weapons);
+    benchmark::DoNotOptimize(weapons.data());
+}
+
+// Resolves the entry and reads its fields as the pages show them; false if it is missing.
+bool ShowOnce(const LineList& Lines, const std::string& Name) {
+    const int line = ResolveEntry(Lines, WeaponListing(), Name);
+    if (line < 0)
+        return false;
+    const TLineFields fields(Lines.Get(line));
+    for (int n = 2; n <= 30; ++n) {
+        std::string value = fields.Field(n);
+        benchmark::DoNotOptimize(value.data());
+    }
+    return true;
+}
+
+// A commit of the last weapon's range, as the window makes it: the line recomposed in
+// its layout, then the list refilled.
+struct TCommitCase {
+    std::string Name;
+    int Line = -1;
+    std::string Original;
+    const TRecordLayout* Layout = nullptr;
+    TRecordValues Values;
+    std::string KeptRange;
+};
+
+std::optional<TCommitCase> PrepareCommit(const LineList& Lines) {
+    TCommitCase commit;
+    commit.Name = LastWeapon(Lines);
+    commit.Line = ResolveEntry(Lines, WeaponListing(), commit.Name);
+    if (commit.Line < 0)
+        return std::nullopt;
+    commit.Original = Lines.Get(commit.Line);
+    const TLineFields fields(commit.Original);
+    commit.Layout = &WeaponLayoutFor(fields.FieldView(3));
+    commit.Values = ValuesOf(fields, *commit.Layout);
+    commit.KeptRange = commit.Values[TRecordField::TargetRange];
+    return commit;
+}
+
+bool CommitOnce(LineList& Lines, TCommitCase& Commit, const std::string& Range) {
+    Commit.Values[TRecordField::TargetRange] = Range;
+    if (!ReplaceEntryLine(Lines, WeaponListing(), Commit.Name,
+                          ComposeLine(*Commit.Layout, Commit.Values)))
+        return false;
+    ListWeaponsOnce(Lines);
+    return true;
+}
+
 void BenchLoad(benchmark::State& State, const TSizeFiles& Files) {
     LineList lines;
     const std::string path = Files.Source.string();
@@ -120,89 +202,288 @@ void BenchLoad(benchmark::State& State, const TSizeFiles& Files) {
 }
 
 void BenchListBoth(benchmark::State& State, const LineList& Lines) {
-    for (auto _ : State) {
-        std::vector<std::string> weapons;
-        std::vector<std::string> aiming;
-        ListEntries(Lines, WeaponListing(), weapons);
-        ListEntries(Lines, GunAimingListing(), aiming);
-        benchmark::DoNotOptimize(weapons.data());
-        benchmark::DoNotOptimize(aiming.data());
-    }
+    for (auto _ : State)
+        ListBothOnce(Lines);
 }
 
 void BenchListWeapons(benchmark::State& State, const LineList& Lines) {
-    for (auto _ : State) {
-        std::vector<std::string> weapons;
-        ListEntries(Lines, WeaponListing(), weapons);
-        benchmark::DoNotOptimize(weapons.data());
-    }
+    for (auto _ : State)
+        ListWeaponsOnce(Lines);
 }
 
 void BenchShow(benchmark::State& State, const LineList& Lines) {
     const std::string name = LastWeapon(Lines);
     for (auto _ : State) {
-        const int line = ResolveEntry(Lines, WeaponListing(), name);
-        if (line < 0) {
+        if (!ShowOnce(Lines, name)) {
             State.SkipWithError("the last weapon does not resolve");
             break;
-        }
-        const TLineFields fields(Lines.Get(line));
-        for (int n = 2; n <= 30; ++n) {
-            std::string value = fields.Field(n);
-            benchmark::DoNotOptimize(value.data());
         }
     }
 }
 
 void BenchCommit(benchmark::State& State, LineList& Lines) {
-    const std::string name = LastWeapon(Lines);
-    const int line = ResolveEntry(Lines, WeaponListing(), name);
-    if (line < 0) {
+    auto commit = PrepareCommit(Lines);
+    if (!commit) {
         State.SkipWithError("the last weapon does not resolve");
         return;
     }
-    const std::string original = Lines.Get(line);
-    const TLineFields fields(original);
-    const TRecordLayout& layout = WeaponLayoutFor(fields.FieldView(3));
-    TRecordValues values = ValuesOf(fields, layout);
-    const std::string keptRange = values[TRecordField::TargetRange];
     bool edited = false;
     for (auto _ : State) {
         // Alternate the value so that every commit really changes the line.
         edited = !edited;
-        values[TRecordField::TargetRange] = edited ? "77.5" : keptRange;
-        if (!ReplaceEntryLine(Lines, WeaponListing(), name, ComposeLine(layout, values))) {
+        if (!CommitOnce(Lines, *commit, edited ? "77.5" : commit->KeptRange)) {
             State.SkipWithError("the commit found no line");
             break;
         }
-        std::vector<std::string> weapons;
-        ListEntries(Lines, WeaponListing(), weapons);
-        benchmark::DoNotOptimize(weapons.data());
     }
-    Lines.Put(line, original);
+    Lines.Put(commit->Line, commit->Original);
+}
+
+// Removes the previous iteration's file outside the timed part.
+void DropUntimed(benchmark::State& State, fs::path& Previous) {
+    if (Previous.empty())
+        return;
+    State.PauseTiming();
+    std::error_code ignored;
+    fs::remove(Previous, ignored);
+    Previous.clear();
+    State.ResumeTiming();
 }
 
 void BenchSave(benchmark::State& State, const LineList& Lines, const TSizeFiles& Files) {
-    const std::string path = Files.Saved.string();
-    for (auto _ : State)
-        Lines.SaveToFile(path);
+    fs::path written;
+    for (auto _ : State) {
+        DropUntimed(State, written);
+        written = FreshTarget(Files.Saved);
+        Lines.SaveToFile(written.string());
+    }
+    std::error_code ignored;
+    fs::remove(written, ignored);
 }
 
-// What any load and save must pay at least: the bytes in and out through plain streams.
+// What any load and save must pay at least: the bytes in and out through plain streams,
+// and the flush to the disk that a save which keeps its promise pays as Save does.
+bool PlainCopy(const fs::path& From, const fs::path& To) {
+    std::ifstream in(From, std::ios::binary);
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    const std::string data = std::move(buffer).str();
+    std::FILE* out = std::fopen(To.string().c_str(), "wb");
+    if (!out)
+        return false;
+    const bool written = std::fwrite(data.data(), 1, data.size(), out) == data.size() &&
+                         std::fflush(out) == 0 && SyncFile(out);
+    return std::fclose(out) == 0 && written && in;
+}
+
 void BenchFloor(benchmark::State& State, const TSizeFiles& Files) {
+    fs::path written;
     for (auto _ : State) {
-        std::ifstream in(Files.Source, std::ios::binary);
-        std::ostringstream buffer;
-        buffer << in.rdbuf();
-        const std::string data = std::move(buffer).str();
-        std::ofstream out(Files.Copied, std::ios::binary | std::ios::trunc);
-        out.write(data.data(), static_cast<std::streamsize>(data.size()));
-        out.close();
-        if (!in || !out) {
+        DropUntimed(State, written);
+        written = FreshTarget(Files.Copied);
+        if (!PlainCopy(Files.Source, written)) {
             State.SkipWithError("the plain copy failed");
             break;
         }
     }
+    std::error_code ignored;
+    fs::remove(written, ignored);
+}
+
+// Seconds by the clock a growth sample of Op is timed by: the wall for writes, which wait
+// for the disk, the thread's CPU otherwise. Load reads a file the page cache holds, so its
+// wall time would count only the slices other programs took; those grow with the length
+// of the run and made the steps past 10,000 lines look steep on a busy machine.
+bool SampledByWall(TOp Op) {
+    return Op == TOp::Save || Op == TOp::Floor;
+}
+
+double ClockSeconds(TOp Op) {
+    if (SampledByWall(Op))
+        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// Lets every size of a growth sample run on memory the process already has: freed memory
+// stays with the process instead of going back to the system. A page the system hands out
+// costs tens of microseconds on a virtual machine, and a new process has some pages at hand
+// already, enough for the smallest file, so that first touches alone would make the step
+// from 1,000 lines look steep.
+void KeepFreedMemory() {
+    mallopt(M_MMAP_MAX, 0);
+    mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
+}
+
+// Writes over more memory than the processor caches hold, so that every size starts from
+// caches that keep none of its data, as a first use does; without it a small file, just
+// used, would still be in the cache and its sample would be the warm one. The sweep is
+// mapped in one go, past the heap, and handed back.
+void EvictCaches() {
+    constexpr std::size_t kSweepBytes = std::size_t{64} << 20;
+    void* mapped = mmap(nullptr, kSweepBytes, PROT_READ | PROT_WRITE,
+                        MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    if (mapped == MAP_FAILED)
+        return;
+    auto* sweep = static_cast<volatile char*>(mapped);
+    for (std::size_t i = 0; i < kSweepBytes; i += 64)
+        sweep[i] = static_cast<char>(i);
+    munmap(mapped, kSweepBytes);
+}
+
+// One run of Op on Lines (Load fills Lines from Source); false if it failed.
+bool RunOnce(TOp Op, LineList& Lines, const fs::path& Source, const std::string& ShownName,
+             TCommitCase* Commit, const std::string& Range, const fs::path& Target) {
+    switch (Op) {
+    case TOp::Load:
+        Lines.LoadFromFile(Source.string());
+        benchmark::DoNotOptimize(Lines.Count());
+        return true;
+    case TOp::ListBoth:
+        ListBothOnce(Lines);
+        return true;
+    case TOp::ListWeapons:
+        ListWeaponsOnce(Lines);
+        return true;
+    case TOp::Show:
+        return ShowOnce(Lines, ShownName);
+    case TOp::Commit:
+        return CommitOnce(Lines, *Commit, Range);
+    case TOp::Save:
+        Lines.SaveToFile(Target.string());
+        return true;
+    case TOp::Floor:
+        return PlainCopy(Source, Target);
+    }
+    return false;
+}
+
+// The child's side of a growth sample, in a new process: two runs of Op on the file at
+// Source, which leave the heap holding what the next run needs, the processor caches
+// emptied, then the timed run, printed in seconds. Writes go to new files in Folder,
+// removed afterwards.
+int RunColdSample(std::string_view OpText, const fs::path& Source, const fs::path& Folder) {
+    std::optional<TOp> op;
+    for (const TOp candidate : kOps)
+        if (OpText == OpName(candidate))
+            op = candidate;
+    if (!op)
+        return 2;
+    KeepFreedMemory();
+    LineList lines;
+    if (*op != TOp::Load && *op != TOp::Floor)
+        lines.LoadFromFile(Source.string());
+    const std::string name = *op == TOp::Show ? LastWeapon(lines) : std::string();
+    std::optional<TCommitCase> commit;
+    if (*op == TOp::Commit && !(commit = PrepareCommit(lines)))
+        return 1;
+    TCommitCase* commitCase = commit ? &*commit : nullptr;
+    const std::string kept = commit ? commit->KeptRange : std::string();
+
+    std::error_code ignored;
+    bool done = true;
+    for (int warm = 0; warm < 2; ++warm) {
+        // A load's warm-up fills a document of its own: freeing the lines of the one before
+        // is not part of a load.
+        LineList warmLoad;
+        LineList& document = *op == TOp::Load ? warmLoad : lines;
+        const fs::path first = FreshTarget(Folder / "cold");
+        done =
+            RunOnce(*op, document, Source, name, commitCase, warm ? kept : "77.5", first) && done;
+        fs::remove(first, ignored);
+    }
+    EvictCaches();
+
+    const fs::path target = FreshTarget(Folder / "cold");
+    const double start = ClockSeconds(*op);
+    done = RunOnce(*op, lines, Source, name, commitCase, "77.5", target) && done;
+    const double seconds = ClockSeconds(*op) - start;
+    fs::remove(target, ignored);
+    if (!done)
+        return 1;
+    std::printf("%.9g\n", seconds);
+    return 0;
+}
+
+constexpr TOp kGrowthOps[] = {TOp::Load, TOp::ListBoth, TOp::ListWeapons,
+                              TOp::Show, TOp::Commit,   TOp::Save};
+constexpr int kGrowthRounds = 7;
+constexpr double kGrowthLimit = 12.0; // for each tenfold step in lines
+
+std::string Grouped(int Number) {
+    const std::string digits = std::to_string(Number);
+    std::string text;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            text += ',';
+        text += digits[i];
+    }
+    return text;
+}
+
+struct TGrowthStep {
+    TOp Op;
+    int From;
+    int To;
+    std::optional<double> Ratio; // median over the rounds of t(To) / t(From)
+};
+
+// Every round takes one fresh-process sample per operation and size, the sizes of an
+// operation one after the other, so that each round's ratios compare samples taken under
+// the same load on the machine; the order of the sizes alternates from round to round.
+std::vector<TGrowthStep> MeasureGrowth(TDocuments& Docs, const fs::path& Folder) {
+    constexpr int sizeCount = static_cast<int>(std::size(kSizes));
+    std::map<std::pair<TOp, int>, std::vector<std::optional<double>>> samples;
+    std::printf("\nGrowth samples, each a fresh process (wall clock for Save, CPU time "
+                "otherwise), %d rounds:",
+                kGrowthRounds);
+    for (int round = 0; round < kGrowthRounds; ++round) {
+        for (const TOp op : kGrowthOps) {
+            for (int k = 0; k < sizeCount; ++k) {
+                const int size = kSizes[round % 2 ? sizeCount - 1 - k : k];
+                samples[{op, size}].push_back(
+                    SampleInFreshProcess({"--cold-sample", OpName(op),
+                                          Docs.Files(size).Source.string(), Folder.string()}));
+            }
+        }
+        std::printf(" %d", round + 1);
+        std::fflush(stdout);
+    }
+    std::printf("\n%-12s", "median ms");
+    for (const int size : kSizes)
+        std::printf(" %12s", Grouped(size).c_str());
+    std::printf("\n");
+    for (const TOp op : kGrowthOps) {
+        std::printf("%-12s", OpName(op));
+        for (const int size : kSizes) {
+            std::vector<double> measured;
+            for (const auto& sample : samples[{op, size}])
+                if (sample)
+                    measured.push_back(*sample * 1e3);
+            if (measured.empty())
+                std::printf(" %12s", "-");
+            else
+                std::printf(" %12.3f", Median(measured));
+        }
+        std::printf("\n");
+    }
+
+    std::vector<TGrowthStep> steps;
+    for (const TOp op : kGrowthOps) {
+        for (int k = 0; k + 1 < sizeCount; ++k) {
+            const auto& from = samples[{op, kSizes[k]}];
+            const auto& to = samples[{op, kSizes[k + 1]}];
+            std::vector<double> ratios;
+            for (int round = 0; round < kGrowthRounds; ++round)
+                if (from[round] && to[round] && *from[round] > 0)
+                    ratios.push_back(*to[round] / *from[round]);
+            steps.push_back({op, kSizes[k], kSizes[k + 1],
+                             ratios.empty() ? std::nullopt : std::optional(Median(ratios))});
+        }
+    }
+    return steps;
 }
 
 constexpr int kRepetitions = 3;
@@ -302,14 +583,12 @@ struct TGoalCount {
     int Unmeasured = 0;
 };
 
-TGoalCount PrintGoals(const TTimeCollector& Times) {
+TGoalCount PrintGoals(const TTimeCollector& Times, const std::vector<TGrowthStep>& Growth) {
     std::vector<TGoalLine> goals;
-    // The floor is the yardstick, not an operation of ours: its growth is shown, not judged.
-    for (const TOp op : kOps)
-        if (op != TOp::Floor)
-            goals.push_back({std::string(OpName(op)) + ": t(1,000,000) / t(100,000)",
-                             Divide(Times.Seconds(op, kLargest), Times.Seconds(op, kReference)),
-                             12.0});
+    for (const auto& step : Growth)
+        goals.push_back({std::string(OpName(step.Op)) + ": t(" + Grouped(step.To) + ") / t(" +
+                             Grouped(step.From) + ")",
+                         step.Ratio, kGrowthLimit});
     for (const int size : kSizes)
         goals.push_back(
             {"Show / ListWeapons at " + std::to_string(size) + " lines",
@@ -321,9 +600,10 @@ TGoalCount PrintGoals(const TTimeCollector& Times) {
          3.0});
 
     TGoalCount count;
-    std::printf("\nGoals, from the fastest of %d repetitions (wall clock for Load, Save and "
+    std::printf("\nGoals: growth from the median of %d rounds of fresh-process samples, the "
+                "others from the fastest of %d repetitions (wall clock for Load, Save and "
                 "Floor, CPU time otherwise):\n",
-                kRepetitions);
+                kGrowthRounds, kRepetitions);
     std::printf("%-46s %8s %6s  %s\n", "Goal", "ratio", "limit", "result");
     for (const auto& goal : goals) {
         if (!goal.Ratio) {
@@ -341,6 +621,8 @@ TGoalCount PrintGoals(const TTimeCollector& Times) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 5 && std::string_view(argv[1]) == "--cold-sample")
+        return RunColdSample(argv[2], argv[3], argv[4]);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
@@ -351,8 +633,9 @@ int main(int argc, char** argv) {
     TTimeCollector reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    const std::vector<TGrowthStep> growth = MeasureGrowth(docs, scratch.Path());
 
-    const TGoalCount goals = PrintGoals(reporter);
+    const TGoalCount goals = PrintGoals(reporter, growth);
     if (const auto floorGrowth = Divide(reporter.Seconds(TOp::Floor, kLargest),
                                         reporter.Seconds(TOp::Floor, kReference)))
         std::printf("(for reference) Floor: t(1,000,000) / t(100,000) %8.2f\n", *floorGrowth);

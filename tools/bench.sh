@@ -9,7 +9,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/tools/packages.sh"
 bash "$root/tools/setup.sh" "${BUILD_PACKAGES[@]}" "${BENCH_PACKAGES[@]}"
 build="$root/build/bench"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DKV_BUILD_BENCH=ON -DKV_BUILD_TESTS=OFF \
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DKV_BUILD_BENCH=ON -DBUILD_TESTING=OFF \
     -DKV_BUILD_GUI=ON
 cmake --build "$build" -j"$(nproc)"
 "$build/bench/document_bench" "$@"

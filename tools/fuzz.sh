@@ -10,7 +10,7 @@ bash "$root/tools/setup.sh" "${BUILD_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}"
 build="$root/build/fuzz"
 targets=(text_tools_fuzzer document_fuzzer codes_fuzzer)
 cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DKV_BUILD_FUZZ=ON \
-    -DKV_BUILD_GUI=OFF -DKV_BUILD_TESTS=OFF
+    -DKV_BUILD_GUI=OFF -DBUILD_TESTING=OFF -DCMAKE_COMPILE_WARNING_AS_ERROR="${KV_WERROR:-OFF}"
 cmake --build "$build" -j"$(nproc)" --target "${targets[@]}"
 
 # The fuzzer adds what it finds to the corpus it runs on: never the seeds in the tree.

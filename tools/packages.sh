@@ -7,3 +7,6 @@ SCREENSHOT_PACKAGES=(xvfb xdotool imagemagick)
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 # The Windows build of the core and its run under Wine (tools/wine-test.sh).
 WINE_PACKAGES=(cmake make g++-mingw-w64-x86-64-posix googletest wine64)
+CHECK_PACKAGES=(desktop-file-utils appstream)
+PACKAGE_PACKAGES=(desktop-file-utils appstream lintian dpkg-dev file)
+ICON_PACKAGES=(librsvg2-bin)

@@ -22,7 +22,7 @@ done
 source "$root/tools/packages.sh"
 if [ -z "$editor" ]; then
     bash "$root/tools/setup.sh" "${BUILD_PACKAGES[@]}" "${SCREENSHOT_PACKAGES[@]}"
-    cmake -S "$root" -B "$root/build/release" -DCMAKE_BUILD_TYPE=Release -DKV_BUILD_TESTS=OFF
+    cmake -S "$root" -B "$root/build/release" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
     cmake --build "$root/build/release" -j"$(nproc)" --target VoVodariZo
     editor="$root/build/release/kvweapon/VoVodariZo"
 fi

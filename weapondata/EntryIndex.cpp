@@ -41,10 +41,16 @@ void VisitMarkedEntries(const LineList& Lines, const TEntryListing& Listing, TVi
         const std::string_view field = TListedLine(line, Listing.Separator).Field(Listing.Field);
         name.assign(field);
         if (field == previous) {
-            // Appended piece by piece: GCC 12 at -O3 misreads "[" + ... as overlapping copies.
-            name += '[';
-            name += std::to_string(running);
-            name += ']';
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+// GCC 12 bug 105651: at -O3, "[" + std::string&& inlines to an insert it takes for an
+// overlapping copy and warns -Wrestrict about it.
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
+            name += "[" + std::to_string(running) + "]";
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
             ++running;
         } else {
             running = 1;

@@ -239,6 +239,11 @@ TEST(EntryRoundTrip, EveryByteValueSurvives) {
     std::string text;
     Names weapons, aiming;
     const auto byte = [](int b) { return std::string(1, static_cast<char>(b)); };
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+// GCC 12 bug 105651: at -O3, "N" + std::string&& is taken for an overlapping copy.
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
     for (int b = 1; b < 256; ++b) {
         if (b == '\r' || b == '\n' || b == ' ' || b == '\t')
             continue;
@@ -249,6 +254,9 @@ TEST(EntryRoundTrip, EveryByteValueSurvives) {
         aiming.push_back("G" + byte(b) + "X");
         text += "% G" + byte(b) + "X " + byte(b) + " \t 0.5\r\n";
     }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
     text += "ENDWEAPONDATA\r\n";
 
     kvtest::TTempDir dir;

@@ -65,8 +65,16 @@ TEST(ComposeLine, PutsEachValueAtItsFieldNumber) {
                                    TLayoutKind::General, TLayoutKind::GunAiming}) {
         const TRecordLayout& layout = LayoutOf(kind);
         TRecordValues values;
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+// GCC 12 bug 105651: at -O3, "v" + std::string&& is taken for an overlapping copy.
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
         for (int f = 0; f < static_cast<int>(F::Count_); ++f)
             values[static_cast<F>(f)] = "v" + std::to_string(f);
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
         const std::string line = ComposeLine(layout, values);
         const TTextInfo words(line, " ", 1);
         SCOPED_TRACE(line);
@@ -84,7 +92,16 @@ TEST(ComposeLine, KeepsValuesExactlyAsGiven) {
     TRecordValues values;
     values[F::AimX] = "0.5";
     values[F::AimY] = "-1";
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+// GCC 12 bug 105329: at -O3, assigning a one-character literal is taken for an
+// overlapping copy.
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
     values[F::ReloadB] = "\xE9";
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
     EXPECT_EQ(ComposeLine(LayoutOf(TLayoutKind::GunAiming), values), "%  0.5 -1    \xE9  ");
     values[F::Name] = "ZAPPER";
     EXPECT_EQ(ComposeLine(LayoutOf(TLayoutKind::GunAiming), values), "% ZAPPER 0.5 -1    \xE9  ");
