@@ -83,6 +83,12 @@ struct TCommitCase {
     std::string Expected;
 };
 
+// GCC 12 bug 105329: at -O3, assigning a short literal to a string is taken for an
+// overlapping copy; the table's edits do exactly that.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
 TEST(CommitWeaponPage, WritesOnlyWhatWasEdited) {
     const TCommitCase cases[] = {
         {"nothing edited keeps the line as it was", kProjectile, [](TWeaponPage&) {}, kProjectile},
@@ -130,6 +136,9 @@ TEST(CommitWeaponPage, WritesOnlyWhatWasEdited) {
         EXPECT_EQ(CommitWeaponPage(c.OldLine, shown, edited), c.Expected) << c.What;
     }
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 TEST(CommitGunAimPage, WritesOnlyWhatWasEdited) {
     const std::string line = "%\tAIM  1 2 3 4 5 6 7 8 extra";
