@@ -13,6 +13,12 @@
 namespace {
 using F = TRecordField;
 
+// GCC 12 bug 105651: at -O3, " " + a string is taken for an overlapping copy, and the
+// generator below builds its lines that way.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
 class TWeaponFileMaker {
 public:
     explicit TWeaponFileMaker(unsigned Seed) : FRandom(Seed) {}
@@ -140,6 +146,9 @@ public:
 private:
     std::mt19937 FRandom;
 };
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 std::string Shown(const LineList& Lines) {
     std::string text;
