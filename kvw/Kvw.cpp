@@ -29,6 +29,9 @@ int RunKvw(int argc, char** argv, std::ostream& Out, std::ostream& Err) {
                  "kvw"};
     app.footer(kFooter);
     app.require_subcommand(1);
+    // Options are -o and --format on every system: a path such as /data/weapon.dat stays a
+    // path on Windows too.
+    app.allow_windows_style_options(false);
     AddReadCommands(app, run);
     AddEditCommands(app, run);
     AddTableCommands(app, run);

@@ -1,13 +1,14 @@
 #include "Kvw.h"
-
-#include <malloc.h>
+#include "ProgramStart.h"
 
 #include <iostream>
 
 int main(int argc, char** argv) {
-    // A file is a million small line strings at worst: grow the heap in large steps
-    // rather than one system call every few pages.
-    mallopt(M_TOP_PAD, 64 << 20);
+    std::vector<std::string> arguments = StartProgram(argc, argv);
+    std::vector<char*> pointers;
+    for (std::string& argument : arguments)
+        pointers.push_back(argument.data());
+    pointers.push_back(nullptr);
     std::ios::sync_with_stdio(false);
-    return RunKvw(argc, argv, std::cout, std::cerr);
+    return RunKvw(static_cast<int>(arguments.size()), pointers.data(), std::cout, std::cerr);
 }

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs what is missing, cross-builds the core and its tests for 64-bit Windows with
+# Installs what is missing, cross-builds the core, kvw and their tests for 64-bit Windows with
 # MinGW-w64 into build/windows, and runs the tests there under Wine in a throwaway prefix.
 # Every step is bounded in time.
 set -euo pipefail
@@ -30,7 +30,7 @@ trap cleanup EXIT
 timeout 300 /usr/lib/wine/wine64 wineboot --init
 
 # Every test program registered with CTest runs under wine64, the build's emulator: the core's
-# GoogleTest suites and, where the tree has it, the command-line program's transcripts. Brief
-# output still lists each test skipped on Windows.
+# GoogleTest suites, kvw's own and its golden transcripts, which start kvw.exe as a Windows
+# process. Brief output still lists each test skipped on Windows.
 GTEST_BRIEF=1 timeout 900 ctest --test-dir "$build" --verbose --timeout 600
 echo "Windows build $((built - started)) s, Wine run $((SECONDS - built)) s"

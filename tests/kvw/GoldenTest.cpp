@@ -6,12 +6,11 @@
 // expected/ that the command must have written ({out} when the arguments name it, else
 // {in}), or "=" when nothing may be written at all.
 #include "KvwTestFiles.h"
+#include "RunProgram.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdlib>
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -42,11 +41,10 @@ std::string Unescaped(const std::string& Text) {
     return bytes;
 }
 
-std::string ShellQuoted(const std::string& Text) {
-    std::string quoted = "'";
-    for (const char c : Text)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
+// Paths as kvw takes and prints them: UTF-8 on every system.
+std::string Utf8(const fs::path& Path) {
+    const std::u8string text = Path.u8string();
+    return {text.begin(), text.end()};
 }
 
 std::string Replaced(std::string Text, const std::string& From, const std::string& To) {
@@ -87,26 +85,29 @@ public:
         const std::string fixture = ReadBytes(DataDir() / FCase.Fixture);
         WriteBytes(in, fixture);
 
-        std::string command = ShellQuoted(KVW_PATH);
+        std::vector<std::string> arguments;
         std::stringstream words(FCase.Arguments);
         for (std::string word; words >> word;) {
-            word = Replaced(word, "{in}", in.string());
-            word = Replaced(word, "{out}", out.string());
-            word = Replaced(word, "{data}", DataDir().string());
-            command += " " + ShellQuoted(Unescaped(word));
+            word = Replaced(word, "{in}", Utf8(in));
+            word = Replaced(word, "{out}", Utf8(out));
+            word = Replaced(word, "{data}", Utf8(DataDir()));
+            arguments.push_back(Unescaped(word));
         }
-        command += " >" + ShellQuoted((dir / "stdout").string()) + " 2>" +
-                   ShellQuoted((dir / "stderr").string());
-        const int status = std::system(command.c_str());
-        ASSERT_TRUE(WIFEXITED(status)) << command;
-        const std::string err = ReadBytes(dir / "stderr");
-        EXPECT_EQ(WEXITSTATUS(status), FCase.Exit) << command << "\nstderr: " << err;
+        for (const std::string& argument : arguments)
+            if (!CanPassArgument(argument))
+                GTEST_SKIP() << "this system's command line cannot carry the bytes of "
+                             << FCase.Arguments << " (not UTF-8)";
+        const TProgramRun run = RunProgram(KVW_PATH, arguments, dir.Path());
+        const std::string command = "kvw " + FCase.Arguments;
+        ASSERT_EQ(run.Failure, "") << command;
+        const std::string& err = run.Err;
+        EXPECT_EQ(run.Exit, FCase.Exit) << command << "\nstderr: " << err;
 
         const std::string expectedOut =
             FCase.Stdout == "-" ? std::string() : ReadBytes(ExpectedDir() / FCase.Stdout);
         // Paths in the output stand as the case names them.
-        const std::string output = Replaced(
-            Replaced(ReadBytes(dir / "stdout"), in.string(), "{in}"), out.string(), "{out}");
+        const std::string output =
+            Replaced(Replaced(run.Out, Utf8(in), "{in}"), Utf8(out), "{out}");
         EXPECT_EQ(output, expectedOut) << command;
 
         if (FCase.Exit == 2) {
@@ -131,6 +132,38 @@ public:
 private:
     TGoldenCase FCase;
 };
+
+// Folder names beyond ASCII and beyond any one code page: the paths reach kvw and the core
+// as UTF-8, are read from and written to, and are printed back as given.
+TEST(KvwPaths, NonAsciiFolders) {
+    TTempDir dir;
+    const fs::path from = dir.Path() / fs::path(u8"Waffen-\u00e4");
+    const fs::path to = dir.Path() / fs::path(u8"\u6b66\u5668");
+    ASSERT_TRUE(fs::create_directory(from));
+    ASSERT_TRUE(fs::create_directory(to));
+    const std::string fixture = ReadBytes(DataDir() / "small.dat");
+    WriteBytes(from / "in.dat", fixture);
+
+    TProgramRun run = RunProgram(
+        KVW_PATH,
+        {"set", Utf8(from / "in.dat"), "KNUCKLES", "target_range=2.0", "-o", Utf8(to / "out.dat")},
+        dir.Path());
+    ASSERT_EQ(run.Failure, "");
+    EXPECT_EQ(run.Exit, 0) << run.Err;
+    EXPECT_EQ(ReadBytes(to / "out.dat"), ReadBytes(ExpectedDir() / "set_lf_to_crlf.dat"));
+    EXPECT_EQ(ReadBytes(from / "in.dat"), fixture);
+
+    run =
+        RunProgram(KVW_PATH, {"get", Utf8(to / "out.dat"), "KNUCKLES", "target_range"}, dir.Path());
+    EXPECT_EQ(run.Exit, 0) << run.Err;
+    EXPECT_EQ(run.Out, "2.0\n");
+
+    // A missing file is named in the error as it was given.
+    const std::string missing = Utf8(to / "missing.dat");
+    run = RunProgram(KVW_PATH, {"list", missing}, dir.Path());
+    EXPECT_EQ(run.Exit, 2);
+    EXPECT_NE(run.Err.find(missing), std::string::npos) << run.Err;
+}
 } // namespace
 
 int main(int argc, char** argv) {

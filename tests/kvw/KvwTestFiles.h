@@ -52,6 +52,7 @@ public:
     TTempDir& operator=(const TTempDir&) = delete;
 
     fs::path operator/(const std::string& name) const { return FPath / name; }
+    const fs::path& Path() const { return FPath; }
 
 private:
     fs::path FPath;
