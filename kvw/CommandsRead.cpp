@@ -20,6 +20,11 @@ void List(TRun& Run, const std::string& Path, bool GunAiming) {
             text += '\t';
             text += Name;
             text += '\n';
+            // Out buffers anyway; a bounded text keeps the output from costing memory too.
+            if (text.size() > (1 << 16)) {
+                Run.Out.write(text.data(), static_cast<std::streamsize>(text.size()));
+                text.clear();
+            }
         });
     } catch (const EFOpenError& error) {
         throw EKvw(error.what());

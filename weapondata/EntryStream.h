@@ -25,11 +25,6 @@ public:
     void Visit(const std::function<void(std::string_view Name, int Line)>& Visitor) const;
 
 private:
-    struct THeld {
-        std::size_t Offset;
-        std::size_t Size;
-        int Line;
-    };
     void TakeLine(std::string_view Line);
 
     TEntryLister FLister;
@@ -37,8 +32,9 @@ private:
     int FNextLine = 0;
     bool FEnded = false; // the end marker has come: no later line counts
     bool FListed = false;
-    std::string FNames; // every held name, one after the other
-    std::vector<THeld> FHeld;
+    // The held entries, each its line index, its name's size and the name, in blocks that
+    // are filled and never moved: growing one buffer would copy it over and over.
+    std::vector<std::string> FBlocks;
 };
 
 // The listing of the file at Path, read in pieces; Visit gets each listed name with its
