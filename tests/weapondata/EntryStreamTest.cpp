@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -40,6 +41,10 @@ struct StreamCase {
     Listed Weapons;
     Listed GunAiming;
 };
+
+void PrintTo(const StreamCase& Case, std::ostream* Out) {
+    *Out << Case.What;
+}
 
 class StreamTest : public testing::TestWithParam<StreamCase> {};
 
