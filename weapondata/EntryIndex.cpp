@@ -44,14 +44,6 @@ void ListEntries(const LineList& Lines, const TEntryListing& Listing,
     });
 }
 
-void VisitListedEntries(const LineList& Lines, const TEntryListing& Listing,
-                        const std::function<void(std::string_view Name, int Line)>& Visit) {
-    VisitEntries(Lines, Listing, [&Visit](std::string_view name, int line) {
-        Visit(name, line);
-        return true;
-    });
-}
-
 void ListEntryLines(const LineList& Lines, const TEntryListing& Listing,
                     std::vector<TListedEntry>& Target) {
     VisitEntries(Lines, Listing, [&Target](std::string_view name, int line) {
