@@ -1,4 +1,6 @@
 #include "Document.h"
+#include "EntryStream.h"
+#include "Errors.h"
 #include "FieldEdit.h"
 #include "FlagCodes.h"
 #include "LineFields.h"
@@ -10,18 +12,23 @@ namespace {
 using F = TRecordField;
 
 void List(TRun& Run, const std::string& Path, bool GunAiming) {
-    const LineList lines = LoadDocument(Path);
+    // Listed as the file is read: a file of any size costs its names, not its lines.
     std::string text;
-    VisitListedEntries(lines, ListingOf(ListOf(GunAiming)), [&](std::string_view Name, int Line) {
-        text += std::to_string(Line + 1);
-        text += '\t';
-        text += Name;
-        text += '\n';
-        if (text.size() > (1 << 16)) {
-            Run.Out.write(text.data(), static_cast<std::streamsize>(text.size()));
-            text.clear();
-        }
-    });
+    try {
+        VisitFileEntries(Path, ListingOf(ListOf(GunAiming)), [&](std::string_view Name, int Line) {
+            text += std::to_string(Line + 1);
+            text += '\t';
+            text += Name;
+            text += '\n';
+            // Out buffers anyway; a bounded text keeps the output from costing memory too.
+            if (text.size() > (1 << 16)) {
+                Run.Out.write(text.data(), static_cast<std::streamsize>(text.size()));
+                text.clear();
+            }
+        });
+    } catch (const EFOpenError& error) {
+        throw EKvw(error.what());
+    }
     Run.Out.write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 

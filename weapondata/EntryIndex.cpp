@@ -1,85 +1,28 @@
 #include "EntryIndex.h"
 
-#include "FindCharPos.h"
+#include "EntryLister.h"
 #include "LineFields.h"
 
-#include <optional>
-
 namespace {
-int ListingLimit(const LineList& Lines, std::string_view EndMarker) {
-    return EndMarker.empty() ? Lines.Count() : Lines.IndexOf(EndMarker);
+// Index of the line that ends the listing: the first end marker, the line count when the
+// listing needs none, -1 when it needs one and there is none.
+int ListingLimit(const LineList& Lines, const TEntryLister& Lister) {
+    if (!Lister.NeedsEndMarker())
+        return Lines.Count();
+    for (int i = 0; i < Lines.Count(); ++i)
+        if (Lister.IsEndMarker(Lines.Get(i)))
+            return i;
+    return -1;
 }
-
-// The fields of one line as a listing reads them: straight from the line for the usual
-// single-space separator, through a full split for any other.
-class TListedLine {
-public:
-    TListedLine(std::string_view Line, const std::string& Separator) : FLine(Line) {
-        if (Separator != " ")
-            FSplit.emplace(Line, Separator);
-    }
-    std::string_view Field(int FieldNumber) const {
-        return FSplit ? FSplit->FieldView(FieldNumber) : BlankSeparatedField(FLine, FieldNumber);
-    }
-
-private:
-    std::string_view FLine;
-    std::optional<TLineFields> FSplit;
-};
 
 // Calls Visit(name, lineIndex) for each listed entry in list order until it returns false.
 template <class TVisit>
-void VisitMarkedEntries(const LineList& Lines, const TEntryListing& Listing, TVisit Visit) {
-    const int limit = ListingLimit(Lines, Listing.EndMarker);
-    int running = 1;
-    std::string previous;
-    std::string name;
-    for (int i = 0; i < limit; ++i) {
-        const std::string& line = Lines.Get(i);
-        if (FindCharPos(line, line, Listing.MarkersOrTag) != 0)
-            continue;
-        const std::string_view field = TListedLine(line, Listing.Separator).Field(Listing.Field);
-        name.assign(field);
-        if (field == previous) {
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-// GCC 12 bug 105651: at -O3, "[" + std::string&& inlines to an insert it takes for an
-// overlapping copy and warns -Wrestrict about it.
-#pragma GCC diagnostic ignored "-Wrestrict"
-#endif
-            name += "[" + std::to_string(running) + "]";
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
-            ++running;
-        } else {
-            running = 1;
-        }
-        previous.assign(field);
-        if (!name.empty() && !Visit(TrimControl(name), i))
-            return;
-    }
-}
-
-template <class TVisit>
-void VisitTaggedEntries(const LineList& Lines, const TEntryListing& Listing, TVisit Visit) {
-    const int limit = ListingLimit(Lines, Listing.EndMarker);
-    for (int i = 0; i < limit; ++i) {
-        const TListedLine fields(Lines.Get(i), Listing.Separator);
-        if (fields.Field(Listing.Field) != Listing.MarkersOrTag)
-            continue;
-        const std::string_view name = fields.Field(2);
-        if (!name.empty() && !Visit(TrimControl(name), i))
-            return;
-    }
-}
-
-template <class TVisit>
 void VisitEntries(const LineList& Lines, const TEntryListing& Listing, TVisit Visit) {
-    if (Listing.Kind == TEntryListing::TKind::Marked)
-        VisitMarkedEntries(Lines, Listing, Visit);
-    else
-        VisitTaggedEntries(Lines, Listing, Visit);
+    TEntryLister lister(Listing);
+    const int limit = ListingLimit(Lines, lister);
+    for (int i = 0; i < limit; ++i)
+        if (lister.Take(Lines.Get(i)) && !Visit(lister.Name(), i))
+            return;
 }
 } // namespace
 
@@ -97,14 +40,6 @@ void ListEntries(const LineList& Lines, const TEntryListing& Listing,
                  std::vector<std::string>& Target) {
     VisitEntries(Lines, Listing, [&Target](std::string_view name, int) {
         Target.emplace_back(name);
-        return true;
-    });
-}
-
-void VisitListedEntries(const LineList& Lines, const TEntryListing& Listing,
-                        const std::function<void(std::string_view Name, int Line)>& Visit) {
-    VisitEntries(Lines, Listing, [&Visit](std::string_view name, int line) {
-        Visit(name, line);
         return true;
     });
 }

@@ -2,7 +2,6 @@
 
 #include "LineList.h"
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,10 +38,6 @@ struct TListedEntry {
     std::string Name;
     int Line;
 };
-
-// Calls Visit with each listed name and its line, in list order.
-void VisitListedEntries(const LineList& Lines, const TEntryListing& Listing,
-                        const std::function<void(std::string_view Name, int Line)>& Visit);
 
 // The listed names with their lines, in list order (Target is never cleared here).
 void ListEntryLines(const LineList& Lines, const TEntryListing& Listing,

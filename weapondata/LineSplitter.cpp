@@ -36,10 +36,10 @@ void TLineSplitter::Feed(std::string_view Piece) {
             return;
         }
         if (FPartial.empty()) {
-            FTarget.emplace_back(start, lineEnd);
+            FSink(std::string_view(start, static_cast<std::size_t>(lineEnd - start)));
         } else {
             FPartial.append(start, lineEnd);
-            FTarget.push_back(std::move(FPartial));
+            FSink(FPartial);
             FPartial.clear();
         }
         start = lineEnd + 1;
@@ -54,7 +54,7 @@ void TLineSplitter::Feed(std::string_view Piece) {
 
 void TLineSplitter::Finish() {
     if (!FPartial.empty())
-        FTarget.push_back(std::move(FPartial));
+        FSink(FPartial);
     FPartial.clear();
     FAfterCr = false;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,13 +10,18 @@
 // and a break at the very end adds no empty line.
 class TLineSplitter {
 public:
-    explicit TLineSplitter(std::vector<std::string>& Target) : FTarget(Target) {}
+    using TLineSink = std::function<void(std::string_view Line)>;
+    // Each line goes to Sink as it is found; the view lasts only for the call.
+    explicit TLineSplitter(TLineSink Sink) : FSink(std::move(Sink)) {}
+    // Each line is appended to Target.
+    explicit TLineSplitter(std::vector<std::string>& Target)
+        : FSink([&Target](std::string_view Line) { Target.emplace_back(Line); }) {}
 
     void Feed(std::string_view Piece);
     void Finish();
 
 private:
-    std::vector<std::string>& FTarget;
+    TLineSink FSink;
     std::string FPartial;  // the start of a line whose break has not arrived yet
     bool FAfterCr = false; // the last piece ended in CR: an LF next belongs to it
 };

@@ -1,0 +1,141 @@
+#include "EntryStream.h"
+#include "Errors.h"
+#include "TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+using namespace std::string_literals;
+using Listed = std::vector<std::pair<std::string, int>>;
+
+Listed OfLoadedText(const std::string& Text, const TEntryListing& Listing) {
+    LineList lines;
+    lines.SetText(Text);
+    std::vector<TListedEntry> entries;
+    ListEntryLines(lines, Listing, entries);
+    Listed listed;
+    for (const auto& entry : entries)
+        listed.emplace_back(entry.Name, entry.Line);
+    return listed;
+}
+
+// The text fed in pieces of PieceSize bytes.
+Listed OfStream(const std::string& Text, const TEntryListing& Listing, std::size_t PieceSize) {
+    TEntryStream stream(Listing);
+    for (std::size_t at = 0; at < Text.size(); at += PieceSize)
+        stream.Feed(std::string_view(Text).substr(at, PieceSize));
+    stream.Finish();
+    Listed listed;
+    stream.Visit([&listed](std::string_view Name, int Line) { listed.emplace_back(Name, Line); });
+    return listed;
+}
+
+struct StreamCase {
+    const char* What;
+    std::string Text;
+    Listed Weapons;
+    Listed GunAiming;
+};
+
+void PrintTo(const StreamCase& Case, std::ostream* Out) {
+    *Out << Case.What;
+}
+
+class StreamTest : public testing::TestWithParam<StreamCase> {};
+
+TEST_P(StreamTest, ListsAsALoadedFileDoesInAnyPieces) {
+    const auto& c = GetParam();
+    SCOPED_TRACE(c.What);
+    for (const auto& [listing, expected] :
+         {std::pair{&WeaponListing(), c.Weapons}, std::pair{&GunAimingListing(), c.GunAiming}}) {
+        EXPECT_EQ(OfLoadedText(c.Text, *listing), expected);
+        // Pieces of every size from one byte up cut every break, CR LF pairs included,
+        // at every place.
+        for (std::size_t size = 1; size <= c.Text.size() + 1; ++size)
+            EXPECT_EQ(OfStream(c.Text, *listing, size), expected) << "pieces of " << size;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, StreamTest,
+    testing::Values(
+        StreamCase{"empty text", "", {}, {}},
+        StreamCase{"no end marker, nothing listed", "$ ZAP 1\n% AIM 2\n$ BOLT 3\n", {}, {}},
+        StreamCase{"end marker in another letter case, without a break after it",
+                   "$ ZAP 1\n% AIM 2\nEndWeaponData",
+                   {{"ZAP", 0}},
+                   {{"AIM", 1}}},
+        StreamCase{"a blank after the marker makes it none", "$ ZAP 1\nENDWEAPONDATA \n", {}, {}},
+        StreamCase{"only the first marker counts",
+                   "$ ZAP 1\nENDWEAPONDATA\n$ ZAP 2\n% LATE 3\nendweapondata\n",
+                   {{"ZAP", 0}},
+                   {}},
+        StreamCase{"CR alone breaks lines",
+                   "$ ZAP 1\r$ ZAP 2\r% AIM 3\rENDWEAPONDATA\r",
+                   {{"ZAP", 0}, {"ZAP[1]", 1}},
+                   {{"AIM", 2}}},
+        StreamCase{"CR LF, LF and CR mixed, with empty lines between them",
+                   "$ A 1\r\n\r\r\n$ B 2\n\rENDWEAPONDATA",
+                   {{"A", 0}, {"[1]", 2}, {"B", 3}},
+                   {}},
+        StreamCase{"NUL is a byte like any other",
+                   "$ Z\0P 1\n% A\0M 2\nENDWEAPONDATA\0\nENDWEAPONDATA\n"s,
+                   {{"Z\0P"s, 0}},
+                   {{"A\0M"s, 1}}},
+        StreamCase{"a comment inside a run does not break it",
+                   "$ ZAP 1\n# ZAP note\n$ ZAP 2\n$ ZAP 3 100%\n$ BOLT 4\n$ ZAP 5\nENDWEAPONDATA",
+                   {{"ZAP", 0}, {"ZAP[1]", 2}, {"BOLT", 4}, {"ZAP", 5}},
+                   {}},
+        StreamCase{"blank lines at the start are a run of the empty name",
+                   "\n\n$ ZAP 1\n\nENDWEAPONDATA\n",
+                   {{"[1]", 0}, {"[2]", 1}, {"ZAP", 2}},
+                   {}},
+        StreamCase{"names lose control bytes at their ends, after the suffix is added",
+                   "$ \x01ZAP\x1F 1\n$ \x01ZAP\x1F 2\n% \x02"
+                   "AIM\x03 3\n$ \x01 4\nENDWEAPONDATA",
+                   {{"ZAP", 0}, {"ZAP\x1F[1]", 1}, {"", 3}},
+                   {{"AIM", 2}}}));
+
+// A file larger than one read: pieces end inside lines and between CR and LF.
+TEST(VisitFileEntries, ListsALargeFileAsItsLoadDoes) {
+    std::string text;
+    const char* const breaks[] = {"\r\n", "\n", "\r"};
+    for (int i = 0; text.size() < 300000; ++i) {
+        text += i % 5 == 0 ? "# note " : (i % 7 == 0 ? "% AIM" : "$ RUN");
+        text += std::to_string(i / 3) + " " + std::to_string(i) + breaks[i % 3];
+    }
+    text += "ENDWEAPONDATA\r\n$ LATE 1\r\n";
+    kvtest::TTempDir dir;
+    const auto path = dir / "weapon.dat";
+    kvtest::WriteBytes(path, text);
+    LineList lines;
+    lines.LoadFromFile(kvtest::Utf8(path));
+    for (const auto* listing : {&WeaponListing(), &GunAimingListing()}) {
+        std::vector<TListedEntry> loaded;
+        ListEntryLines(lines, *listing, loaded);
+        Listed expected;
+        for (const auto& entry : loaded)
+            expected.emplace_back(entry.Name, entry.Line);
+        Listed streamed;
+        VisitFileEntries(kvtest::Utf8(path), *listing, [&](std::string_view Name, int Line) {
+            streamed.emplace_back(Name, Line);
+        });
+        ASSERT_GT(expected.size(), 1000u);
+        EXPECT_EQ(streamed, expected);
+    }
+}
+
+TEST(VisitFileEntries, AMissingFileIsAnOpenError) {
+    kvtest::TTempDir dir;
+    bool visited = false;
+    EXPECT_THROW(VisitFileEntries(kvtest::Utf8(dir / "missing.dat"), WeaponListing(),
+                                  [&](std::string_view, int) { visited = true; }),
+                 EFOpenError);
+    EXPECT_FALSE(visited);
+}
+} // namespace

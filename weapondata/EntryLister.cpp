@@ -1,0 +1,70 @@
+#include "EntryLister.h"
+
+#include "CaseFold.h"
+#include "FindCharPos.h"
+#include "LineFields.h"
+
+namespace {
+// The fields of one line as a listing reads them: straight from the line for the usual
+// single-space separator, through a full split for any other.
+class TListedLine {
+public:
+    TListedLine(std::string_view Line, const std::string& Separator) : FLine(Line) {
+        if (Separator != " ")
+            FSplit.emplace(Line, Separator);
+    }
+    std::string_view Field(int FieldNumber) const {
+        return FSplit ? FSplit->FieldView(FieldNumber) : BlankSeparatedField(FLine, FieldNumber);
+    }
+
+private:
+    std::string_view FLine;
+    std::optional<TLineFields> FSplit;
+};
+} // namespace
+
+bool TEntryLister::IsEndMarker(std::string_view Line) const {
+    return NeedsEndMarker() && EqualsIgnoreCase1252(Line, FListing.EndMarker);
+}
+
+bool TEntryLister::Take(std::string_view Line) {
+    return FListing.Kind == TEntryListing::TKind::Marked ? TakeMarked(Line) : TakeTagged(Line);
+}
+
+bool TEntryLister::TakeMarked(std::string_view Line) {
+    if (FindCharPos(Line, Line, FListing.MarkersOrTag) != 0)
+        return false;
+    const std::string_view field = TListedLine(Line, FListing.Separator).Field(FListing.Field);
+    FName.assign(field);
+    if (field == FPrevious) {
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+// GCC 12 bug 105651: at -O3, "[" + std::string&& inlines to an insert it takes for an
+// overlapping copy and warns -Wrestrict about it.
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
+        FName += "[" + std::to_string(FRunning) + "]";
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+        ++FRunning;
+    } else {
+        FRunning = 1;
+    }
+    FPrevious.assign(field);
+    if (FName.empty())
+        return false;
+    FShown = TrimControl(FName);
+    return true;
+}
+
+bool TEntryLister::TakeTagged(std::string_view Line) {
+    const TListedLine fields(Line, FListing.Separator);
+    if (fields.Field(FListing.Field) != FListing.MarkersOrTag)
+        return false;
+    FName.assign(fields.Field(2));
+    if (FName.empty())
+        return false;
+    FShown = TrimControl(FName);
+    return true;
+}

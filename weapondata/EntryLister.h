@@ -1,0 +1,36 @@
+#pragma once
+
+#include "EntryIndex.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Decides, one line at a time in file order, which lines a listing shows and under which
+// names. Every way of listing (a loaded file, a file read as it streams by) goes through
+// it, so the rules exist once.
+class TEntryLister {
+public:
+    explicit TEntryLister(const TEntryListing& Listing) : FListing(Listing) {}
+
+    // True for a line that ends the listing: nothing at or after the first one is listed.
+    bool IsEndMarker(std::string_view Line) const;
+    // False when the listing runs to the last line; true when a text without an end
+    // marker lists nothing.
+    bool NeedsEndMarker() const { return !FListing.EndMarker.empty(); }
+
+    // Takes the next line before the end marker. True when it is listed; its name is then
+    // Name() until the next call.
+    bool Take(std::string_view Line);
+    std::string_view Name() const { return FShown; }
+
+private:
+    bool TakeMarked(std::string_view Line);
+    bool TakeTagged(std::string_view Line);
+
+    const TEntryListing& FListing;
+    int FRunning = 1;      // the suffix the next repeat of FPrevious gets
+    std::string FPrevious; // the name field of the last unmarked line
+    std::string FName;
+    std::string_view FShown;
+};

@@ -1,0 +1,74 @@
+#include "EntryStream.h"
+
+#include "FileAccess.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+constexpr std::size_t kBlockSize = 1 << 20;
+
+struct THeader {
+    int Line;
+    std::size_t Size;
+};
+} // namespace
+
+TEntryStream::TEntryStream(const TEntryListing& Listing)
+    : FLister(Listing), FSplitter([this](std::string_view Line) { TakeLine(Line); }) {}
+
+void TEntryStream::Feed(std::string_view Piece) {
+    if (!FEnded)
+        FSplitter.Feed(Piece);
+}
+
+void TEntryStream::Finish() {
+    if (!FEnded)
+        FSplitter.Finish();
+    FListed = FEnded || !FLister.NeedsEndMarker();
+    if (!FListed)
+        FBlocks.clear();
+}
+
+void TEntryStream::TakeLine(std::string_view Line) {
+    if (FEnded)
+        return;
+    const int index = FNextLine++;
+    if (FLister.IsEndMarker(Line)) {
+        FEnded = true;
+        return;
+    }
+    if (!FLister.Take(Line))
+        return;
+    const std::string_view name = FLister.Name();
+    const THeader header{index, name.size()};
+    const std::size_t size = sizeof header + name.size();
+    if (FBlocks.empty() || FBlocks.back().capacity() - FBlocks.back().size() < size)
+        FBlocks.emplace_back().reserve(std::max(kBlockSize, size));
+    std::string& block = FBlocks.back();
+    block.append(reinterpret_cast<const char*>(&header), sizeof header);
+    block += name;
+}
+
+void TEntryStream::Visit(
+    const std::function<void(std::string_view Name, int Line)>& Visitor) const {
+    if (!FListed)
+        return;
+    for (const std::string& block : FBlocks) {
+        for (std::size_t at = 0; at < block.size();) {
+            THeader header;
+            std::memcpy(&header, block.data() + at, sizeof header);
+            at += sizeof header;
+            Visitor(std::string_view(block).substr(at, header.Size), header.Line);
+            at += header.Size;
+        }
+    }
+}
+
+void VisitFileEntries(const std::string& Path, const TEntryListing& Listing,
+                      const std::function<void(std::string_view Name, int Line)>& Visit) {
+    TEntryStream stream(Listing);
+    ReadFileInPieces(Path, [&stream](std::string_view Piece) { stream.Feed(Piece); });
+    stream.Finish();
+    stream.Visit(Visit);
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "EntryIndex.h"
+#include "EntryLister.h"
+#include "LineSplitter.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Lists the entries of a text that arrives in pieces without keeping its lines: the lines
+// are split as a load splits them and listed as they come. Only the listed names and their
+// line indexes are held, until the end marker shows they count.
+class TEntryStream {
+public:
+    explicit TEntryStream(const TEntryListing& Listing);
+    TEntryStream(const TEntryStream&) = delete;
+    TEntryStream& operator=(const TEntryStream&) = delete;
+
+    void Feed(std::string_view Piece);
+    // Ends the text. Afterwards Visit gives the listing, which is empty when the text
+    // had no end marker that the listing needs.
+    void Finish();
+    void Visit(const std::function<void(std::string_view Name, int Line)>& Visitor) const;
+
+private:
+    void TakeLine(std::string_view Line);
+
+    TEntryLister FLister;
+    TLineSplitter FSplitter;
+    int FNextLine = 0;
+    bool FEnded = false; // the end marker has come: no later line counts
+    bool FListed = false;
+    // The held entries, each its line index, its name's size and the name, in blocks that
+    // are filled and never moved: growing one buffer would copy it over and over.
+    std::vector<std::string> FBlocks;
+};
+
+// The listing of the file at Path, read in pieces; Visit gets each listed name with its
+// line index in list order. Throws EFOpenError as a load does.
+void VisitFileEntries(const std::string& Path, const TEntryListing& Listing,
+                      const std::function<void(std::string_view Name, int Line)>& Visit);
