@@ -16,7 +16,7 @@ void PrintDiff(TRun& Run, const TEntryDiff& Diff) {
     for (const TEntryChange& change : Diff.Changed) {
         const std::string label = EntryLabel(change.Entry);
         for (const TFieldChange& field : change.Fields)
-            text += label + " " + FieldSpecName(field.Field) + " " + Shown(field.Old) + " -> " +
+            text += label + " " + FieldRefName(field.Field) + " " + Shown(field.Old) + " -> " +
                     Shown(field.New) + "\n";
         if (change.WholeLine)
             text += label + " line " + std::to_string(change.OldLine + 1) +

@@ -13,10 +13,10 @@ std::vector<TFieldEdit> ParseAssignments(const std::vector<std::string>& Assignm
         if (equals == std::string::npos)
             throw EKvw("expected FIELD=VALUE, got " + Quote(assignment));
         const std::string field = assignment.substr(0, equals);
-        const auto spec = ParseFieldSpec(field);
-        if (!spec)
+        const auto ref = ParseFieldRef(field);
+        if (!ref)
             throw EKvw("unknown field " + Quote(field) + " (see kvw --help)");
-        edits.push_back({*spec, TypedValue(*spec, assignment.substr(equals + 1))});
+        edits.push_back({*ref, TypedValue(*ref, assignment.substr(equals + 1))});
     }
     return edits;
 }
@@ -63,7 +63,7 @@ void Set(TRun& Run, const std::string& Path, const std::string& Name,
     for (const auto& edit : edits) {
         const std::string problem = ValueProblem(edit.Field, *layout, edit.Value);
         if (!problem.empty())
-            throw EKvw(FieldSpecName(edit.Field) + "=" + edit.Value + ": " + problem);
+            throw EKvw(FieldRefName(edit.Field) + "=" + edit.Value + ": " + problem);
     }
     RequireRecomposedValues(line, *layout, edits, Name);
     std::string changed;

@@ -98,13 +98,13 @@ void Show(TRun& Run, const std::string& Path, const std::string& Name, bool GunA
 void Get(TRun& Run, const std::string& Path, const std::string& Name, const std::string& Field,
          bool GunAiming) {
     const LineList lines = LoadDocument(Path);
-    const auto spec = ParseFieldSpec(Field);
-    if (!spec)
+    const auto ref = ParseFieldRef(Field);
+    if (!ref)
         throw EKvw("unknown field " + Quote(Field) + " (see kvw --help)");
     const TEntryList list = ListOf(GunAiming);
     const std::string& line = lines.Get(ResolveOrFail(lines, list, Name, Path));
     const TRecordLayout& layout = EntryLayout(list, line);
-    const auto value = ReadField(line, layout, *spec);
+    const auto value = ReadField(line, layout, *ref);
     if (!value)
         throw EKvw("the " + std::string(LayoutName(layout.Kind)) + " layout of " + Quote(Name) +
                    " has no field " + Field);

@@ -34,8 +34,8 @@ int ResolveOrFail(const LineList& Lines, TEntryList List, const std::string& Nam
     return line;
 }
 
-std::string TypedValue(const TFieldSpec& Spec, const std::string& Value) {
-    if (Spec.Meaning == TRecordField::SkillLevel) {
+std::string TypedValue(const TFieldRef& Ref, const std::string& Value) {
+    if (Ref.Meaning == TRecordField::SkillLevel) {
         const std::string code = SkillNameToCode(Value);
         if (!code.empty())
             return code;

@@ -33,7 +33,7 @@ int ResolveOrFail(const LineList& Lines, TEntryList List, const std::string& Nam
                   const std::string& Path);
 
 // A value as typed for a field: a skill level may be given by its name.
-std::string TypedValue(const TFieldSpec& Spec, const std::string& Value);
+std::string TypedValue(const TFieldRef& Ref, const std::string& Value);
 
 struct TFieldEdit;
 struct TRecordLayout;

@@ -66,7 +66,7 @@ struct TTableRow {
     std::string List;
     long long Line = 0;
     std::string Entry;
-    std::vector<std::pair<TFieldSpec, std::string>> Cells;
+    std::vector<std::pair<TFieldRef, std::string>> Cells;
     std::optional<std::string> Extra;
 };
 
@@ -76,7 +76,7 @@ std::vector<TTableRow> RowsOfCsv(std::string_view Table) {
         throw EKvw("bad table: no header");
     const TCsvRecord& header = records.front();
     int listAt = -1, lineAt = -1, entryAt = -1, extraAt = -1;
-    std::vector<std::optional<TFieldSpec>> specs(header.size());
+    std::vector<std::optional<TFieldRef>> refs(header.size());
     for (std::size_t c = 0; c < header.size(); ++c) {
         const std::string& name = header[c];
         const int column = static_cast<int>(c);
@@ -88,9 +88,8 @@ std::vector<TTableRow> RowsOfCsv(std::string_view Table) {
             entryAt = column;
         else if (name == kExtraColumn)
             extraAt = column;
-        else if (const auto spec = ParseFieldSpec(name);
-                 spec && (spec->Meaning || spec->Number == 1))
-            specs[c] = spec;
+        else if (const auto ref = ParseFieldRef(name); ref && (ref->Meaning || ref->Number == 1))
+            refs[c] = ref;
         else
             throw EKvw("bad table: unknown column " + Quote(name));
     }
@@ -121,8 +120,8 @@ std::vector<TTableRow> RowsOfCsv(std::string_view Table) {
             row.Line = 0;
         }
         for (std::size_t c = 0; c < header.size(); ++c)
-            if (specs[c])
-                row.Cells.emplace_back(*specs[c], BytesOf(record[c], number, header[c]));
+            if (refs[c])
+                row.Cells.emplace_back(*refs[c], BytesOf(record[c], number, header[c]));
         if (extraAt >= 0)
             row.Extra = BytesOf(record[static_cast<std::size_t>(extraAt)], number, kExtraColumn);
         rows.push_back(std::move(row));
@@ -146,11 +145,11 @@ std::vector<TTableRow> RowsOfJson(std::string_view Table) {
             row.Entry = BytesOf(item.at(kEntryColumn).get<std::string>(), number, kEntryColumn);
             if (item.contains("fields"))
                 for (const auto& [name, value] : item.at("fields").items()) {
-                    const auto spec = ParseFieldSpec(name);
-                    if (!spec || !(spec->Meaning || spec->Number == 1))
+                    const auto ref = ParseFieldRef(name);
+                    if (!ref || !(ref->Meaning || ref->Number == 1))
                         throw EKvw("bad table: row " + std::to_string(number) + ": unknown field " +
                                    Quote(name));
-                    row.Cells.emplace_back(*spec, BytesOf(value.get<std::string>(), number, name));
+                    row.Cells.emplace_back(*ref, BytesOf(value.get<std::string>(), number, name));
                 }
             if (item.contains(kExtraColumn)) {
                 std::vector<std::string> extra;
@@ -184,24 +183,24 @@ std::string ApplyRow(const LineList& Lines, const std::vector<std::optional<TEnt
     const std::string& line = Lines.Get(index);
     const TRecordLayout& layout = EntryLayout(*list, line);
     const TRecordLayout* target = &layout;
-    for (const auto& [spec, value] : Row.Cells)
-        if (*list == TEntryList::Weapon && spec.Meaning == F::FireType && !value.empty())
+    for (const auto& [ref, value] : Row.Cells)
+        if (*list == TEntryList::Weapon && ref.Meaning == F::FireType && !value.empty())
             target = &WeaponLayoutFor(value);
 
     std::vector<TFieldEdit> edits;
-    for (const auto& [spec, cell] : Row.Cells) {
-        const std::string value = TypedValue(spec, cell);
-        const std::string now = ReadField(line, layout, spec).value_or("");
-        const bool carried = !spec.Meaning || target->FieldNumber(*spec.Meaning) != 0;
+    for (const auto& [ref, cell] : Row.Cells) {
+        const std::string value = TypedValue(ref, cell);
+        const std::string now = ReadField(line, layout, ref).value_or("");
+        const bool carried = !ref.Meaning || target->FieldNumber(*ref.Meaning) != 0;
         if (value == now || (!carried && value.empty()))
             continue;
         if (!carried)
             throw EKvw(where + ": the " + std::string(LayoutName(target->Kind)) +
-                       " layout has no field " + FieldSpecName(spec));
-        const std::string problem = ValueProblem(spec, *target, value);
+                       " layout has no field " + FieldRefName(ref));
+        const std::string problem = ValueProblem(ref, *target, value);
         if (!problem.empty())
-            throw EKvw(where + ", " + FieldSpecName(spec) + ": " + problem);
-        edits.push_back({spec, value});
+            throw EKvw(where + ", " + FieldRefName(ref) + ": " + problem);
+        edits.push_back({ref, value});
     }
     if (Row.Extra && *Row.Extra != JoinExtra(ExtraFields(line, layout)))
         throw EKvw(where + ": the fields beyond the layout cannot be changed by a table; "

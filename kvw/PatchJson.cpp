@@ -47,11 +47,11 @@ TDiffLine LineOf(const json& Object) {
     return line;
 }
 
-TFieldSpec SpecOf(const json& Name) {
-    const auto spec = ParseFieldSpec(Name.get<std::string>());
-    if (!spec)
+TFieldRef FieldRefOf(const json& Name) {
+    const auto ref = ParseFieldRef(Name.get<std::string>());
+    if (!ref)
         throw EKvw("bad patch: unknown field " + Quote(Name.get<std::string>()));
-    return *spec;
+    return *ref;
 }
 } // namespace
 
@@ -63,7 +63,7 @@ std::string PatchToJson(const TEntryDiff& Diff) {
         entry["new_line"] = change.NewLine + 1;
         ordered_json fields = ordered_json::array();
         for (const TFieldChange& field : change.Fields)
-            fields.push_back({{"field", FieldSpecName(field.Field)},
+            fields.push_back({{"field", FieldRefName(field.Field)},
                               {"old", Utf8From1252(field.Old)},
                               {"new", Utf8From1252(field.New)}});
         entry["fields"] = std::move(fields);
@@ -103,7 +103,7 @@ TEntryDiff PatchFromJson(std::string_view Text) {
             change.NewLine = item.at("new_line").get<int>() - 1;
             for (const json& field : item.at("fields"))
                 change.Fields.push_back(
-                    {SpecOf(field.at("field")), Bytes(field.at("old")), Bytes(field.at("new"))});
+                    {FieldRefOf(field.at("field")), Bytes(field.at("old")), Bytes(field.at("new"))});
             if (item.contains("whole_line")) {
                 change.WholeLine = true;
                 change.OldText = Bytes(item.at("whole_line").at("old"));

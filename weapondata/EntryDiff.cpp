@@ -47,11 +47,11 @@ TEntryChange CompareEntry(const TEntryKey& Key, const LineList& Old, int OldLine
     const TRecordLayout& oldLayout = EntryLayout(Key.List, a);
     const TRecordLayout& newLayout = EntryLayout(Key.List, b);
     const bool sameLayout = oldLayout.Kind == newLayout.Kind;
-    const auto compare = [&](const TFieldSpec& spec) {
-        std::string before = ReadField(a, oldLayout, spec).value_or("");
-        std::string after = ReadField(b, newLayout, spec).value_or("");
+    const auto compare = [&](const TFieldRef& ref) {
+        std::string before = ReadField(a, oldLayout, ref).value_or("");
+        std::string after = ReadField(b, newLayout, ref).value_or("");
         if (before != after)
-            change.Fields.push_back({spec, std::move(before), std::move(after)});
+            change.Fields.push_back({ref, std::move(before), std::move(after)});
     };
     // A recomposed line takes its marker from the fire type and drops what its layout lacks.
     if (sameLayout)

@@ -20,7 +20,7 @@ struct TEntryKey {
 };
 
 struct TFieldChange {
-    TFieldSpec Field;
+    TFieldRef Field;
     std::string Old;
     std::string New;
 };

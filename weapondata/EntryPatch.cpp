@@ -53,7 +53,7 @@ void ApplyEntryChanges(LineList& Lines, const TEntryDiff& Diff,
             if (now == field.Old)
                 edits.push_back({field.Field, field.New});
             else if (now != field.New) {
-                Conflicts.push_back(where + " " + FieldSpecName(field.Field) + ": is \"" + now +
+                Conflicts.push_back(where + " " + FieldRefName(field.Field) + ": is \"" + now +
                                     "\", the change is \"" + field.Old + "\" -> \"" + field.New +
                                     "\"");
                 clean = false;

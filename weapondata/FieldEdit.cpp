@@ -11,13 +11,13 @@
 namespace {
 using F = TRecordField;
 
-int NumberIn(const TRecordLayout& Layout, const TFieldSpec& Spec) {
-    if (!Spec.Meaning)
-        return Spec.Number;
-    const int number = Layout.FieldNumber(*Spec.Meaning);
+int NumberIn(const TRecordLayout& Layout, const TFieldRef& Ref) {
+    if (!Ref.Meaning)
+        return Ref.Number;
+    const int number = Layout.FieldNumber(*Ref.Meaning);
     if (number == 0)
         throw EFieldEdit("the " + std::string(LayoutName(Layout.Kind)) + " layout has no field " +
-                         FieldSpecName(Spec));
+                         FieldRefName(Ref));
     return number;
 }
 
@@ -45,7 +45,7 @@ std::string Recompose(std::string_view Line, const TRecordLayout& NewLayout,
     TWeaponPage edited = shown;
     for (const auto& edit : Edits) {
         if (!edit.Field.Meaning)
-            throw EFieldEdit("field " + FieldSpecName(edit.Field) +
+            throw EFieldEdit("field " + FieldRefName(edit.Field) +
                              " cannot be given by number with a fire type that changes the "
                              "layout; give it by name");
         const F meaning = *edit.Field.Meaning;
@@ -76,10 +76,10 @@ int FieldCount(std::string_view Line) {
 }
 
 std::optional<std::string> ReadField(std::string_view Line, const TRecordLayout& Layout,
-                                     const TFieldSpec& Spec) {
-    int number = Spec.Number;
-    if (Spec.Meaning) {
-        number = Layout.FieldNumber(*Spec.Meaning);
+                                     const TFieldRef& Ref) {
+    int number = Ref.Number;
+    if (Ref.Meaning) {
+        number = Layout.FieldNumber(*Ref.Meaning);
         if (number == 0)
             return std::nullopt;
     }
@@ -94,7 +94,7 @@ std::vector<std::string> ExtraFields(std::string_view Line, const TRecordLayout&
     return extra;
 }
 
-std::string ValueProblem(const TFieldSpec& Spec, const TRecordLayout& Layout,
+std::string ValueProblem(const TFieldRef& Ref, const TRecordLayout& Layout,
                          std::string_view Value) {
     if (Value.empty())
         return "an empty value would remove the field";
@@ -104,9 +104,9 @@ std::string ValueProblem(const TFieldSpec& Spec, const TRecordLayout& Layout,
         if (c == '#' || c == '%')
             return "a value cannot hold \"#\" or \"%\"";
     }
-    if (!Spec.Meaning)
+    if (!Ref.Meaning)
         return {};
-    const F meaning = *Spec.Meaning;
+    const F meaning = *Ref.Meaning;
     if (meaning == F::SkillLevel && SkillCodeToName(Value).empty())
         return "the skill level is a code \"0\" to \"3\" or a name POOR, STD, PRO, PRO2";
     if (meaning == F::Flags) {
@@ -118,7 +118,7 @@ std::string ValueProblem(const TFieldSpec& Spec, const TRecordLayout& Layout,
                    std::to_string(Layout.FlagDigits) + " flag digits";
     }
     if (IsNumberField(meaning) && !IsNumber(Value))
-        return FieldSpecName(Spec) + " is a number";
+        return FieldRefName(Ref) + " is a number";
     return {};
 }
 
@@ -128,8 +128,8 @@ std::string EditEntryLine(std::string_view Line, TEntryList List,
     std::vector<TFieldEdit> edits = Edits;
     std::optional<std::string> fireType;
     for (auto& edit : edits) {
-        if (List == TEntryList::Weapon && edit.Field == TFieldSpec{std::nullopt, 3})
-            edit.Field = TFieldSpec{F::FireType, 0};
+        if (List == TEntryList::Weapon && edit.Field == TFieldRef{std::nullopt, 3})
+            edit.Field = TFieldRef{F::FireType, 0};
         if (edit.Field.Meaning == F::FireType)
             fireType = edit.Value;
     }
@@ -139,6 +139,6 @@ std::string EditEntryLine(std::string_view Line, TEntryList List,
     std::map<int, std::string> values;
     for (const auto& edit : edits)
         if (!values.emplace(NumberIn(layout, edit.Field), edit.Value).second)
-            throw EFieldEdit("field " + FieldSpecName(edit.Field) + " is given twice");
+            throw EFieldEdit("field " + FieldRefName(edit.Field) + " is given twice");
     return ReplaceFields(Line, values);
 }

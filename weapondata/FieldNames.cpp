@@ -76,25 +76,25 @@ std::optional<TRecordField> FieldByName(std::string_view Name) {
     return std::nullopt;
 }
 
-std::optional<TFieldSpec> ParseFieldSpec(std::string_view Text) {
+std::optional<TFieldRef> ParseFieldRef(std::string_view Text) {
     if (Text == kMarkerName)
-        return TFieldSpec{std::nullopt, 1};
+        return TFieldRef{std::nullopt, 1};
     if (const auto field = FieldByName(Text))
-        return TFieldSpec{field, 0};
+        return TFieldRef{field, 0};
     int number = 0;
     const auto [end, error] = std::from_chars(Text.data(), Text.data() + Text.size(), number);
     if (Text.empty() || error != std::errc() || end != Text.data() + Text.size() || number < 1 ||
         Text.front() == '+')
         return std::nullopt;
-    return TFieldSpec{std::nullopt, number};
+    return TFieldRef{std::nullopt, number};
 }
 
-std::string FieldSpecName(const TFieldSpec& Spec) {
-    if (Spec.Meaning)
-        return std::string(FieldName(*Spec.Meaning));
-    if (Spec.Number == 1)
+std::string FieldRefName(const TFieldRef& Ref) {
+    if (Ref.Meaning)
+        return std::string(FieldName(*Ref.Meaning));
+    if (Ref.Number == 1)
         return std::string(kMarkerName);
-    return std::to_string(Spec.Number);
+    return std::to_string(Ref.Number);
 }
 
 bool IsNumberField(TRecordField Field) {

@@ -13,17 +13,17 @@ std::string_view FieldName(TRecordField Field);
 std::optional<TRecordField> FieldByName(std::string_view Name);
 
 // A field addressed by its meaning or by its number (1 is the marker).
-struct TFieldSpec {
+struct TFieldRef {
     std::optional<TRecordField> Meaning;
     int Number = 0; // used when Meaning is empty
 
-    bool operator==(const TFieldSpec&) const = default;
+    bool operator==(const TFieldRef&) const = default;
 };
 
 // "accuracy", "marker" or "17"; nullopt for anything else.
-std::optional<TFieldSpec> ParseFieldSpec(std::string_view Text);
+std::optional<TFieldRef> ParseFieldRef(std::string_view Text);
 // The meaning's name, "marker" for field 1, else the number.
-std::string FieldSpecName(const TFieldSpec& Spec);
+std::string FieldRefName(const TFieldRef& Ref);
 
 // Fields whose values are numbers in every file: all but names, fire types, animation
 // groups, skill codes and flag digits.
