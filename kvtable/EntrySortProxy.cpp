@@ -1,0 +1,38 @@
+#include "EntrySortProxy.h"
+
+#include "CaseFold.h"
+#include "EntryTableModel.h"
+
+#include <algorithm>
+
+namespace {
+std::string Folded(std::string Text) {
+    std::transform(Text.begin(), Text.end(), Text.begin(), FoldCase1252);
+    return Text;
+}
+} // namespace
+
+TEntrySortProxy::TEntrySortProxy(TEntryTableModel& Model, QObject* Parent)
+    : QSortFilterProxyModel(Parent), FModel(Model) {
+    setSourceModel(&Model);
+}
+
+void TEntrySortProxy::SetNameFilter(const QString& Text) {
+    const std::optional<std::string> bytes = ValueBytes(Text);
+    // Text the file cannot hold is in no name.
+    FFilterMatchesNone = !bytes;
+    FFilter = bytes ? Folded(*bytes) : std::string();
+    invalidateFilter();
+}
+
+bool TEntrySortProxy::lessThan(const QModelIndex& Left, const QModelIndex& Right) const {
+    return FModel.Less(Left.row(), Right.row(), Left.column());
+}
+
+bool TEntrySortProxy::filterAcceptsRow(int SourceRow, const QModelIndex&) const {
+    if (FFilterMatchesNone)
+        return false;
+    if (FFilter.empty())
+        return true;
+    return Folded(FModel.Name(SourceRow)).find(FFilter) != std::string::npos;
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "EntryLists.h"
+#include "FieldEdit.h"
+#include "LineList.h"
+
+#include <cstddef>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+// The table's document: the loaded lines and their path, the history of committed changes
+// and the clean state. Every field edit goes through the core's checked ApplyFieldEdits.
+class TTableSession {
+public:
+    // The fields to set on one entry line, in the list it is listed in.
+    struct TEntryEdit {
+        int Line = 0;
+        TEntryList List = TEntryList::Weapon;
+        std::vector<TFieldEdit> Fields;
+    };
+
+    // An edit refused by the value rules: which of the edits given, and why.
+    class ERefused : public std::runtime_error {
+    public:
+        ERefused(std::size_t Index, const std::string& Message)
+            : std::runtime_error(Message), FIndex(Index) {}
+        std::size_t Index() const { return FIndex; }
+
+    private:
+        std::size_t FIndex;
+    };
+
+    // Throws and keeps the document as it was when the file cannot be read.
+    void Load(const std::string& Path);
+    void Save();
+    void SaveAs(const std::string& Path);
+
+    const LineList& Lines() const { return FLines; }
+    const std::string& Path() const { return FPath; }
+    bool IsLoaded() const { return FLoaded; }
+
+    // All edits are checked first; one refused edit refuses them all (ERefused) and changes
+    // nothing. The lines that changed form one history step; none when nothing changed.
+    // Returns the changed lines.
+    std::vector<int> Edit(const std::vector<TEntryEdit>& Edits);
+    // Puts whole lines in place as one history step (lines already checked elsewhere).
+    std::vector<int> ReplaceLines(const std::vector<std::pair<int, std::string>>& NewLines);
+
+    bool CanUndo() const { return FDone > 0; }
+    bool CanRedo() const { return FDone < FSteps.size(); }
+    // Both return the lines they changed.
+    std::vector<int> Undo();
+    std::vector<int> Redo();
+
+    bool IsClean() const { return FCleanAt == FDone; }
+
+private:
+    struct TLineChange {
+        int Line;
+        std::string Old;
+        std::string New;
+    };
+    using TStep = std::vector<TLineChange>;
+
+    std::vector<int> Commit(TStep Step);
+
+    LineList FLines;
+    std::string FPath;
+    bool FLoaded = false;
+    std::vector<TStep> FSteps;
+    std::size_t FDone = 0;
+    // The step count at the last load or save; unreachable once the steps after it are dropped.
+    std::optional<std::size_t> FCleanAt = 0;
+};
