@@ -1,0 +1,71 @@
+#pragma once
+
+#include "TableDocument.h"
+#include "TableQuestions.h"
+
+#include <QMainWindow>
+
+#include <array>
+#include <memory>
+
+class QAction;
+class QLineEdit;
+class QTabWidget;
+class QTableView;
+class TEntrySortProxy;
+class TEntryTableModel;
+
+inline constexpr char kTableTitle[] = "Korvane Weapon Table";
+
+// Every entry of a weapon file side by side: weapons on one tab, gun aiming on another.
+class TTableWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    // Questions defaults to message boxes and file dialogs.
+    explicit TTableWindow(std::unique_ptr<TTableQuestions> Questions = nullptr,
+                          QWidget* Parent = nullptr);
+    ~TTableWindow() override;
+
+    TTableDocument& Document() { return FDocument; }
+    // Opens Path after the unsaved-changes question; false when not opened.
+    bool OpenFile(const QString& Path);
+    bool Save();
+    bool SaveAs();
+    // Pastes the clipboard's block at the current cell of the shown tab.
+    bool Paste();
+    // Sets Block's cells from the current cell on, all or none; false with the cell named
+    // when one is refused.
+    bool PasteText(const QString& Block);
+
+    QTableView* View(TEntryList List) const;
+    TEntryTableModel* Model(TEntryList List) const;
+    TEntrySortProxy* Proxy(TEntryList List) const;
+    QLineEdit* FilterBox() const { return FFilter; }
+    QTabWidget* Tabs() const { return FTabs; }
+
+protected:
+    void closeEvent(QCloseEvent* Event) override;
+    void dragEnterEvent(QDragEnterEvent* Event) override;
+    void dropEvent(QDropEvent* Event) override;
+
+private:
+    void CreateMenus();
+    void UpdateState();
+    // The unsaved-changes question; true when the work may be replaced.
+    bool MayDropWork();
+    QTableView* CurrentView() const;
+    TEntryList CurrentList() const;
+
+    TTableDocument FDocument;
+    std::unique_ptr<TTableQuestions> FQuestions;
+    std::array<TEntryTableModel*, 2> FModels{};
+    std::array<TEntrySortProxy*, 2> FProxies{};
+    std::array<QTableView*, 2> FViews{};
+    QTabWidget* FTabs = nullptr;
+    QLineEdit* FFilter = nullptr;
+    QAction* FSaveAction = nullptr;
+    QAction* FSaveAsAction = nullptr;
+    QAction* FUndoAction = nullptr;
+    QAction* FRedoAction = nullptr;
+    QAction* FPasteAction = nullptr;
+};
