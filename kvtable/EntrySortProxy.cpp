@@ -25,12 +25,19 @@ void TEntrySortProxy::SetNameFilter(const QString& Text) {
     invalidateFilter();
 }
 
+void TEntrySortProxy::SetDifferingOnly(bool DifferingOnly) {
+    FDifferingOnly = DifferingOnly;
+    invalidateFilter();
+}
+
 bool TEntrySortProxy::lessThan(const QModelIndex& Left, const QModelIndex& Right) const {
     return FModel.Less(Left.row(), Right.row(), Left.column());
 }
 
 bool TEntrySortProxy::filterAcceptsRow(int SourceRow, const QModelIndex&) const {
     if (FFilterMatchesNone)
+        return false;
+    if (FDifferingOnly && FModel.State(SourceRow) == TCompareState::Same)
         return false;
     if (FFilter.empty())
         return true;

@@ -14,6 +14,9 @@ public:
     explicit TEntrySortProxy(TEntryTableModel& Model, QObject* Parent = nullptr);
 
     void SetNameFilter(const QString& Text);
+    // Against another file: only the entries that are not the same in both.
+    void SetDifferingOnly(bool DifferingOnly);
+    bool DifferingOnly() const { return FDifferingOnly; }
 
 protected:
     bool lessThan(const QModelIndex& Left, const QModelIndex& Right) const override;
@@ -23,4 +26,5 @@ private:
     TEntryTableModel& FModel;
     std::string FFilter; // upper-case bytes
     bool FFilterMatchesNone = false;
+    bool FDifferingOnly = false;
 };

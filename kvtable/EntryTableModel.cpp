@@ -4,6 +4,10 @@
 #include "FieldEdit.h"
 #include "ValueRules.h"
 
+#include <QBrush>
+#include <QColor>
+#include <QFont>
+
 #include <algorithm>
 #include <charconv>
 
@@ -20,23 +24,52 @@ TEntryTableModel::TEntryTableModel(TTableDocument& Document, TEntryList List, QO
 
 void TEntryTableModel::Relist() {
     FRows.clear();
+    FTheirRows.clear();
     FKeyColumn = -1;
     std::vector<TListedEntry> listed;
     ListEntryLines(FDocument.Lines(), ListingOf(FList), listed);
     FRows.reserve(listed.size());
     for (const auto& entry : listed)
         FRows.push_back(entry.Line);
+    for (const auto& entry : FDocument.Comparison().OnlyThere(FList))
+        FTheirRows.push_back(entry.TheirLine);
+}
+
+int TEntryTableModel::LineOfRow(int Row) const {
+    return IsTheirRow(Row) ? -1 : FRows[static_cast<std::size_t>(Row)];
+}
+
+int TEntryTableModel::TheirLineOfRow(int Row) const {
+    return IsTheirRow(Row) ? FTheirRows[static_cast<std::size_t>(Row) - FRows.size()] : -1;
+}
+
+const std::string& TEntryTableModel::RowLine(int Row) const {
+    if (IsTheirRow(Row))
+        return FDocument.Theirs().Get(TheirLineOfRow(Row));
+    return FDocument.Lines().Get(LineOfRow(Row));
+}
+
+TCompareState TEntryTableModel::State(int Row) const {
+    if (IsTheirRow(Row))
+        return TCompareState::OnlyThere;
+    return FDocument.Comparison().StateOf(LineOfRow(Row));
 }
 
 void TEntryTableModel::LinesChanged(const std::vector<int>& Lines) {
     FKeyColumn = -1;
+    // Against another file, an edit may change how any entry matches.
+    if (FDocument.IsComparing() && rowCount() > 0) {
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+        emit headerDataChanged(Qt::Vertical, 0, rowCount() - 1);
+        return;
+    }
     for (const int line : Lines)
         if (const int row = RowOfLine(line); row >= 0)
             emit dataChanged(index(row, 0), index(row, columnCount() - 1));
 }
 
 int TEntryTableModel::rowCount(const QModelIndex& Parent) const {
-    return Parent.isValid() ? 0 : static_cast<int>(FRows.size());
+    return Parent.isValid() ? 0 : static_cast<int>(FRows.size() + FTheirRows.size());
 }
 
 int TEntryTableModel::columnCount(const QModelIndex& Parent) const {
@@ -55,7 +88,7 @@ int TEntryTableModel::RowOfLine(int Line) const {
 }
 
 std::optional<std::string> TEntryTableModel::Cell(int Row, int Column) const {
-    const std::string& line = FDocument.Lines().Get(LineOfRow(Row));
+    const std::string& line = RowLine(Row);
     return ReadField(line, EntryLayout(FList, line), TFieldRef{ColumnField(Column), 0});
 }
 
@@ -76,17 +109,75 @@ QVariant TEntryTableModel::data(const QModelIndex& Index, int Role) const {
         if (IsNumberField(ColumnField(Index.column())))
             return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
         return {};
+    case kStateRole:
+        return static_cast<int>(State(Index.row()));
+    case kTheirValueRole:
+        if (const auto theirs = TheirValue(Index.row(), Index.column()))
+            return ValueText(*theirs);
+        return {};
+    case Qt::ToolTipRole:
+        if (const auto theirs = TheirValue(Index.row(), Index.column()))
+            return QStringLiteral("In the other file: \"%1\"").arg(ValueText(*theirs));
+        if (IsTheirRow(Index.row()))
+            return QStringLiteral("Only in the other file");
+        return {};
+    case Qt::BackgroundRole:
+        if (TheirValue(Index.row(), Index.column()))
+            return QBrush(QColor(255, 224, 130));
+        switch (State(Index.row())) {
+        case TCompareState::OnlyHere:
+            return QBrush(QColor(200, 230, 255));
+        case TCompareState::OnlyThere:
+            return QBrush(QColor(210, 245, 210));
+        default:
+            return {};
+        }
+    case Qt::FontRole:
+        if (TheirValue(Index.row(), Index.column()) || IsTheirRow(Index.row())) {
+            QFont font;
+            font.setBold(!IsTheirRow(Index.row()));
+            font.setItalic(IsTheirRow(Index.row()));
+            return font;
+        }
+        return {};
     default:
         return {};
     }
 }
 
+std::optional<std::string> TEntryTableModel::TheirValue(int Row, int Column) const {
+    if (IsTheirRow(Row) || !FDocument.IsComparing())
+        return std::nullopt;
+    return FDocument.Comparison().TheirValue(LineOfRow(Row), ColumnField(Column));
+}
+
+QString TEntryTableModel::StateText(TCompareState State) {
+    switch (State) {
+    case TCompareState::Same:
+        return QStringLiteral("same");
+    case TCompareState::Changed:
+        return QStringLiteral("changed");
+    case TCompareState::OnlyHere:
+        return QStringLiteral("only here");
+    case TCompareState::OnlyThere:
+        break;
+    }
+    return QStringLiteral("only there");
+}
+
 QVariant TEntryTableModel::headerData(int Section, Qt::Orientation Orientation, int Role) const {
     if (Orientation == Qt::Vertical) {
-        // Rows are numbered by the entry's line in the file, counted from 1.
-        if (Role == Qt::DisplayRole && Section >= 0 && Section < rowCount())
-            return LineOfRow(Section) + 1;
-        return {};
+        // Rows are numbered by the entry's line in the file, counted from 1; against another
+        // file they also say how the entry stands.
+        if (Section < 0 || Section >= rowCount())
+            return {};
+        if (Role != Qt::DisplayRole && Role != Qt::AccessibleTextRole)
+            return {};
+        if (!FDocument.IsComparing())
+            return QString::number(LineOfRow(Section) + 1);
+        if (IsTheirRow(Section))
+            return StateText(TCompareState::OnlyThere);
+        return QStringLiteral("%1 %2").arg(LineOfRow(Section) + 1).arg(StateText(State(Section)));
     }
     if (Section < 0 || Section >= columnCount())
         return {};
@@ -108,6 +199,8 @@ QVariant TEntryTableModel::headerData(int Section, Qt::Orientation Orientation, 
 Qt::ItemFlags TEntryTableModel::flags(const QModelIndex& Index) const {
     if (!Index.isValid())
         return Qt::NoItemFlags;
+    if (IsTheirRow(Index.row()))
+        return Qt::ItemIsSelectable | Qt::ItemIsEnabled;
     // A cell the entry's layout lacks shows nothing and takes nothing.
     if (!Cell(Index.row(), Index.column()))
         return Qt::ItemIsSelectable;
@@ -123,6 +216,10 @@ QString TEntryTableModel::CellName(int Row, int Column) const {
 TTableSession::TEntryEdit TEntryTableModel::CellEdit(int Row, int Column,
                                                      const QString& Text) const {
     const TFieldRef field{ColumnField(Column), 0};
+    if (IsTheirRow(Row))
+        throw TTableSession::ERefused(
+            0, (CellName(Row, Column) + QStringLiteral(": the other file is read-only"))
+                   .toStdString());
     if (!Cell(Row, Column))
         throw TTableSession::ERefused(
             0, (CellName(Row, Column) + QStringLiteral(": this entry has no such field"))

@@ -14,6 +14,11 @@
 class TEntryTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
+    // The entry's TCompareState as an int, on every cell.
+    static constexpr int kStateRole = Qt::UserRole + 1;
+    // The other file's value where it differs from the cell's; nothing where it does not.
+    static constexpr int kTheirValueRole = Qt::UserRole + 2;
+
     TEntryTableModel(TTableDocument& Document, TEntryList List, QObject* Parent = nullptr);
 
     int rowCount(const QModelIndex& Parent = {}) const override;
@@ -26,7 +31,14 @@ public:
 
     TEntryList List() const { return FList; }
     TRecordField ColumnField(int Column) const;
-    int LineOfRow(int Row) const { return FRows[static_cast<std::size_t>(Row)]; }
+    // With a comparison, the entries only the other file has follow the document's own:
+    // they are shown read-only.
+    bool IsTheirRow(int Row) const { return Row >= static_cast<int>(FRows.size()); }
+    // The document's line of a row; -1 for an entry only the other file has.
+    int LineOfRow(int Row) const;
+    // The other file's line of an entry it has only; -1 for the document's own rows.
+    int TheirLineOfRow(int Row) const;
+    TCompareState State(int Row) const;
     // The row of the entry on Line; -1 when the list has none there.
     int RowOfLine(int Line) const;
     // The stored bytes of a cell; nullopt where the entry's layout has no such field.
@@ -34,6 +46,10 @@ public:
     std::string Name(int Row) const;
     // Column order of two rows: numbers as numbers, then other text, then absent cells.
     bool Less(int LeftRow, int RightRow, int Column) const;
+
+    // The other file's value of a cell where it differs; nullopt where it does not.
+    std::optional<std::string> TheirValue(int Row, int Column) const;
+    static QString StateText(TCompareState State);
 
     // The edit that sets Text into the cell, checked for its characters only.
     // Throws TTableSession::ERefused (index 0) naming the cell.
@@ -50,13 +66,15 @@ private:
         double Number;
         std::string Text;
     };
+    const std::string& RowLine(int Row) const;
     void Relist();
     void LinesChanged(const std::vector<int>& Lines);
     const std::vector<TSortKey>& SortKeys(int Column) const;
 
     TTableDocument& FDocument;
     TEntryList FList;
-    std::vector<int> FRows; // line of each row, ascending
+    std::vector<int> FRows;      // line of each row, ascending
+    std::vector<int> FTheirRows; // the other file's lines of entries only it has
     mutable int FKeyColumn = -1;
     mutable std::vector<TSortKey> FKeys;
 };

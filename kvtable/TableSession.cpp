@@ -24,13 +24,13 @@ void TTableSession::SaveAs(const std::string& Path) {
     FCleanAt = FDone;
 }
 
-std::vector<int> TTableSession::Edit(const std::vector<TEntryEdit>& Edits) {
+TTableSession::TChange TTableSession::Edit(const std::vector<TEntryEdit>& Edits) {
     TStep step;
     for (std::size_t i = 0; i < Edits.size(); ++i) {
         const TEntryEdit& edit = Edits[i];
         // Edits of one line build on each other, as they would one after another.
         std::string* pending = nullptr;
-        for (auto& change : step)
+        for (auto& change : step.Changes)
             if (change.Line == edit.Line)
                 pending = &change.New;
         const std::string& old = pending ? *pending : FLines.Get(edit.Line);
@@ -43,56 +43,58 @@ std::vector<int> TTableSession::Edit(const std::vector<TEntryEdit>& Edits) {
         if (pending)
             *pending = std::move(changed);
         else
-            step.push_back({edit.Line, FLines.Get(edit.Line), std::move(changed)});
+            step.Changes.push_back({edit.Line, FLines.Get(edit.Line), std::move(changed)});
     }
     return Commit(std::move(step));
 }
 
-std::vector<int>
-TTableSession::ReplaceLines(const std::vector<std::pair<int, std::string>>& NewLines) {
+TTableSession::TChange
+TTableSession::ReplaceLines(const std::vector<std::pair<int, std::string>>& NewLines,
+                            const std::vector<std::pair<int, std::string>>& Inserted) {
     TStep step;
     for (const auto& [line, text] : NewLines)
-        step.push_back({line, FLines.Get(line), text});
+        step.Changes.push_back({line, FLines.Get(line), text});
+    step.Inserted = Inserted;
     return Commit(std::move(step));
 }
 
-std::vector<int> TTableSession::Commit(TStep Step) {
-    std::erase_if(Step, [](const TLineChange& Change) { return Change.Old == Change.New; });
-    std::vector<int> changed;
-    if (Step.empty())
-        return changed;
-    for (const auto& change : Step) {
-        FLines.Put(change.Line, change.New);
-        changed.push_back(change.Line);
-    }
+TTableSession::TChange TTableSession::Commit(TStep Step) {
+    std::erase_if(Step.Changes, [](const TLineChange& Change) { return Change.Old == Change.New; });
+    if (Step.Changes.empty() && Step.Inserted.empty())
+        return {};
     FSteps.resize(FDone);
     if (FCleanAt && *FCleanAt > FDone)
         FCleanAt.reset();
     FSteps.push_back(std::move(Step));
-    ++FDone;
-    return changed;
+    return Redo();
 }
 
-std::vector<int> TTableSession::Undo() {
-    std::vector<int> changed;
+TTableSession::TChange TTableSession::Undo() {
+    TChange changed;
     if (!CanUndo())
         return changed;
     const TStep& step = FSteps[--FDone];
-    for (auto it = step.rbegin(); it != step.rend(); ++it) {
+    for (auto it = step.Inserted.rbegin(); it != step.Inserted.rend(); ++it)
+        FLines.Delete(it->first);
+    for (auto it = step.Changes.rbegin(); it != step.Changes.rend(); ++it) {
         FLines.Put(it->Line, it->Old);
-        changed.push_back(it->Line);
+        changed.Lines.push_back(it->Line);
     }
+    changed.Restructured = !step.Inserted.empty();
     return changed;
 }
 
-std::vector<int> TTableSession::Redo() {
-    std::vector<int> changed;
+TTableSession::TChange TTableSession::Redo() {
+    TChange changed;
     if (!CanRedo())
         return changed;
     const TStep& step = FSteps[FDone++];
-    for (const auto& change : step) {
+    for (const auto& change : step.Changes) {
         FLines.Put(change.Line, change.New);
-        changed.push_back(change.Line);
+        changed.Lines.push_back(change.Line);
     }
+    for (const auto& [index, text] : step.Inserted)
+        FLines.Insert(index, text);
+    changed.Restructured = !step.Inserted.empty();
     return changed;
 }

@@ -32,6 +32,12 @@ public:
         std::size_t FIndex;
     };
 
+    // What a step changed: lines in place, or lines inserted or deleted (the list moved).
+    struct TChange {
+        std::vector<int> Lines;
+        bool Restructured = false;
+    };
+
     // Throws and keeps the document as it was when the file cannot be read.
     void Load(const std::string& Path);
     void Save();
@@ -43,16 +49,16 @@ public:
 
     // All edits are checked first; one refused edit refuses them all (ERefused) and changes
     // nothing. The lines that changed form one history step; none when nothing changed.
-    // Returns the changed lines.
-    std::vector<int> Edit(const std::vector<TEntryEdit>& Edits);
-    // Puts whole lines in place as one history step (lines already checked elsewhere).
-    std::vector<int> ReplaceLines(const std::vector<std::pair<int, std::string>>& NewLines);
+    TChange Edit(const std::vector<TEntryEdit>& Edits);
+    // Puts whole lines in place, then inserts lines (by their index once inserted,
+    // ascending), as one history step: lines taken whole from another version of the file.
+    TChange ReplaceLines(const std::vector<std::pair<int, std::string>>& NewLines,
+                         const std::vector<std::pair<int, std::string>>& Inserted = {});
 
     bool CanUndo() const { return FDone > 0; }
     bool CanRedo() const { return FDone < FSteps.size(); }
-    // Both return the lines they changed.
-    std::vector<int> Undo();
-    std::vector<int> Redo();
+    TChange Undo();
+    TChange Redo();
 
     bool IsClean() const { return FCleanAt == FDone; }
 
@@ -62,9 +68,12 @@ private:
         std::string Old;
         std::string New;
     };
-    using TStep = std::vector<TLineChange>;
+    struct TStep {
+        std::vector<TLineChange> Changes;
+        std::vector<std::pair<int, std::string>> Inserted;
+    };
 
-    std::vector<int> Commit(TStep Step);
+    TChange Commit(TStep Step);
 
     LineList FLines;
     std::string FPath;

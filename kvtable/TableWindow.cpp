@@ -21,6 +21,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <map>
 #include <stdexcept>
 
@@ -139,6 +140,35 @@ void TTableWindow::CreateMenus() {
         FFilter->selectAll();
     });
 
+    QMenu* compare = menuBar()->addMenu(QStringLiteral("&Compare"));
+    FCompareAction = compare->addAction(QStringLiteral("Compare &With..."));
+    FCompareAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+    connect(FCompareAction, &QAction::triggered, this, [this] {
+        const QString path = FQuestions->AskOpenPath(this, QStringLiteral("Compare With"));
+        if (!path.isEmpty())
+            CompareWith(path);
+    });
+    FStopCompareAction = compare->addAction(QStringLiteral("&Stop Comparing"));
+    FStopCompareAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K));
+    connect(FStopCompareAction, &QAction::triggered, &FDocument, &TTableDocument::StopComparing);
+    FDifferingOnlyAction = compare->addAction(QStringLiteral("&Differing Entries Only"));
+    FDifferingOnlyAction->setCheckable(true);
+    FDifferingOnlyAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+    connect(FDifferingOnlyAction, &QAction::toggled, this, [this](bool On) {
+        for (auto* proxy : FProxies)
+            proxy->SetDifferingOnly(On);
+    });
+    compare->addSeparator();
+    FTakeCellAction = compare->addAction(QStringLiteral("Take Theirs for &Cell"));
+    FTakeCellAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+    connect(FTakeCellAction, &QAction::triggered, this, &TTableWindow::TakeTheirCell);
+    FTakeEntryAction = compare->addAction(QStringLiteral("Take Their &Entry"));
+    FTakeEntryAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    connect(FTakeEntryAction, &QAction::triggered, this, &TTableWindow::TakeTheirEntry);
+    FTakeAllAction = compare->addAction(QStringLiteral("Take &All Theirs"));
+    FTakeAllAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T));
+    connect(FTakeAllAction, &QAction::triggered, this, &TTableWindow::TakeAllTheirs);
+
     QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
     QAction* fileOrder = view->addAction(QStringLiteral("File &Order"));
     fileOrder->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
@@ -157,13 +187,20 @@ void TTableWindow::UpdateState() {
     const QString name = session.IsLoaded()
                              ? QFileInfo(QString::fromStdString(session.Path())).fileName()
                              : QStringLiteral("(no file)");
-    setWindowTitle(QStringLiteral("%1[*] - %2").arg(name, QString::fromLatin1(kTableTitle)));
+    QString title = name + QStringLiteral("[*]");
+    if (FDocument.IsComparing())
+        title += QStringLiteral(" compared with ") + QFileInfo(FDocument.TheirPath()).fileName();
+    setWindowTitle(title + QStringLiteral(" - ") + QString::fromLatin1(kTableTitle));
     setWindowModified(!session.IsClean());
     FSaveAction->setEnabled(session.IsLoaded());
     FSaveAsAction->setEnabled(session.IsLoaded());
     FUndoAction->setEnabled(session.CanUndo());
     FRedoAction->setEnabled(session.CanRedo());
     FPasteAction->setEnabled(session.IsLoaded());
+    FCompareAction->setEnabled(session.IsLoaded());
+    for (QAction* action : {FStopCompareAction, FDifferingOnlyAction, FTakeCellAction,
+                            FTakeEntryAction, FTakeAllAction})
+        action->setEnabled(FDocument.IsComparing());
 }
 
 bool TTableWindow::MayDropWork() {
@@ -282,6 +319,109 @@ bool TTableWindow::PasteText(const QString& Block) {
                                         QString::fromStdString(refused.what()));
         return false;
     }
+    return true;
+}
+
+QModelIndex TTableWindow::CurrentSourceCell() const {
+    const QModelIndex shown = CurrentView()->currentIndex();
+    if (!shown.isValid())
+        return {};
+    return Proxy(CurrentList())->mapToSource(shown);
+}
+
+bool TTableWindow::CompareWith(const QString& Path) {
+    try {
+        FDocument.Compare(Path);
+    } catch (const std::exception& error) {
+        FQuestions->TellError(this, QString::fromStdString(error.what()));
+        return false;
+    }
+    return true;
+}
+
+bool TTableWindow::TakeTheirCell() {
+    const QModelIndex cell = CurrentSourceCell();
+    if (!FDocument.IsComparing() || !cell.isValid())
+        return false;
+    TEntryTableModel* model = Model(CurrentList());
+    const std::optional<std::string> theirs = model->TheirValue(cell.row(), cell.column());
+    if (!theirs) {
+        FQuestions->TellError(this, model->CellName(cell.row(), cell.column()) +
+                                        QStringLiteral(": the other file has the same value"));
+        return false;
+    }
+    try {
+        FDocument.Edit({{model->LineOfRow(cell.row()),
+                         CurrentList(),
+                         {{TFieldRef{model->ColumnField(cell.column()), 0}, *theirs}}}});
+    } catch (const TTableSession::ERefused& refused) {
+        FQuestions->TellError(this, model->CellName(cell.row(), cell.column()) +
+                                        QStringLiteral(": ") +
+                                        QString::fromStdString(refused.what()));
+        return false;
+    }
+    return true;
+}
+
+bool TTableWindow::TakeTheirEntry() {
+    const QModelIndex cell = CurrentSourceCell();
+    if (!FDocument.IsComparing() || !cell.isValid())
+        return false;
+    TEntryTableModel* model = Model(CurrentList());
+    const int row = cell.row();
+    const QString name = ValueText(model->Name(row));
+    switch (model->State(row)) {
+    case TCompareState::Changed: {
+        const int line = model->LineOfRow(row);
+        const int theirLine = FDocument.Comparison().ChangeOf(line)->TheirLine;
+        FDocument.ReplaceLines({{line, FDocument.Theirs().Get(theirLine)}});
+        return true;
+    }
+    case TCompareState::OnlyThere: {
+        const int theirLine = model->TheirLineOfRow(row);
+        for (const auto& entry : FDocument.Comparison().OnlyThere(CurrentList()))
+            if (entry.TheirLine == theirLine) {
+                FDocument.ReplaceLines({}, {{entry.InsertAt, FDocument.Theirs().Get(theirLine)}});
+                return true;
+            }
+        return false;
+    }
+    case TCompareState::Same:
+        FQuestions->TellError(this, name + QStringLiteral(": the other file has the same entry"));
+        return false;
+    case TCompareState::OnlyHere:
+        break;
+    }
+    FQuestions->TellError(this, name + QStringLiteral(": the other file has no such entry"));
+    return false;
+}
+
+bool TTableWindow::TakeAllTheirs() {
+    if (!FDocument.IsComparing())
+        return false;
+    const TComparison& comparison = FDocument.Comparison();
+    std::vector<std::pair<int, std::string>> replaced;
+    std::vector<std::pair<int, int>> inserted; // where, their line
+    for (const TEntryList list : kLists) {
+        TEntryTableModel* model = Model(list);
+        for (int row = 0; row < model->rowCount() && !model->IsTheirRow(row); ++row)
+            if (const auto* change = comparison.ChangeOf(model->LineOfRow(row)))
+                replaced.emplace_back(model->LineOfRow(row),
+                                      FDocument.Theirs().Get(change->TheirLine));
+        for (const auto& entry : comparison.OnlyThere(list))
+            inserted.emplace_back(entry.InsertAt, entry.TheirLine);
+    }
+    if (replaced.empty() && inserted.empty()) {
+        FQuestions->TellError(this, QStringLiteral("The other file has no entry to take."));
+        return false;
+    }
+    // Lines that go to one place keep the other file's order; each shifts those after it.
+    std::sort(inserted.begin(), inserted.end());
+    std::vector<std::pair<int, std::string>> insertedLines;
+    for (std::size_t k = 0; k < inserted.size(); ++k)
+        insertedLines.emplace_back(inserted[k].first + static_cast<int>(k),
+                                   FDocument.Theirs().Get(inserted[k].second));
+    FDocument.ReplaceLines(replaced, insertedLines);
     return true;
 }
 

@@ -37,11 +37,20 @@ public:
     // when one is refused.
     bool PasteText(const QString& Block);
 
+    // Reads Path as the other version to compare with; false, told, when it cannot be read.
+    bool CompareWith(const QString& Path);
+    // Each takes the other file's value as one undoable step; false, told, when there is
+    // nothing to take or the value is refused.
+    bool TakeTheirCell();
+    bool TakeTheirEntry();
+    bool TakeAllTheirs();
+
     QTableView* View(TEntryList List) const;
     TEntryTableModel* Model(TEntryList List) const;
     TEntrySortProxy* Proxy(TEntryList List) const;
     QLineEdit* FilterBox() const { return FFilter; }
     QTabWidget* Tabs() const { return FTabs; }
+    QAction* DifferingOnlyAction() const { return FDifferingOnlyAction; }
 
 protected:
     void closeEvent(QCloseEvent* Event) override;
@@ -54,6 +63,8 @@ private:
     // The unsaved-changes question; true when the work may be replaced.
     bool MayDropWork();
     QTableView* CurrentView() const;
+    // The model index of the current view's current cell; invalid when none.
+    QModelIndex CurrentSourceCell() const;
     TEntryList CurrentList() const;
 
     TTableDocument FDocument;
@@ -68,4 +79,10 @@ private:
     QAction* FUndoAction = nullptr;
     QAction* FRedoAction = nullptr;
     QAction* FPasteAction = nullptr;
+    QAction* FCompareAction = nullptr;
+    QAction* FStopCompareAction = nullptr;
+    QAction* FDifferingOnlyAction = nullptr;
+    QAction* FTakeCellAction = nullptr;
+    QAction* FTakeEntryAction = nullptr;
+    QAction* FTakeAllAction = nullptr;
 };

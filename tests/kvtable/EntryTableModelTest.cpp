@@ -231,6 +231,115 @@ private slots:
         QCOMPARE(name.data().toString(), QStringLiteral("SPIK\u00C9R\u20AC"));
     }
 
+    void comparedEntriesShowTheirState_data() {
+        QTest::addColumn<TEntryList>("list");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("state");
+        QTest::addColumn<QString>("header");
+        const auto W = TEntryList::Weapon;
+        const auto G = TEntryList::GunAiming;
+        QTest::newRow("same") << W << 0 << "STAFF" << int(TCompareState::Same) << "2 same";
+        QTest::newRow("changed") << W << 1 << "CANNON" << int(TCompareState::Changed)
+                                 << "3 changed";
+        QTest::newRow("only here")
+            << W << 2 << "pistol" << int(TCompareState::OnlyHere) << "4 only here";
+        QTest::newRow("same after") << W << 3 << "RIFLE" << int(TCompareState::Same) << "6 same";
+        QTest::newRow("flags changed")
+            << W << 4 << "SPIKER" << int(TCompareState::Changed) << "7 changed";
+        QTest::newRow("only there")
+            << W << 5 << "LANCE" << int(TCompareState::OnlyThere) << "only there";
+        QTest::newRow("gun aiming same")
+            << G << 0 << "CANNON" << int(TCompareState::Same) << "8 same";
+        QTest::newRow("gun aiming changed")
+            << G << 1 << "RIFLE" << int(TCompareState::Changed) << "9 changed";
+        QTest::newRow("gun aiming only there")
+            << G << 2 << "LANCE" << int(TCompareState::OnlyThere) << "only there";
+    }
+    void comparedEntriesShowTheirState() {
+        QFETCH(TEntryList, list);
+        QFETCH(int, row);
+        QFETCH(QString, name);
+        QFETCH(int, state);
+        QFETCH(QString, header);
+        TEntryTableModel model(Document(), list);
+        QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+        Document().Compare(TestFile(QStringLiteral("table-theirs.dat")));
+        QCOMPARE(reset.count(), 1);
+        QCOMPARE(model.rowCount(), list == TEntryList::Weapon ? 6 : 3);
+        QCOMPARE(model.index(row, 0).data().toString(), name);
+        QCOMPARE(model.index(row, 0).data(TEntryTableModel::kStateRole).toInt(), state);
+        QCOMPARE(model.headerData(row, Qt::Vertical, Qt::DisplayRole).toString(), header);
+    }
+
+    void changedCellsCarryTheOtherValue_data() {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("theirs"); // empty: the cell is not marked
+        QTest::newRow("damage") << 1 << "Damage"
+                                << "120";
+        QTest::newRow("spread") << 1 << "Spread"
+                                << "0.3";
+        QTest::newRow("same field of a changed entry") << 1 << "Accuracy (0.5 - 2.0f)"
+                                                       << "";
+        QTest::newRow("flags") << 4 << "Flags"
+                               << "0003";
+        QTest::newRow("same entry") << 0 << "Weapon Name"
+                                    << "";
+        QTest::newRow("only here") << 2 << "Damage"
+                                   << "";
+    }
+    void changedCellsCarryTheOtherValue() {
+        QFETCH(int, row);
+        QFETCH(QString, caption);
+        QFETCH(QString, theirs);
+        TEntryTableModel model(Document(), TEntryList::Weapon);
+        Document().Compare(TestFile(QStringLiteral("table-theirs.dat")));
+        const QModelIndex cell = model.index(row, ColumnOf(model, caption));
+        QVERIFY(cell.isValid());
+        QCOMPARE(cell.data(TEntryTableModel::kTheirValueRole).toString(), theirs);
+        if (theirs.isEmpty()) {
+            QVERIFY(!cell.data(TEntryTableModel::kTheirValueRole).isValid());
+            QVERIFY(!cell.data(Qt::ToolTipRole).toString().contains(QStringLiteral("other")));
+        } else {
+            QCOMPARE(cell.data(Qt::ToolTipRole).toString(),
+                     QStringLiteral("In the other file: \"") + theirs + QStringLiteral("\""));
+            QVERIFY(cell.data(Qt::BackgroundRole).isValid());
+        }
+    }
+
+    void theOtherFilesEntriesAreReadOnly() {
+        TEntryTableModel model(Document(), TEntryList::Weapon);
+        Document().Compare(TestFile(QStringLiteral("table-theirs.dat")));
+        const QModelIndex clip = model.index(5, ColumnOf(model, QStringLiteral("Num Combos")));
+        QCOMPARE(clip.data().toString(), QStringLiteral("2"));
+        QVERIFY(!(model.flags(clip) & Qt::ItemIsEditable));
+        QSignalSpy refused(&model, &TEntryTableModel::Refused);
+        QVERIFY(!model.setData(clip, QStringLiteral("3"), Qt::EditRole));
+        QCOMPARE(refused.count(), 1);
+        QVERIFY(!Document().Session().CanUndo());
+    }
+
+    void anEditIsComparedAgain() {
+        TEntryTableModel model(Document(), TEntryList::Weapon);
+        Document().Compare(TestFile(QStringLiteral("table-theirs.dat")));
+        QVERIFY(model.setData(model.index(1, ColumnOf(model, QStringLiteral("Damage"))),
+                              QStringLiteral("120"), Qt::EditRole));
+        QCOMPARE(model.index(1, 0).data(TEntryTableModel::kStateRole).toInt(),
+                 int(TCompareState::Changed));
+        QVERIFY(model.setData(model.index(1, ColumnOf(model, QStringLiteral("Spread"))),
+                              QStringLiteral("0.3"), Qt::EditRole));
+        QCOMPARE(model.index(1, 0).data(TEntryTableModel::kStateRole).toInt(),
+                 int(TCompareState::Same));
+        Document().Undo();
+        QCOMPARE(model.index(1, 0).data(TEntryTableModel::kStateRole).toInt(),
+                 int(TCompareState::Changed));
+        Document().StopComparing();
+        QCOMPARE(model.rowCount(), 5);
+        QCOMPARE(model.headerData(1, Qt::Vertical, Qt::DisplayRole).toString(),
+                 QStringLiteral("3"));
+    }
+
     void aNewFileResetsTheRows() {
         TEntryTableModel model(Document(), TEntryList::Weapon);
         QSignalSpy reset(&model, &QAbstractItemModel::modelReset);

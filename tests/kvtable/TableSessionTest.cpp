@@ -47,7 +47,8 @@ private slots:
         TTableSession session = Loaded();
         const auto changed = session.Edit({Set(kPistolLine, TRecordField::Damage, "12"),
                                            Set(kRifleLine, TRecordField::Damage, "13")});
-        QCOMPARE(changed, (std::vector<int>{kPistolLine, kRifleLine}));
+        QCOMPARE(changed.Lines, (std::vector<int>{kPistolLine, kRifleLine}));
+        QVERIFY(!changed.Restructured);
         QCOMPARE(session.Lines().Get(kPistolLine),
                  std::string("$ pistol INSTANT_HIT 30.0 35.0 303 -1 4 8 30 12 0.4 0.5 0.6 1 50 "
                              "1.0 1.0 11 21 16 31 41 36 500 3E21"));
@@ -101,7 +102,7 @@ private slots:
 
     void anEditThatChangesNothingMakesNoStep() {
         TTableSession session = Loaded();
-        QVERIFY(session.Edit({Set(kPistolLine, TRecordField::Damage, "9")}).empty());
+        QVERIFY(session.Edit({Set(kPistolLine, TRecordField::Damage, "9")}).Lines.empty());
         QVERIFY(!session.CanUndo());
         QVERIFY(session.IsClean());
     }

@@ -288,6 +288,110 @@ private slots:
         QCOMPARE(Names(Shown()), QStringList{"KNUCKLES"});
     }
 
+    void theDifferingOnlyToggleHidesTheSame() {
+        QVERIFY(Window().CompareWith(TestFile(QStringLiteral("table-theirs.dat"))));
+        QVERIFY(Window().windowTitle().startsWith(
+            QStringLiteral("table.dat[*] compared with table-theirs.dat")));
+        QTest::keyClick(&Window(), Qt::Key_D, Qt::ControlModifier);
+        QVERIFY(Window().DifferingOnlyAction()->isChecked());
+        QCOMPARE(Names(Shown()), (QStringList{"CANNON", "pistol", "SPIKER", "LANCE"}));
+        QCOMPARE(Names(*Window().View(TEntryList::GunAiming)->model()),
+                 (QStringList{"RIFLE", "LANCE"}));
+        // Made the same by an edit, an entry leaves the differing ones.
+        QVERIFY(Shown().setData(Cell(2, QStringLiteral("Flags")), QStringLiteral("0003"),
+                                Qt::EditRole));
+        QCOMPARE(Names(Shown()), (QStringList{"CANNON", "pistol", "LANCE"}));
+        QTest::keyClick(&Window(), Qt::Key_D, Qt::ControlModifier);
+        QCOMPARE(Names(Shown()).size(), 6);
+    }
+
+    void takingTheirCellIsOneStep() {
+        QVERIFY(Window().CompareWith(TestFile(QStringLiteral("table-theirs.dat"))));
+        Weapons().setCurrentIndex(Cell(1, kDamage));
+        QTest::keyClick(&Window(), Qt::Key_T, Qt::ControlModifier);
+        QCOMPARE(Cell(1, kDamage).data().toString(), QStringLiteral("120"));
+        QVERIFY(!Cell(1, kDamage).data(TEntryTableModel::kTheirValueRole).isValid());
+        // Spread still differs.
+        QCOMPARE(Cell(1, kDamage).data(TEntryTableModel::kStateRole).toInt(),
+                 int(TCompareState::Changed));
+        QVERIFY(Line(2).find(" 1 120 0.1") != std::string::npos);
+        Window().Document().Undo();
+        QCOMPARE(Cell(1, kDamage).data().toString(), QStringLiteral("100"));
+        QVERIFY(!Window().Document().Session().CanUndo());
+    }
+
+    void takingTheirEntryIsOneStep() {
+        QVERIFY(Window().CompareWith(TestFile(QStringLiteral("table-theirs.dat"))));
+        Weapons().setCurrentIndex(Cell(1, QStringLiteral("Weapon Name")));
+        QTest::keyClick(&Window(), Qt::Key_E, Qt::ControlModifier);
+        QCOMPARE(Line(2), Window().Document().Theirs().Get(2));
+        QCOMPARE(Cell(1, kDamage).data(TEntryTableModel::kStateRole).toInt(),
+                 int(TCompareState::Same));
+        Window().Document().Undo();
+        QCOMPARE(Cell(1, kDamage).data(TEntryTableModel::kStateRole).toInt(),
+                 int(TCompareState::Changed));
+        QVERIFY(!Window().Document().Session().CanUndo());
+    }
+
+    void takingAnEntryOnlyThereAddsIt() {
+        QVERIFY(Window().CompareWith(TestFile(QStringLiteral("table-theirs.dat"))));
+        Weapons().setCurrentIndex(Cell(5, kDamage));
+        QVERIFY(Window().TakeTheirEntry());
+        QCOMPARE(Names(Shown()),
+                 (QStringList{"STAFF", "CANNON", "pistol", "RIFLE", "LANCE", "SPIKER"}));
+        QCOMPARE(Line(6), std::string("\xA3 LANCE MELEE 2.5 3.0 306 -1 1 8 2 0F1 4"));
+        QCOMPARE(Window().Document().Lines().Count(), 12);
+        QCOMPARE(Cell(4, kDamage).data(TEntryTableModel::kStateRole).toInt(),
+                 int(TCompareState::Same));
+        Window().Document().Undo();
+        QCOMPARE(Window().Document().Lines().Count(), 11);
+        QCOMPARE(Names(Shown()),
+                 (QStringList{"STAFF", "CANNON", "pistol", "RIFLE", "SPIKER", "LANCE"}));
+    }
+
+    void nothingToTakeIsTold_data() {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<bool>("wholeEntry");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("same cell")
+            << 1 << "Accuracy (0.5 - 2.0f)" << false << "CANNON, Accuracy (0.5 - 2.0f)";
+        QTest::newRow("same entry") << 0 << "Weapon Name" << true << "STAFF";
+        QTest::newRow("only here") << 2 << "Damage" << true << "pistol";
+    }
+    void nothingToTakeIsTold() {
+        QFETCH(int, row);
+        QFETCH(QString, caption);
+        QFETCH(bool, wholeEntry);
+        QFETCH(QString, told);
+        QVERIFY(Window().CompareWith(TestFile(QStringLiteral("table-theirs.dat"))));
+        Weapons().setCurrentIndex(Cell(row, caption));
+        QVERIFY(!(wholeEntry ? Window().TakeTheirEntry() : Window().TakeTheirCell()));
+        QCOMPARE(FQuestions->Errors.size(), 1);
+        QVERIFY2(FQuestions->Errors.front().startsWith(told),
+                 qPrintable(FQuestions->Errors.front()));
+        QVERIFY(!Window().Document().Session().CanUndo());
+    }
+
+    void takingAllTheirsIsOneStepAndSavesTheExpectedBytes() {
+        QVERIFY(Window().CompareWith(TestFile(QStringLiteral("table-theirs.dat"))));
+        QTest::keyClick(&Window(), Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(Window().Save());
+        QCOMPARE(FileBytes(FPath), FileBytes(TestFile(QStringLiteral("table-takeall.expected"))));
+        QCOMPARE(Names(Shown()),
+                 (QStringList{"STAFF", "CANNON", "pistol", "RIFLE", "LANCE", "SPIKER"}));
+        Window().Document().Undo();
+        QVERIFY(!Window().Document().Session().CanUndo());
+        QVERIFY(Window().Save());
+        QCOMPARE(FileBytes(FPath), FileBytes(TestFile(QStringLiteral("table-untouched.expected"))));
+    }
+
+    void anUnreadableOtherFileIsTold() {
+        QVERIFY(!Window().CompareWith(FDir->filePath(QStringLiteral("missing.dat"))));
+        QCOMPARE(FQuestions->Errors.size(), 1);
+        QVERIFY(!Window().Document().IsComparing());
+    }
+
     void everyActionHasAShortcutAndEveryControlAName() {
         int actions = 0;
         for (QAction* menu : Window().menuBar()->actions())
@@ -297,7 +401,7 @@ private slots:
                 ++actions;
                 QVERIFY2(!action->shortcut().isEmpty(), qPrintable(action->text()));
             }
-        QVERIFY(actions >= 10);
+        QVERIFY(actions >= 16);
         QVERIFY(!Weapons().accessibleName().isEmpty());
         QVERIFY(!Window().View(TEntryList::GunAiming)->accessibleName().isEmpty());
         QVERIFY(!Window().FilterBox()->accessibleName().isEmpty());
