@@ -2,6 +2,7 @@
 
 #include "CorePaths.h"
 #include "Cp1252.h"
+#include "PageKeys.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -33,6 +34,7 @@ TVoVodariZoForm::TVoVodariZoForm(QWidget* Parent)
     ConnectHandlers();
     CreateShortcuts();
     WatchEdits();
+    KeepHiddenPagesOutOfReach(WeaponPage);
     setAcceptDrops(true);
 }
 
