@@ -1,7 +1,9 @@
 #include "kvweapon.h"
 
+#include "AccessibleNames.h"
 #include "CorePaths.h"
 #include "Cp1252.h"
+#include "ModifiedAnnouncer.h"
 #include "PageKeys.h"
 
 #include <QCloseEvent>
@@ -35,6 +37,8 @@ TVoVodariZoForm::TVoVodariZoForm(QWidget* Parent)
     CreateShortcuts();
     WatchEdits();
     KeepHiddenPagesOutOfReach(WeaponPage);
+    NameFieldsForAssistiveTechnology(*this);
+    AnnounceModifiedMark(this);
     setAcceptDrops(true);
 }
 
