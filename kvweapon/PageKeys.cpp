@@ -27,6 +27,10 @@ public:
             auto* shortcut = new QShortcut(QKeySequence(Key), window);
             shortcut->setContext(Qt::WindowShortcut);
             connect(shortcut, &QShortcut::activated, this, [this, Step] { Go(Step, true); });
+            // Where the keyboard reads Ctrl+Shift+Tab as both Tab and Backtab, two of these
+            // match at once; they mean the same.
+            connect(shortcut, &QShortcut::activatedAmbiguously, this,
+                    [this, Step] { Go(Step, true); });
         };
         const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
         const Qt::KeyboardModifiers ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
