@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QWheelEvent>
 
 namespace {
 constexpr int kCudgel = 0, kSlinger = 1; // a melee weapon and a projectile in weapons.dat
@@ -150,6 +151,23 @@ private slots:
         QVERIFY(!Form->Edit13->isVisible());
         QCOMPARE(Form->Edit13->text(), QString());
         QVERIFY(!Form->isWindowModified());
+    }
+
+    // Turning the wheel over the tabs steps over the hidden page too.
+    void wheelSkipsTheHiddenPage() {
+        Driver->Load(Driver->CopyFixture("weapons.dat"));
+        TFormDriver::Pick(Form->WeaponBox, kCudgel);
+        QTabBar* tabs = Form->WeaponPage->tabBar();
+        const auto turn = [tabs](int Delta) {
+            const QPointF at = tabs->tabRect(0).center();
+            QWheelEvent wheel(at, tabs->mapToGlobal(at), QPoint(), QPoint(0, Delta), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(tabs, &wheel);
+        };
+        turn(-120);
+        QCOMPARE(PageInFront(*Form), "Flags");
+        turn(120);
+        QCOMPARE(PageInFront(*Form), "General");
     }
 
     // The weapon list keeps its own keys for choosing weapons.
