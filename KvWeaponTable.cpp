@@ -1,39 +1,36 @@
 #include "KvVersion.h"
+#include "TableCommandLine.h"
 #include "TableWindow.h"
 
 #include <QApplication>
-#include <QStringList>
 
-#include <cstring>
 #include <iostream>
 
 int main(int argc, char* argv[]) {
     // Before QApplication: it needs a display, and --help or --version must not.
-    bool files = false;
-    for (int i = 1; i < argc; ++i) {
-        if (files)
-            continue;
-        if (std::strcmp(argv[i], "--") == 0) {
-            files = true;
-        } else if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-            std::cout << "Usage: " << argv[0] << " [--] [FILE]\n"
-                      << "Shows every entry of a weapon file in a table.\n";
-            return 0;
-        } else if (std::strcmp(argv[i], "--version") == 0) {
-            std::cout << "KvWeaponTable " << kKvVersion << '\n';
-            return 0;
-        }
+    const std::string program = argc > 0 ? argv[0] : "KvWeaponTable";
+    const TTableRequest request = ParseTableArguments({argv + (argc > 0 ? 1 : 0), argv + argc});
+    switch (request.Kind) {
+    case TTableRequest::TKind::Help:
+        std::cout << TableUsage(program);
+        return 0;
+    case TTableRequest::TKind::Version:
+        std::cout << "KvWeaponTable " << kKvVersion << '\n';
+        return 0;
+    case TTableRequest::TKind::Wrong:
+        std::cerr << program << ": " << request.Problem << '\n' << TableUsage(program);
+        return 2;
+    case TTableRequest::TKind::Start:
+        break;
     }
     QApplication application(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(kTableTitle));
     QApplication::setApplicationVersion(QString::fromLatin1(kKvVersion));
     TTableWindow window;
     window.show();
-    QStringList arguments = QApplication::arguments();
-    arguments.removeFirst();
-    if (!arguments.isEmpty() && arguments.front() == QStringLiteral("--"))
-        arguments.removeFirst();
-    if (!arguments.isEmpty())
-        window.OpenFile(arguments.front());
+    // File names as the system gave them: the same bytes QFile would use.
+    if (!request.File.empty() && window.OpenFile(QString::fromLocal8Bit(request.File)) &&
+        !request.Compare.empty())
+        window.CompareWith(QString::fromLocal8Bit(request.Compare));
     return QApplication::exec();
 }
