@@ -124,6 +124,9 @@ QVariant TEntryTableModel::data(const QModelIndex& Index, int Role) const {
     case Qt::BackgroundRole:
         if (TheirValue(Index.row(), Index.column()))
             return QBrush(QColor(255, 224, 130));
+        // A field the entry's layout lacks: greyed, as a disabled box.
+        if (!Cell(Index.row(), Index.column()))
+            return QBrush(QColor(228, 228, 228));
         switch (State(Index.row())) {
         case TCompareState::OnlyHere:
             return QBrush(QColor(200, 230, 255));
