@@ -30,8 +30,8 @@ void TEntrySortProxy::SetDifferingOnly(bool DifferingOnly) {
     invalidateFilter();
 }
 
-bool TEntrySortProxy::lessThan(const QModelIndex& Left, const QModelIndex& Right) const {
-    return FModel.Less(Left.row(), Right.row(), Left.column());
+void TEntrySortProxy::sort(int Column, Qt::SortOrder Order) {
+    FModel.sort(Column, Order);
 }
 
 bool TEntrySortProxy::filterAcceptsRow(int SourceRow, const QModelIndex&) const {

@@ -6,8 +6,9 @@
 
 class TEntryTableModel;
 
-// Sorts by the model's own column order (numbers as numbers) and shows only the entries
-// whose names hold the filter text, letter case ignored.
+// Shows only the entries whose names hold the filter text, letter case ignored (and, against
+// another file, only those that differ if asked), in the model's order: sorting is the
+// model's own.
 class TEntrySortProxy : public QSortFilterProxyModel {
     Q_OBJECT
 public:
@@ -18,8 +19,9 @@ public:
     void SetDifferingOnly(bool DifferingOnly);
     bool DifferingOnly() const { return FDifferingOnly; }
 
+    void sort(int Column, Qt::SortOrder Order = Qt::AscendingOrder) override;
+
 protected:
-    bool lessThan(const QModelIndex& Left, const QModelIndex& Right) const override;
     bool filterAcceptsRow(int SourceRow, const QModelIndex& SourceParent) const override;
 
 private:

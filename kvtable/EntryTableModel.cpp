@@ -2,6 +2,7 @@
 
 #include "EntryIndex.h"
 #include "FieldEdit.h"
+#include "LineFields.h"
 #include "ValueRules.h"
 
 #include <QBrush>
@@ -9,7 +10,10 @@
 #include <QFont>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
+#include <limits>
+#include <numeric>
 
 TEntryTableModel::TEntryTableModel(TTableDocument& Document, TEntryList List, QObject* Parent)
     : QAbstractTableModel(Parent), FDocument(Document), FList(List) {
@@ -33,20 +37,98 @@ void TEntryTableModel::Relist() {
         FRows.push_back(entry.Line);
     for (const auto& entry : FDocument.Comparison().OnlyThere(FList))
         FTheirRows.push_back(entry.TheirLine);
+    FKinds.clear();
+    FKinds.reserve(FRows.size() + FTheirRows.size());
+    for (int natural = 0; natural < rowCount(); ++natural)
+        FKinds.push_back(EntryLayout(FList, NaturalLine(natural)).Kind);
+    Reorder();
+}
+
+void TEntryTableModel::Reorder() {
+    FOrder.clear();
+    FPosition.clear();
+    if (FSortColumn < 0 || FSortColumn >= columnCount())
+        return;
+    const auto& keys = SortKeys(FSortColumn);
+    const bool ascending = FSortOrder == Qt::AscendingOrder;
+    FOrder.resize(keys.size());
+    FPosition.resize(keys.size());
+    // The keys are sorted themselves, side by side with their rows, rather than rows by
+    // looking their keys up: far fewer cache misses on a long list. Equal keys keep file order.
+    if (FKeyTexts.empty()) {
+        // Numbers only: an absent cell sorts as a number above every other.
+        std::vector<std::pair<double, int>> items;
+        items.reserve(keys.size());
+        for (std::size_t natural = 0; natural < keys.size(); ++natural)
+            items.emplace_back(keys[natural].Rank == 0 ? keys[natural].Number
+                                                       : std::numeric_limits<double>::infinity(),
+                               static_cast<int>(natural));
+        if (ascending)
+            std::stable_sort(items.begin(), items.end(), [](const auto& Left, const auto& Right) {
+                return Left.first < Right.first;
+            });
+        else
+            std::stable_sort(items.begin(), items.end(), [](const auto& Left, const auto& Right) {
+                return Right.first < Left.first;
+            });
+        for (std::size_t row = 0; row < items.size(); ++row)
+            FOrder[row] = items[row].second;
+    } else {
+        const auto less = [this, &keys](int Left, int Right) {
+            const TSortKey& left = keys[static_cast<std::size_t>(Left)];
+            const TSortKey& right = keys[static_cast<std::size_t>(Right)];
+            if (left.Rank != right.Rank)
+                return left.Rank < right.Rank;
+            if (left.Rank == 0)
+                return left.Number < right.Number;
+            return FKeyTexts[static_cast<std::size_t>(left.Text)] <
+                   FKeyTexts[static_cast<std::size_t>(right.Text)];
+        };
+        std::iota(FOrder.begin(), FOrder.end(), 0);
+        std::stable_sort(FOrder.begin(), FOrder.end(), [&](int Left, int Right) {
+            return ascending ? less(Left, Right) : less(Right, Left);
+        });
+    }
+    for (std::size_t row = 0; row < FOrder.size(); ++row)
+        FPosition[static_cast<std::size_t>(FOrder[row])] = static_cast<int>(row);
+}
+
+void TEntryTableModel::sort(int Column, Qt::SortOrder Order) {
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const QModelIndexList before = persistentIndexList();
+    std::vector<int> naturals;
+    naturals.reserve(static_cast<std::size_t>(before.size()));
+    for (const QModelIndex& index : before)
+        naturals.push_back(Natural(index.row()));
+    FSortColumn = Column;
+    FSortOrder = Order;
+    Reorder();
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (qsizetype i = 0; i < before.size(); ++i) {
+        const int natural = naturals[static_cast<std::size_t>(i)];
+        const int row = FPosition.empty() ? natural : FPosition[static_cast<std::size_t>(natural)];
+        after.push_back(index(row, before[i].column()));
+    }
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
 int TEntryTableModel::LineOfRow(int Row) const {
-    return IsTheirRow(Row) ? -1 : FRows[static_cast<std::size_t>(Row)];
+    const auto natural = static_cast<std::size_t>(Natural(Row));
+    return natural < FRows.size() ? FRows[natural] : -1;
 }
 
 int TEntryTableModel::TheirLineOfRow(int Row) const {
-    return IsTheirRow(Row) ? FTheirRows[static_cast<std::size_t>(Row) - FRows.size()] : -1;
+    const auto natural = static_cast<std::size_t>(Natural(Row));
+    return natural < FRows.size() ? -1 : FTheirRows[natural - FRows.size()];
 }
 
-const std::string& TEntryTableModel::RowLine(int Row) const {
-    if (IsTheirRow(Row))
-        return FDocument.Theirs().Get(TheirLineOfRow(Row));
-    return FDocument.Lines().Get(LineOfRow(Row));
+const std::string& TEntryTableModel::NaturalLine(int Natural) const {
+    const auto natural = static_cast<std::size_t>(Natural);
+    if (natural < FRows.size())
+        return FDocument.Lines().Get(FRows[natural]);
+    return FDocument.Theirs().Get(FTheirRows[natural - FRows.size()]);
 }
 
 TCompareState TEntryTableModel::State(int Row) const {
@@ -57,15 +139,23 @@ TCompareState TEntryTableModel::State(int Row) const {
 
 void TEntryTableModel::LinesChanged(const std::vector<int>& Lines) {
     FKeyColumn = -1;
+    for (const int line : Lines) {
+        const auto at = std::lower_bound(FRows.begin(), FRows.end(), line);
+        if (at != FRows.end() && *at == line)
+            FKinds[static_cast<std::size_t>(at - FRows.begin())] =
+                EntryLayout(FList, FDocument.Lines().Get(line)).Kind;
+    }
     // Against another file, an edit may change how any entry matches.
     if (FDocument.IsComparing() && rowCount() > 0) {
         emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
         emit headerDataChanged(Qt::Vertical, 0, rowCount() - 1);
-        return;
+    } else {
+        for (const int line : Lines)
+            if (const int row = RowOfLine(line); row >= 0)
+                emit dataChanged(index(row, 0), index(row, columnCount() - 1));
     }
-    for (const int line : Lines)
-        if (const int row = RowOfLine(line); row >= 0)
-            emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+    if (FSortColumn >= 0)
+        sort(FSortColumn, FSortOrder);
 }
 
 int TEntryTableModel::rowCount(const QModelIndex& Parent) const {
@@ -84,7 +174,8 @@ int TEntryTableModel::RowOfLine(int Line) const {
     const auto at = std::lower_bound(FRows.begin(), FRows.end(), Line);
     if (at == FRows.end() || *at != Line)
         return -1;
-    return static_cast<int>(at - FRows.begin());
+    const auto natural = static_cast<std::size_t>(at - FRows.begin());
+    return FPosition.empty() ? static_cast<int>(natural) : FPosition[natural];
 }
 
 std::optional<std::string> TEntryTableModel::Cell(int Row, int Column) const {
@@ -254,36 +345,35 @@ const std::vector<TEntryTableModel::TSortKey>& TEntryTableModel::SortKeys(int Co
     if (FKeyColumn == Column)
         return FKeys;
     FKeys.clear();
-    FKeys.reserve(FRows.size());
-    const bool numbers = IsNumberField(ColumnField(Column));
-    for (int row = 0; row < rowCount(); ++row) {
-        std::optional<std::string> value = Cell(row, Column);
-        if (!value) {
-            FKeys.push_back({2, 0, {}});
+    FKeyTexts.clear();
+    FKeys.reserve(static_cast<std::size_t>(rowCount()));
+    const TRecordField field = ColumnField(Column);
+    const bool numbers = IsNumberField(field);
+    std::array<int, 4> numberOf{};
+    for (const TLayoutKind kind : {TLayoutKind::Melee, TLayoutKind::Projectile,
+                                   TLayoutKind::General, TLayoutKind::GunAiming})
+        numberOf[static_cast<std::size_t>(kind)] = LayoutOf(kind).FieldNumber(field);
+    for (int natural = 0; natural < rowCount(); ++natural) {
+        const std::string& line = NaturalLine(natural);
+        const int number =
+            numberOf[static_cast<std::size_t>(FKinds[static_cast<std::size_t>(natural)])];
+        if (number == 0) {
+            FKeys.push_back({2, 0, 0});
             continue;
         }
-        double number = 0;
-        if (numbers && IsNumber(*value)) {
-            const char* first = value->data();
+        const std::string_view value = BlankSeparatedField(line, number);
+        double parsed = 0;
+        if (numbers && IsNumber(value)) {
+            const char* first = value.data();
             if (*first == '+')
                 ++first;
-            std::from_chars(first, value->data() + value->size(), number);
-            FKeys.push_back({0, number, {}});
+            std::from_chars(first, value.data() + value.size(), parsed);
+            FKeys.push_back({0, 0, parsed});
         } else {
-            FKeys.push_back({1, 0, std::move(*value)});
+            FKeys.push_back({1, static_cast<int>(FKeyTexts.size()), 0});
+            FKeyTexts.emplace_back(value);
         }
     }
     FKeyColumn = Column;
     return FKeys;
-}
-
-bool TEntryTableModel::Less(int LeftRow, int RightRow, int Column) const {
-    const auto& keys = SortKeys(Column);
-    const TSortKey& left = keys[static_cast<std::size_t>(LeftRow)];
-    const TSortKey& right = keys[static_cast<std::size_t>(RightRow)];
-    if (left.Rank != right.Rank)
-        return left.Rank < right.Rank;
-    if (left.Rank == 0)
-        return left.Number < right.Number;
-    return left.Text < right.Text;
 }

@@ -147,6 +147,9 @@ private slots:
         const QModelIndex spread = model.index(row, ColumnOf(model, QStringLiteral("Spread")));
         QCOMPARE(spread.data().toString(), QStringLiteral("4"));
         QVERIFY(model.flags(spread) & Qt::ItemIsEditable);
+        // Sorting reads the new layout's field too; entries without one keep file order.
+        model.sort(spread.column(), Qt::AscendingOrder);
+        QCOMPARE(Names(model), (QStringList{"CANNON", "RIFLE", "STAFF", "pistol", "SPIKER"}));
     }
 
     void anEditWritesOnlyThatField() {

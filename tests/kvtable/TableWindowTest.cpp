@@ -99,6 +99,16 @@ private slots:
         QCOMPARE(Names(Shown()), (QStringList{"STAFF", "CANNON", "pistol", "RIFLE", "SPIKER"}));
     }
 
+    void theCurrentCellStaysOnItsEntryThroughSorts() {
+        Weapons().setCurrentIndex(Cell(2, kDamage));
+        Weapons().sortByColumn(ColumnOf(Shown(), kDamage), Qt::DescendingOrder);
+        QCOMPARE(Weapons().currentIndex().row(), 3);
+        QCOMPARE(Shown().index(Weapons().currentIndex().row(), 0).data().toString(),
+                 QStringLiteral("pistol"));
+        Weapons().sortByColumn(-1, Qt::AscendingOrder);
+        QCOMPARE(Weapons().currentIndex().row(), 2);
+    }
+
     void aSortedColumnFollowsEdits() {
         Weapons().sortByColumn(ColumnOf(Shown(), kDamage), Qt::AscendingOrder);
         QVERIFY(Shown().setData(Cell(0, kDamage), QStringLiteral("1000"), Qt::EditRole));
