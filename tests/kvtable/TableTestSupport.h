@@ -38,14 +38,19 @@ inline QByteArray FileBytes(const QString& Path) {
     return file.readAll();
 }
 
-// A copy of a fixture in Dir, to edit and save.
-inline QString CopyOf(const QTemporaryDir& Dir, const QString& Name) {
+// A copy of Source in Dir named Name, to edit and save.
+inline QString CopyFileTo(const QTemporaryDir& Dir, const QString& Source, const QString& Name) {
     const QString path = Dir.filePath(Name);
     QFile::remove(path);
-    if (!QFile::copy(TestFile(Name), path))
+    if (!QFile::copy(Source, path))
         return {};
     QFile(path).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     return path;
+}
+
+// A copy of a fixture in Dir, to edit and save.
+inline QString CopyOf(const QTemporaryDir& Dir, const QString& Name) {
+    return CopyFileTo(Dir, TestFile(Name), Name);
 }
 
 // The column headed Caption; -1 when none is.

@@ -396,6 +396,29 @@ private slots:
         QCOMPARE(FileBytes(FPath), FileBytes(TestFile(QStringLiteral("table-untouched.expected"))));
     }
 
+    // A new user's round: the sample, compared with the modder's copy shipped beside it; one
+    // value and one new weapon taken, then saved.
+    void theSampleTakesChangesFromTheModdersCopy() {
+        const QString sample = CopyFileTo(
+            *FDir, TestFile(QStringLiteral("../../../examples/weapon.dat")), "sample.dat");
+        QVERIFY(!sample.isEmpty());
+        QVERIFY(Window().OpenFile(sample));
+        QVERIFY(Window().CompareWith(TestFile(QStringLiteral("../../../examples/weapon-mod.dat"))));
+        const int nailgun = Names(Shown()).indexOf(QStringLiteral("NAILGUN"));
+        QVERIFY(nailgun >= 0);
+        Weapons().setCurrentIndex(Cell(nailgun, kDamage));
+        QVERIFY(Window().TakeTheirCell());
+        const int staplegun = Names(Shown()).indexOf(QStringLiteral("STAPLEGUN"));
+        QVERIFY(staplegun >= 0);
+        QCOMPARE(Cell(staplegun, kDamage).data(TEntryTableModel::kStateRole).toInt(),
+                 int(TCompareState::OnlyThere));
+        Weapons().setCurrentIndex(Cell(staplegun, kDamage));
+        QVERIFY(Window().TakeTheirEntry());
+        QVERIFY(FQuestions->Errors.isEmpty());
+        QVERIFY(Window().Save());
+        QCOMPARE(FileBytes(sample), FileBytes(TestFile(QStringLiteral("sample-taken.expected"))));
+    }
+
     void anUnreadableOtherFileIsTold() {
         QVERIFY(!Window().CompareWith(FDir->filePath(QStringLiteral("missing.dat"))));
         QCOMPARE(FQuestions->Errors.size(), 1);
