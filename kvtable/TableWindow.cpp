@@ -404,8 +404,10 @@ bool TTableWindow::TakeAllTheirs() {
     std::vector<std::pair<int, int>> inserted; // where, their line
     for (const TEntryList list : kLists) {
         TEntryTableModel* model = Model(list);
-        for (int row = 0; row < model->rowCount() && !model->IsTheirRow(row); ++row)
-            if (const auto* change = comparison.ChangeOf(model->LineOfRow(row)))
+        // Rows may be sorted: the other file's entries are anywhere among them.
+        for (int row = 0; row < model->rowCount(); ++row)
+            if (const auto* change =
+                    model->IsTheirRow(row) ? nullptr : comparison.ChangeOf(model->LineOfRow(row)))
                 replaced.emplace_back(model->LineOfRow(row),
                                       FDocument.Theirs().Get(change->TheirLine));
         for (const auto& entry : comparison.OnlyThere(list))
