@@ -4,6 +4,7 @@
 #include "TableTestSupport.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMimeData>
@@ -158,6 +159,15 @@ private slots:
         QCOMPARE(Cell(3, kOffsetX).data().toString(), QStringLiteral("0.4"));
         QVERIFY(!Window().Document().Session().CanUndo());
         QVERIFY(!Window().isWindowModified());
+    }
+
+    void ctrlVPastesTheClipboard() {
+        QApplication::clipboard()->setText(QStringLiteral("13\t0.9\n"));
+        Weapons().setFocus();
+        Weapons().setCurrentIndex(Cell(2, kDamage));
+        QTest::keyClick(&Window(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(Cell(2, kDamage).data().toString(), QStringLiteral("13"));
+        QCOMPARE(Cell(2, kOffsetX).data().toString(), QStringLiteral("0.9"));
     }
 
     void aPasteFollowsTheSortedRows() {
