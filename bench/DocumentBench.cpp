@@ -7,7 +7,6 @@
 #include "WeaponFileMaker.h"
 
 #include "EntryIndex.h"
-#include "FileSystemPort.h"
 #include "LineFields.h"
 #include "LineList.h"
 #include "RecordLayout.h"
@@ -272,7 +271,7 @@ bool PlainCopy(const fs::path& From, const fs::path& To) {
     if (!out)
         return false;
     const bool written = std::fwrite(data.data(), 1, data.size(), out) == data.size() &&
-                         std::fflush(out) == 0 && SyncFile(out);
+                         std::fflush(out) == 0 && fsync(fileno(out)) == 0;
     return std::fclose(out) == 0 && written && in;
 }
 
