@@ -2,45 +2,59 @@
 
 #include "FileAccess.h"
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
-void TStampHasher::Mix(std::uint64_t Word) {
-    // Multiply and fold: several times faster than a byte-wise hash on large files.
-    FState ^= Word;
-    FState *= 0xBF58476D1CE4E5B9u;
-    FState ^= FState >> 31;
+namespace {
+constexpr std::uint64_t kMultiplier = 0xBF58476D1CE4E5B9u;
+
+std::uint64_t Word(const char* Bytes) {
+    std::uint64_t word;
+    std::memcpy(&word, Bytes, sizeof word);
+    return word;
+}
+
+std::uint64_t Mixed(std::uint64_t State, std::uint64_t Word) {
+    State = (State ^ Word) * kMultiplier;
+    return State ^ (State >> 31);
+}
+} // namespace
+
+void TStampHasher::Mix(const char* Block) {
+    for (int lane = 0; lane < 4; ++lane)
+        FLanes[lane] = Mixed(FLanes[lane], Word(Block + 8 * lane));
 }
 
 void TStampHasher::Feed(std::string_view Bytes) {
     FLength += Bytes.size();
-    while (FCarried != 0 && FCarried < 8 && !Bytes.empty()) {
-        FCarry |= std::uint64_t{static_cast<unsigned char>(Bytes.front())} << (8 * FCarried++);
-        Bytes.remove_prefix(1);
-    }
-    if (FCarried == 8) {
+    if (FCarried > 0) {
+        const std::size_t taken = std::min(kBlock - FCarried, Bytes.size());
+        std::memcpy(FCarry + FCarried, Bytes.data(), taken);
+        FCarried += taken;
+        Bytes.remove_prefix(taken);
+        if (FCarried < kBlock)
+            return;
         Mix(FCarry);
-        FCarry = 0;
         FCarried = 0;
     }
-    while (Bytes.size() >= 8) {
-        std::uint64_t word = 0;
-        for (unsigned i = 0; i < 8; ++i)
-            word |= std::uint64_t{static_cast<unsigned char>(Bytes[i])} << (8 * i);
-        Mix(word);
-        Bytes.remove_prefix(8);
+    while (Bytes.size() >= kBlock) {
+        Mix(Bytes.data());
+        Bytes.remove_prefix(kBlock);
     }
-    for (const char c : Bytes)
-        FCarry |= std::uint64_t{static_cast<unsigned char>(c)} << (8 * FCarried++);
+    std::memcpy(FCarry, Bytes.data(), Bytes.size());
+    FCarried = Bytes.size();
 }
 
 std::uint64_t TStampHasher::Value() const {
-    std::uint64_t state = FState;
-    state ^= FCarry + 0x94D049BB133111EBu * (FCarried + 1);
-    state *= 0xBF58476D1CE4E5B9u;
-    state ^= FLength;
-    state *= 0x94D049BB133111EBu;
-    return state ^ (state >> 29);
+    // The last bytes padded with zeros; the length tells "a" from "a\0".
+    char tail[kBlock] = {};
+    std::memcpy(tail, FCarry, FCarried);
+    std::uint64_t state = FLength;
+    for (int lane = 0; lane < 4; ++lane)
+        state = Mixed(state, Mixed(FLanes[lane], Word(tail + 8 * lane)));
+    return Mixed(state, FLength);
 }
 
 TFileStamp StampFile(const std::string& Path) {

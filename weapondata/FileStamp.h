@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -16,18 +17,21 @@ struct TFileStamp {
     bool operator==(const TFileStamp&) const = default;
 };
 
-// A hash of bytes given in pieces, the same however they are cut.
+// A hash of bytes given in pieces, the same however they are cut. Four lanes of words are
+// mixed side by side, so that the multiplications do not wait on one another.
 class TStampHasher {
 public:
     void Feed(std::string_view Bytes);
     std::uint64_t Value() const;
 
 private:
-    void Mix(std::uint64_t Word);
+    static constexpr std::size_t kBlock = 32;
+    void Mix(const char* Block);
 
-    std::uint64_t FState = 0x9E3779B97F4A7C15u;
-    std::uint64_t FCarry = 0; // bytes that do not yet fill a word
-    unsigned FCarried = 0;
+    std::uint64_t FLanes[4] = {0x9E3779B97F4A7C15u, 0xC2B2AE3D27D4EB4Fu, 0x165667B19E3779F9u,
+                               0x27D4EB2F165667C5u};
+    char FCarry[kBlock]{}; // bytes that do not yet fill a block
+    std::size_t FCarried = 0;
     std::uint64_t FLength = 0;
 };
 
