@@ -37,6 +37,15 @@ std::string FullPath(const std::string& Path) {
     return ec ? Path : Utf8Of(full);
 }
 
+// A Windows path as the user knows it, without the prefix for long paths.
+std::string WithoutLongPrefix(const std::string& Path) {
+    if (Path.starts_with("\\\\?\\UNC\\"))
+        return "\\\\" + Path.substr(8);
+    if (Path.starts_with("\\\\?\\"))
+        return Path.substr(4);
+    return Path;
+}
+
 // The temporary file of a save, removed unless it took the target's place or holds the only
 // copy of the user's bytes (then Path is cleared).
 struct TTemporary {
@@ -97,7 +106,7 @@ TFileStamp WriteInPlace(const std::string& Target, TTemporary& Backup,
         const TFileStamp stamp = StampOf(target, hasher);
         target.Close();
         return stamp;
-    } catch (const ESystemError& e) {
+    } catch (const std::exception& e) {
         try {
             target = OpenForOverwrite(Target);
             TSystemFile backup = OpenForRead(Backup.Path);
@@ -110,7 +119,7 @@ TFileStamp WriteInPlace(const std::string& Target, TTemporary& Backup,
             const std::string kept = Backup.Path;
             Backup.Path.clear();
             throw ESystemError(std::string(e.what()) + ". The file's previous contents are in \"" +
-                               kept + "\"");
+                               WithoutLongPrefix(kept) + "\"");
         }
         throw;
     }
