@@ -8,13 +8,13 @@
 #include <QStatusBar>
 
 namespace {
-// Whether the file is no longer what Stamp saw; a file that cannot be read now counts as
-// changed, so the user is asked rather than the save going ahead blind.
+// Whether the file is no longer what Stamp saw. One that cannot be read now (a folder in
+// its place, no permission) is left to the save, whose error says what is wrong.
 bool Changed(const QString& Path, const TFileStamp& Stamp) {
     try {
         return ChangedOnDisk(ToCorePath(Path), Stamp);
     } catch (const EFOpenError&) {
-        return true;
+        return false;
     }
 }
 } // namespace
