@@ -3,6 +3,7 @@
 // column against sorting the same numbers in a vector, filtering names against one listing
 // pass. Run offscreen; the ratios of medians are printed after the run.
 
+#include "SmokeRun.h"
 #include "WeaponFileMaker.h"
 
 #include "EntrySortProxy.h"
@@ -171,6 +172,7 @@ void PrintRatio(TTimeCollector& Reporter, const char* What, const std::string& M
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    const bool smoke = TakeSmokeFlag(argc, argv);
     QApplication application(argc, argv);
     std::vector<char*> arguments(argv, argv + argc);
     std::string interleave = "--benchmark_enable_random_interleaving=true";
@@ -182,21 +184,31 @@ int main(int argc, char** argv) {
 
     const TScratchFolder scratch;
     const std::string path = (scratch.Path() / "weapon.dat").string();
-    WriteWeaponFile(path, kLines);
+    WriteWeaponFile(path, smoke ? 1000 : kLines);
     const std::pair<const char*, void (*)(benchmark::State&, const std::string&)> benches[] = {
         {"EditorLoad/100000", BenchEditorLoad},   {"TableOpen/100000", BenchTableOpen},
         {"VectorSort/100000", BenchVectorSort},   {"TableSort/100000", BenchTableSort},
         {"ListingPass/100000", BenchListingPass}, {"TableFilter/100000", BenchTableFilter},
     };
-    for (const auto& [name, bench] : benches)
-        benchmark::RegisterBenchmark(name, bench, path)
-            ->Unit(benchmark::kMillisecond)
-            ->MinTime(0.5)
-            ->Repetitions(kRepetitions);
+    for (const auto& [name, bench] : benches) {
+        auto* registered = benchmark::RegisterBenchmark(name, bench, path);
+        registered->Unit(benchmark::kMillisecond);
+        if (smoke)
+            registered->Iterations(1)->Repetitions(2);
+        else
+            registered->MinTime(0.5)->Repetitions(kRepetitions);
+    }
     TTimeCollector reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
+    if (smoke) {
+        // Each ran; the ratios mean nothing at this size.
+        for (const auto& [name, bench] : benches)
+            if (!reporter.Median(name))
+                return 1;
+        return 0;
+    }
     PrintRatio(reporter, "table open / editor load", "TableOpen/100000", "EditorLoad/100000", 1.5);
     PrintRatio(reporter, "table sort / vector sort", "TableSort/100000", "VectorSort/100000", 3.0);
     PrintRatio(reporter, "table filter / listing pass", "TableFilter/100000", "ListingPass/100000",

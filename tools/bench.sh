@@ -16,11 +16,11 @@ bash "$root/tools/setup.sh" "${BUILD_PACKAGES[@]}" "${BENCH_PACKAGES[@]}"
 
 if [ "${1:-}" = --smoke ]; then
     build=${2:-$root/build/test}
-    cmake --build "$build" -j"$(nproc)" --target document_bench window_bench startup_bench \
-        kvw_bench
+    cmake --build "$build" -j"$(nproc)" --target document_bench window_bench table_bench \
+        startup_bench kvw_bench
     export QT_QPA_PLATFORM=offscreen
     started=$SECONDS
-    for bench in document_bench window_bench startup_bench kvw_bench; do
+    for bench in document_bench window_bench table_bench startup_bench kvw_bench; do
         echo "== $bench --smoke"
         # DISPLAY unset: the start-up benchmark then draws offscreen, no X server needed.
         env -u DISPLAY timeout 120 "$build/bench/$bench" --smoke
