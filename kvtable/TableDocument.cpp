@@ -9,8 +9,8 @@ void TTableDocument::Load(const QString& Path) {
     emit StateChanged();
 }
 
-void TTableDocument::Save() {
-    FSession.Save();
+void TTableDocument::Save(bool Overwrite) {
+    FSession.Save(Overwrite);
     emit StateChanged();
 }
 

@@ -21,7 +21,7 @@ public:
 
     // Throws the core's file error and keeps the document as it was.
     void Load(const QString& Path);
-    void Save();
+    void Save(bool Overwrite = false);
     void SaveAs(const QString& Path);
 
     // Throws TTableSession::ERefused and changes nothing when a value is refused.

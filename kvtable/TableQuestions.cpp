@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace {
 const QString kFileFilter = QStringLiteral("Weapon files (*.dat);;All files (*)");
@@ -22,6 +23,23 @@ TTableAnswer TQtTableQuestions::AskSaveChanges(QWidget* Parent) {
     default:
         return TTableAnswer::Cancel;
     }
+}
+
+TDiskAnswer TQtTableQuestions::AskDiskChanged(QWidget* Parent) {
+    QMessageBox box(QMessageBox::Warning, Parent ? Parent->windowTitle() : QString(),
+                    QString::fromLatin1(kTableDiskChangedText), QMessageBox::NoButton, Parent);
+    QPushButton* overwrite = box.addButton(QStringLiteral("&Overwrite"), QMessageBox::AcceptRole);
+    QPushButton* reload = box.addButton(QStringLiteral("&Reload"), QMessageBox::DestructiveRole);
+    QPushButton* cancel = box.addButton(QMessageBox::Cancel);
+    // The safe answer is the default: nothing is written and nothing dropped.
+    box.setDefaultButton(cancel);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == overwrite)
+        return TDiskAnswer::Overwrite;
+    if (box.clickedButton() == reload)
+        return TDiskAnswer::Reload;
+    return TDiskAnswer::Cancel;
 }
 
 QString TQtTableQuestions::AskOpenPath(QWidget* Parent, const QString& Title) {

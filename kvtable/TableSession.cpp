@@ -1,10 +1,12 @@
 #include "TableSession.h"
 
+#include "Errors.h"
+
 #include <utility>
 
 void TTableSession::Load(const std::string& Path) {
     LineList lines;
-    lines.LoadFromFile(Path);
+    FStamp = lines.LoadFromFile(Path);
     FLines = std::move(lines);
     FPath = Path;
     FLoaded = true;
@@ -13,15 +15,24 @@ void TTableSession::Load(const std::string& Path) {
     FCleanAt = 0;
 }
 
-void TTableSession::Save() {
-    FLines.SaveToFile(FPath);
+void TTableSession::Save(bool Overwrite) {
+    FStamp = FLines.SaveToFile(FPath, Overwrite ? nullptr : &FStamp);
     FCleanAt = FDone;
 }
 
 void TTableSession::SaveAs(const std::string& Path) {
-    FLines.SaveToFile(Path);
+    FStamp = FLines.SaveToFile(Path);
     FPath = Path;
     FCleanAt = FDone;
+}
+
+bool TTableSession::ChangedOnDisk() const {
+    // A file that cannot be read now is left to the save, whose error says what is wrong.
+    try {
+        return FLoaded && ::ChangedOnDisk(FPath, FStamp);
+    } catch (const EFOpenError&) {
+        return false;
+    }
 }
 
 TTableSession::TChange TTableSession::Edit(const std::vector<TEntryEdit>& Edits) {

@@ -2,6 +2,7 @@
 
 #include "EntryLists.h"
 #include "FieldEdit.h"
+#include "FileStamp.h"
 #include "LineList.h"
 
 #include <cstddef>
@@ -40,8 +41,11 @@ public:
 
     // Throws and keeps the document as it was when the file cannot be read.
     void Load(const std::string& Path);
-    void Save();
+    // Without Overwrite, a save is refused (EFCreateError) when the file is no longer what
+    // was read or last saved; ChangedOnDisk tells beforehand.
+    void Save(bool Overwrite = false);
     void SaveAs(const std::string& Path);
+    bool ChangedOnDisk() const;
 
     const LineList& Lines() const { return FLines; }
     const std::string& Path() const { return FPath; }
@@ -77,6 +81,7 @@ private:
 
     LineList FLines;
     std::string FPath;
+    TFileStamp FStamp; // the file as read or last written
     bool FLoaded = false;
     std::vector<TStep> FSteps;
     std::size_t FDone = 0;

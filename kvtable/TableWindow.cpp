@@ -232,8 +232,26 @@ bool TTableWindow::OpenFile(const QString& Path) {
 bool TTableWindow::Save() {
     if (!FDocument.Session().IsLoaded())
         return false;
+    bool overwrite = false;
+    if (FDocument.Session().ChangedOnDisk()) {
+        switch (FQuestions->AskDiskChanged(this)) {
+        case TDiskAnswer::Overwrite:
+            overwrite = true;
+            break;
+        case TDiskAnswer::Reload:
+            // As the user chose: the file as it is now, the edits made here dropped.
+            try {
+                FDocument.Load(QString::fromStdString(FDocument.Session().Path()));
+            } catch (const std::exception& error) {
+                FQuestions->TellError(this, QString::fromStdString(error.what()));
+            }
+            return false;
+        case TDiskAnswer::Cancel:
+            return false;
+        }
+    }
     try {
-        FDocument.Save();
+        FDocument.Save(overwrite);
     } catch (const std::exception& error) {
         FQuestions->TellError(this, QString::fromStdString(error.what()));
         return false;

@@ -13,6 +13,8 @@
 class TFakeQuestions : public TTableQuestions {
 public:
     TTableAnswer Answer = TTableAnswer::Cancel;
+    TDiskAnswer DiskAnswer = TDiskAnswer::Cancel;
+    int AskedDisk = 0;
     QString OpenPath;
     QString SavePath;
     int Asked = 0;
@@ -21,6 +23,10 @@ public:
     TTableAnswer AskSaveChanges(QWidget*) override {
         ++Asked;
         return Answer;
+    }
+    TDiskAnswer AskDiskChanged(QWidget*) override {
+        ++AskedDisk;
+        return DiskAnswer;
     }
     QString AskOpenPath(QWidget*, const QString&) override { return OpenPath; }
     QString AskSavePath(QWidget*) override { return SavePath; }

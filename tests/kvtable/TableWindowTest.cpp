@@ -271,6 +271,50 @@ private slots:
         QCOMPARE(FileBytes(FPath), FileBytes(TestFile(onDisk)));
     }
 
+    void aFileChangedOnDiskIsAskedFor_data() {
+        QTest::addColumn<TDiskAnswer>("answer");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("cancel") << TDiskAnswer::Cancel << false;
+        QTest::newRow("overwrite") << TDiskAnswer::Overwrite << true;
+        QTest::newRow("reload") << TDiskAnswer::Reload << false;
+    }
+    void aFileChangedOnDiskIsAskedFor() {
+        QFETCH(TDiskAnswer, answer);
+        QFETCH(bool, saved);
+        QVERIFY(Shown().setData(Cell(2, kDamage), QStringLiteral("12"), Qt::EditRole));
+        // Another program writes the file meanwhile.
+        const QByteArray theirs = "# written elsewhere\r\n$ OTHER MELEE 1 2 3 4 5 6 7 8 9\r\n"
+                                  "ENDWEAPONDATA\r\n";
+        {
+            QFile file(FPath);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QCOMPARE(file.write(theirs), theirs.size());
+        }
+        FQuestions->DiskAnswer = answer;
+        QCOMPARE(Window().Save(), saved);
+        QCOMPARE(FQuestions->AskedDisk, 1);
+        switch (answer) {
+        case TDiskAnswer::Cancel:
+            QCOMPARE(FileBytes(FPath), theirs);
+            QVERIFY(Window().isWindowModified());
+            QCOMPARE(Names(Shown()).size(), 5);
+            break;
+        case TDiskAnswer::Overwrite:
+            QCOMPARE(FileBytes(FPath),
+                     FileBytes(TestFile(QStringLiteral("table-damage.expected"))));
+            QVERIFY(!Window().isWindowModified());
+            // What this window wrote is no change on disk: the next save asks nothing.
+            QVERIFY(Window().Save());
+            QCOMPARE(FQuestions->AskedDisk, 1);
+            break;
+        case TDiskAnswer::Reload:
+            QCOMPARE(FileBytes(FPath), theirs);
+            QCOMPARE(Names(Shown()), QStringList{"OTHER"});
+            QVERIFY(!Window().isWindowModified());
+            break;
+        }
+    }
+
     void closingAsksForUnsavedWork() {
         QVERIFY(Shown().setData(Cell(2, kDamage), QStringLiteral("12"), Qt::EditRole));
         FQuestions->Answer = TTableAnswer::Cancel;
