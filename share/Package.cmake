@@ -7,8 +7,9 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "editor for a game's weapon configuration 
 set(CPACK_PACKAGE_DESCRIPTION
     "Kv Weapon Editor opens weapon.dat, the plain-text weapon table of a game,\n\
 lists its weapon and gun-aiming entries and edits their fields on labelled\n\
-pages. Lines that are not changed are written back byte for byte, and a save\n\
-replaces the file only once the new one is complete.")
+pages. A second window shows every entry in one sortable table and compares it\n\
+with another version of the file. Lines that are not changed are written back\n\
+byte for byte, and a save replaces the file only once the new one is complete.")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_GENERATOR DEB)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -40,8 +40,8 @@ if ! grep -q '/usr/share/common-licenses/GPL-3' "$copyright" ||
 fi
 echo "    $copyright: GPL-3+, the text of LICENSE"
 
-# Both programs print the package's version, the editor without a display.
-for program in VoVodariZo kvw; do
+# Every program prints the package's version, the windows without a display.
+for program in VoVodariZo KvWeaponTable kvw; do
     echo "== /usr/bin/$program --version"
     printed=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "/usr/bin/$program" --version)
     if [ "$printed" != "$program $version" ]; then

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Runs tools/screenshots.sh with the built editor into a scratch folder and checks that it
-# made a picture of the whole window for every page, each page its own.
+# made a picture of the whole window for every page, each page its own; given the table
+# program too, also its two pictures.
 set -euo pipefail
 editor=$1
+table=${2:-}
 root=$(cd "$(dirname "$0")/../.." && pwd)
 for tool in Xvfb xdotool import identify; do
     if ! command -v "$tool" >/dev/null; then
@@ -12,7 +14,10 @@ for tool in Xvfb xdotool import identify; do
 done
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
-SCREENSHOT_SETTLE=${SCREENSHOT_SETTLE:-1.5} bash "$root/tools/screenshots.sh" --editor "$editor" --out "$out"
+table_option=()
+[ -z "$table" ] || table_option=(--table "$table")
+SCREENSHOT_SETTLE=${SCREENSHOT_SETTLE:-1.5} bash "$root/tools/screenshots.sh" --editor "$editor" \
+    "${table_option[@]}" --out "$out"
 
 failed=0
 for page in general animation flags gun-aiming about; do
@@ -35,9 +40,22 @@ for page in general animation flags gun-aiming about; do
     fi
 done
 # Had the page switches been lost, pictures would repeat.
-distinct=$(md5sum "$out"/*.png | cut -d" " -f1 | sort -u | wc -l)
+distinct=$(md5sum "$out"/{general,animation,flags,gun-aiming,about}.png | cut -d" " -f1 | sort -u | wc -l)
 if [ "$distinct" -ne 5 ]; then
     echo "FAIL: only $distinct different pictures for five pages"
     failed=1
+fi
+if [ -n "$table" ]; then
+    for picture in table table-compare; do
+        file=$out/$picture.png
+        if [ ! -s "$file" ] || [ "$(identify -format '%k' "$file")" -lt 16 ]; then
+            echo "FAIL: no picture of the table window in $picture.png"
+            failed=1
+        fi
+    done
+    if cmp -s "$out/table.png" "$out/table-compare.png"; then
+        echo "FAIL: the comparison looks like the table alone"
+        failed=1
+    fi
 fi
 exit $failed

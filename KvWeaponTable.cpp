@@ -1,0 +1,36 @@
+#include "KvVersion.h"
+#include "TableCommandLine.h"
+#include "TableWindow.h"
+
+#include <QApplication>
+
+#include <iostream>
+
+int main(int argc, char* argv[]) {
+    // Before QApplication: it needs a display, and --help or --version must not.
+    const std::string program = argc > 0 ? argv[0] : "KvWeaponTable";
+    const TTableRequest request = ParseTableArguments({argv + (argc > 0 ? 1 : 0), argv + argc});
+    switch (request.Kind) {
+    case TTableRequest::TKind::Help:
+        std::cout << TableUsage(program);
+        return 0;
+    case TTableRequest::TKind::Version:
+        std::cout << "KvWeaponTable " << kKvVersion << '\n';
+        return 0;
+    case TTableRequest::TKind::Wrong:
+        std::cerr << program << ": " << request.Problem << '\n' << TableUsage(program);
+        return 2;
+    case TTableRequest::TKind::Start:
+        break;
+    }
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QString::fromLatin1(kTableTitle));
+    QApplication::setApplicationVersion(QString::fromLatin1(kKvVersion));
+    TTableWindow window;
+    window.show();
+    // File names as the system gave them: the same bytes QFile would use.
+    if (!request.File.empty() && window.OpenFile(QString::fromLocal8Bit(request.File)) &&
+        !request.Compare.empty())
+        window.CompareWith(QString::fromLocal8Bit(request.Compare));
+    return QApplication::exec();
+}

@@ -1,0 +1,38 @@
+#include "Comparison.h"
+
+TComparison::TComparison(const LineList& Mine, const LineList& Theirs) {
+    const TEntryDiff diff = DiffLineLists(Mine, Theirs);
+    for (const TEntryChange& change : diff.Changed)
+        FChanged.emplace(change.OldLine, TChanged{change.NewLine, change.Fields});
+    for (const TLineHunk& hunk : diff.Hunks) {
+        for (const TDiffLine& removed : hunk.Removed)
+            if (removed.Entry)
+                FOnlyHere.insert(removed.Line);
+        const int insertAt = hunk.OldLine + static_cast<int>(hunk.Removed.size());
+        for (const TDiffLine& added : hunk.Added)
+            if (added.Entry)
+                FOnlyThere[added.Entry->List == TEntryList::Weapon ? 0 : 1].push_back(
+                    {added.Line, insertAt});
+    }
+}
+
+TCompareState TComparison::StateOf(int MyLine) const {
+    if (FChanged.contains(MyLine))
+        return TCompareState::Changed;
+    if (FOnlyHere.contains(MyLine))
+        return TCompareState::OnlyHere;
+    return TCompareState::Same;
+}
+
+const TComparison::TChanged* TComparison::ChangeOf(int MyLine) const {
+    const auto found = FChanged.find(MyLine);
+    return found == FChanged.end() ? nullptr : &found->second;
+}
+
+std::optional<std::string> TComparison::TheirValue(int MyLine, TRecordField Field) const {
+    if (const TChanged* change = ChangeOf(MyLine))
+        for (const TFieldChange& field : change->Fields)
+            if (field.Field.Meaning == Field)
+                return field.New;
+    return std::nullopt;
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "EntryDiff.h"
+
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+// How an entry of the document stands against another version of the file, entries matched
+// as the core's diff matches them.
+enum class TCompareState { Same, Changed, OnlyHere, OnlyThere };
+
+class TComparison {
+public:
+    // An entry that only the other file has, and where the document would take it.
+    struct TOnlyThere {
+        int TheirLine;
+        int InsertAt; // the document's line it would go before
+    };
+    struct TChanged {
+        int TheirLine;
+        std::vector<TFieldChange> Fields; // Old is the document's value, New the other's
+    };
+
+    TComparison() = default;
+    TComparison(const LineList& Mine, const LineList& Theirs);
+
+    TCompareState StateOf(int MyLine) const;
+    // The entry the other file has for MyLine when it differs; nullptr otherwise.
+    const TChanged* ChangeOf(int MyLine) const;
+    // The other file's value of Field where it differs from MyLine's; nullopt where not.
+    std::optional<std::string> TheirValue(int MyLine, TRecordField Field) const;
+    const std::vector<TOnlyThere>& OnlyThere(TEntryList List) const {
+        return FOnlyThere[List == TEntryList::Weapon ? 0 : 1];
+    }
+
+private:
+    std::unordered_map<int, TChanged> FChanged;
+    std::unordered_set<int> FOnlyHere;
+    std::vector<TOnlyThere> FOnlyThere[2];
+};

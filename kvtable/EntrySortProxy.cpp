@@ -1,0 +1,45 @@
+#include "EntrySortProxy.h"
+
+#include "CaseFold.h"
+#include "EntryTableModel.h"
+
+#include <algorithm>
+
+namespace {
+std::string Folded(std::string Text) {
+    std::transform(Text.begin(), Text.end(), Text.begin(), FoldCase1252);
+    return Text;
+}
+} // namespace
+
+TEntrySortProxy::TEntrySortProxy(TEntryTableModel& Model, QObject* Parent)
+    : QSortFilterProxyModel(Parent), FModel(Model) {
+    setSourceModel(&Model);
+}
+
+void TEntrySortProxy::SetNameFilter(const QString& Text) {
+    const std::optional<std::string> bytes = ValueBytes(Text);
+    // Text the file cannot hold is in no name.
+    FFilterMatchesNone = !bytes;
+    FFilter = bytes ? Folded(*bytes) : std::string();
+    invalidateFilter();
+}
+
+void TEntrySortProxy::SetDifferingOnly(bool DifferingOnly) {
+    FDifferingOnly = DifferingOnly;
+    invalidateFilter();
+}
+
+void TEntrySortProxy::sort(int Column, Qt::SortOrder Order) {
+    FModel.sort(Column, Order);
+}
+
+bool TEntrySortProxy::filterAcceptsRow(int SourceRow, const QModelIndex&) const {
+    if (FFilterMatchesNone)
+        return false;
+    if (FDifferingOnly && FModel.State(SourceRow) == TCompareState::Same)
+        return false;
+    if (FFilter.empty())
+        return true;
+    return Folded(FModel.Name(SourceRow)).find(FFilter) != std::string::npos;
+}

@@ -1,0 +1,82 @@
+#include "TableDocument.h"
+
+#include "Text1252.h"
+
+void TTableDocument::Load(const QString& Path) {
+    FSession.Load(Path.toStdString());
+    Recompare();
+    emit Reloaded();
+    emit StateChanged();
+}
+
+void TTableDocument::Save(bool Overwrite) {
+    FSession.Save(Overwrite);
+    emit StateChanged();
+}
+
+void TTableDocument::SaveAs(const QString& Path) {
+    FSession.SaveAs(Path.toStdString());
+    emit StateChanged();
+}
+
+void TTableDocument::Edit(const std::vector<TTableSession::TEntryEdit>& Edits) {
+    Changed(FSession.Edit(Edits));
+}
+
+void TTableDocument::ReplaceLines(const std::vector<std::pair<int, std::string>>& NewLines,
+                                  const std::vector<std::pair<int, std::string>>& Inserted) {
+    Changed(FSession.ReplaceLines(NewLines, Inserted));
+}
+
+void TTableDocument::Undo() {
+    Changed(FSession.Undo());
+}
+
+void TTableDocument::Redo() {
+    Changed(FSession.Redo());
+}
+
+void TTableDocument::Compare(const QString& Path) {
+    LineList theirs;
+    theirs.LoadFromFile(Path.toStdString());
+    FTheirs = std::move(theirs);
+    FTheirPath = Path;
+    Recompare();
+    emit Reloaded();
+    emit StateChanged();
+}
+
+void TTableDocument::StopComparing() {
+    FTheirs.reset();
+    FTheirPath.clear();
+    Recompare();
+    emit Reloaded();
+    emit StateChanged();
+}
+
+void TTableDocument::Recompare() {
+    FComparison = FTheirs ? TComparison(FSession.Lines(), *FTheirs) : TComparison();
+}
+
+void TTableDocument::Changed(const TTableSession::TChange& Change) {
+    if (Change.Lines.empty() && !Change.Restructured)
+        return;
+    const std::size_t onlyThere = FComparison.OnlyThere(TEntryList::Weapon).size() +
+                                  FComparison.OnlyThere(TEntryList::GunAiming).size();
+    Recompare();
+    // Rows come and go when lines do, or when an entry only the other file had is now here.
+    if (Change.Restructured || onlyThere != FComparison.OnlyThere(TEntryList::Weapon).size() +
+                                                FComparison.OnlyThere(TEntryList::GunAiming).size())
+        emit Reloaded();
+    else
+        emit LinesChanged(Change.Lines);
+    emit StateChanged();
+}
+
+std::optional<std::string> ValueBytes(const QString& Text) {
+    return BytesFromUtf8(Text.toStdString());
+}
+
+QString ValueText(std::string_view Bytes) {
+    return QString::fromStdString(Utf8From1252(Bytes));
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+enum class TTableAnswer { Save, Discard, Cancel };
+enum class TDiskAnswer { Overwrite, Reload, Cancel };
+
+// The words the window uses for a file another program has changed.
+inline constexpr char kTableDiskChangedText[] = "The file has changed on disk since it was opened.";
+
+// What the table window asks and tells, kept apart from what it does so tests can answer.
+class TTableQuestions {
+public:
+    virtual ~TTableQuestions() = default;
+    // The document has unsaved changes and is about to be closed or replaced.
+    virtual TTableAnswer AskSaveChanges(QWidget* Parent) = 0;
+    // The opened file has changed on disk since it was read, and a save would write over it.
+    virtual TDiskAnswer AskDiskChanged(QWidget* Parent) = 0;
+    // "" when the user cancels.
+    virtual QString AskOpenPath(QWidget* Parent, const QString& Title) = 0;
+    virtual QString AskSavePath(QWidget* Parent) = 0;
+    virtual void TellError(QWidget* Parent, const QString& Message) = 0;
+};
+
+// Message boxes and file dialogs.
+class TQtTableQuestions : public TTableQuestions {
+public:
+    TTableAnswer AskSaveChanges(QWidget* Parent) override;
+    TDiskAnswer AskDiskChanged(QWidget* Parent) override;
+    QString AskOpenPath(QWidget* Parent, const QString& Title) override;
+    QString AskSavePath(QWidget* Parent) override;
+    void TellError(QWidget* Parent, const QString& Message) override;
+};

@@ -1,0 +1,467 @@
+#include "TableWindow.h"
+
+#include "EntrySortProxy.h"
+#include "EntryTableModel.h"
+#include "PasteBlock.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <map>
+#include <stdexcept>
+
+namespace {
+constexpr std::array<TEntryList, 2> kLists{TEntryList::Weapon, TEntryList::GunAiming};
+
+std::size_t At(TEntryList List) {
+    return List == TEntryList::Weapon ? 0 : 1;
+}
+} // namespace
+
+TTableWindow::TTableWindow(std::unique_ptr<TTableQuestions> Questions, QWidget* Parent)
+    : QMainWindow(Parent), FQuestions(std::move(Questions)) {
+    if (!FQuestions)
+        FQuestions = std::make_unique<TQtTableQuestions>();
+    setObjectName(QStringLiteral("TableWindow"));
+    setAcceptDrops(true);
+
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    auto* filterRow = new QHBoxLayout;
+    auto* filterLabel = new QLabel(QStringLiteral("&Filter names:"), central);
+    FFilter = new QLineEdit(central);
+    FFilter->setObjectName(QStringLiteral("FilterBox"));
+    FFilter->setAccessibleName(QStringLiteral("Filter names"));
+    FFilter->setClearButtonEnabled(true);
+    filterLabel->setBuddy(FFilter);
+    filterRow->addWidget(filterLabel);
+    filterRow->addWidget(FFilter);
+    layout->addLayout(filterRow);
+
+    FTabs = new QTabWidget(central);
+    FTabs->setObjectName(QStringLiteral("ListTabs"));
+    FTabs->setAccessibleName(QStringLiteral("Entry lists"));
+    for (const TEntryList list : kLists) {
+        auto* model = new TEntryTableModel(FDocument, list, this);
+        auto* proxy = new TEntrySortProxy(*model, this);
+        auto* view = new QTableView(FTabs);
+        const bool weapons = list == TEntryList::Weapon;
+        view->setObjectName(weapons ? QStringLiteral("WeaponTable")
+                                    : QStringLiteral("GunAimingTable"));
+        view->setAccessibleName(weapons ? QStringLiteral("Weapons") : QStringLiteral("Gun aiming"));
+        view->setModel(proxy);
+        // File order until the user picks a column.
+        view->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+        view->setSortingEnabled(true);
+        view->horizontalHeader()->setSortIndicatorClearable(true);
+        view->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                              QAbstractItemView::AnyKeyPressed);
+        view->setTabKeyNavigation(false);
+        FTabs->addTab(view, weapons ? QStringLiteral("&Weapons") : QStringLiteral("&Gun Aiming"));
+        connect(model, &TEntryTableModel::Refused, this,
+                [this](const QString& Message) { FQuestions->TellError(this, Message); });
+        FModels[At(list)] = model;
+        FProxies[At(list)] = proxy;
+        FViews[At(list)] = view;
+    }
+    layout->addWidget(FTabs);
+    setCentralWidget(central);
+    connect(FFilter, &QLineEdit::textChanged, this, [this](const QString& Text) {
+        for (auto* proxy : FProxies)
+            proxy->SetNameFilter(Text);
+    });
+
+    CreateMenus();
+    connect(&FDocument, &TTableDocument::StateChanged, this, &TTableWindow::UpdateState);
+    UpdateState();
+    resize(900, 600);
+}
+
+TTableWindow::~TTableWindow() {
+    // The views and models refer to the document: they go before it does.
+    delete FTabs;
+    for (auto* proxy : FProxies)
+        delete proxy;
+    for (auto* model : FModels)
+        delete model;
+}
+
+void TTableWindow::CreateMenus() {
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    QAction* open = file->addAction(QStringLiteral("&Open..."));
+    open->setShortcut(QKeySequence::Open);
+    connect(open, &QAction::triggered, this, [this] {
+        const QString path = FQuestions->AskOpenPath(this, QStringLiteral("Open"));
+        if (!path.isEmpty())
+            OpenFile(path);
+    });
+    FSaveAction = file->addAction(QStringLiteral("&Save"));
+    FSaveAction->setShortcut(QKeySequence::Save);
+    connect(FSaveAction, &QAction::triggered, this, &TTableWindow::Save);
+    FSaveAsAction = file->addAction(QStringLiteral("Save &As..."));
+    FSaveAsAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    connect(FSaveAsAction, &QAction::triggered, this, &TTableWindow::SaveAs);
+    file->addSeparator();
+    QAction* exit = file->addAction(QStringLiteral("E&xit"));
+    exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    connect(exit, &QAction::triggered, this, &QWidget::close);
+
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    FUndoAction = edit->addAction(QStringLiteral("&Undo"));
+    FUndoAction->setShortcut(QKeySequence::Undo);
+    connect(FUndoAction, &QAction::triggered, &FDocument, &TTableDocument::Undo);
+    FRedoAction = edit->addAction(QStringLiteral("&Redo"));
+    FRedoAction->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    connect(FRedoAction, &QAction::triggered, &FDocument, &TTableDocument::Redo);
+    edit->addSeparator();
+    FPasteAction = edit->addAction(QStringLiteral("&Paste"));
+    FPasteAction->setShortcut(QKeySequence::Paste);
+    connect(FPasteAction, &QAction::triggered, this, &TTableWindow::Paste);
+    QAction* find = edit->addAction(QStringLiteral("&Filter Names"));
+    find->setShortcut(QKeySequence::Find);
+    connect(find, &QAction::triggered, this, [this] {
+        FFilter->setFocus();
+        FFilter->selectAll();
+    });
+
+    QMenu* compare = menuBar()->addMenu(QStringLiteral("&Compare"));
+    FCompareAction = compare->addAction(QStringLiteral("Compare &With..."));
+    FCompareAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+    connect(FCompareAction, &QAction::triggered, this, [this] {
+        const QString path = FQuestions->AskOpenPath(this, QStringLiteral("Compare With"));
+        if (!path.isEmpty())
+            CompareWith(path);
+    });
+    FStopCompareAction = compare->addAction(QStringLiteral("&Stop Comparing"));
+    FStopCompareAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K));
+    connect(FStopCompareAction, &QAction::triggered, &FDocument, &TTableDocument::StopComparing);
+    FDifferingOnlyAction = compare->addAction(QStringLiteral("&Differing Entries Only"));
+    FDifferingOnlyAction->setCheckable(true);
+    FDifferingOnlyAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+    connect(FDifferingOnlyAction, &QAction::toggled, this, [this](bool On) {
+        for (auto* proxy : FProxies)
+            proxy->SetDifferingOnly(On);
+    });
+    compare->addSeparator();
+    FTakeCellAction = compare->addAction(QStringLiteral("Take Theirs for &Cell"));
+    FTakeCellAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+    connect(FTakeCellAction, &QAction::triggered, this, &TTableWindow::TakeTheirCell);
+    FTakeEntryAction = compare->addAction(QStringLiteral("Take Their &Entry"));
+    FTakeEntryAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    connect(FTakeEntryAction, &QAction::triggered, this, &TTableWindow::TakeTheirEntry);
+    FTakeAllAction = compare->addAction(QStringLiteral("Take &All Theirs"));
+    FTakeAllAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T));
+    connect(FTakeAllAction, &QAction::triggered, this, &TTableWindow::TakeAllTheirs);
+
+    QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
+    QAction* fileOrder = view->addAction(QStringLiteral("File &Order"));
+    fileOrder->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
+    connect(fileOrder, &QAction::triggered, this,
+            [this] { CurrentView()->sortByColumn(-1, Qt::AscendingOrder); });
+    QAction* weapons = view->addAction(QStringLiteral("&Weapons"));
+    weapons->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_1));
+    connect(weapons, &QAction::triggered, this, [this] { FTabs->setCurrentIndex(0); });
+    QAction* gunAiming = view->addAction(QStringLiteral("&Gun Aiming"));
+    gunAiming->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_2));
+    connect(gunAiming, &QAction::triggered, this, [this] { FTabs->setCurrentIndex(1); });
+}
+
+void TTableWindow::UpdateState() {
+    const TTableSession& session = FDocument.Session();
+    const QString name = session.IsLoaded()
+                             ? QFileInfo(QString::fromStdString(session.Path())).fileName()
+                             : QStringLiteral("(no file)");
+    QString title = name + QStringLiteral("[*]");
+    if (FDocument.IsComparing())
+        title += QStringLiteral(" compared with ") + QFileInfo(FDocument.TheirPath()).fileName();
+    setWindowTitle(title + QStringLiteral(" - ") + QString::fromLatin1(kTableTitle));
+    setWindowModified(!session.IsClean());
+    FSaveAction->setEnabled(session.IsLoaded());
+    FSaveAsAction->setEnabled(session.IsLoaded());
+    FUndoAction->setEnabled(session.CanUndo());
+    FRedoAction->setEnabled(session.CanRedo());
+    FPasteAction->setEnabled(session.IsLoaded());
+    FCompareAction->setEnabled(session.IsLoaded());
+    for (QAction* action : {FStopCompareAction, FDifferingOnlyAction, FTakeCellAction,
+                            FTakeEntryAction, FTakeAllAction})
+        action->setEnabled(FDocument.IsComparing());
+}
+
+bool TTableWindow::MayDropWork() {
+    if (FDocument.Session().IsClean())
+        return true;
+    switch (FQuestions->AskSaveChanges(this)) {
+    case TTableAnswer::Save:
+        return Save();
+    case TTableAnswer::Discard:
+        return true;
+    case TTableAnswer::Cancel:
+        break;
+    }
+    return false;
+}
+
+bool TTableWindow::OpenFile(const QString& Path) {
+    if (!MayDropWork())
+        return false;
+    try {
+        FDocument.Load(Path);
+    } catch (const std::exception& error) {
+        FQuestions->TellError(this, QString::fromStdString(error.what()));
+        return false;
+    }
+    return true;
+}
+
+bool TTableWindow::Save() {
+    if (!FDocument.Session().IsLoaded())
+        return false;
+    bool overwrite = false;
+    if (FDocument.Session().ChangedOnDisk()) {
+        switch (FQuestions->AskDiskChanged(this)) {
+        case TDiskAnswer::Overwrite:
+            overwrite = true;
+            break;
+        case TDiskAnswer::Reload:
+            // As the user chose: the file as it is now, the edits made here dropped.
+            try {
+                FDocument.Load(QString::fromStdString(FDocument.Session().Path()));
+            } catch (const std::exception& error) {
+                FQuestions->TellError(this, QString::fromStdString(error.what()));
+            }
+            return false;
+        case TDiskAnswer::Cancel:
+            return false;
+        }
+    }
+    try {
+        FDocument.Save(overwrite);
+    } catch (const std::exception& error) {
+        FQuestions->TellError(this, QString::fromStdString(error.what()));
+        return false;
+    }
+    return true;
+}
+
+bool TTableWindow::SaveAs() {
+    if (!FDocument.Session().IsLoaded())
+        return false;
+    const QString path = FQuestions->AskSavePath(this);
+    if (path.isEmpty())
+        return false;
+    try {
+        FDocument.SaveAs(path);
+    } catch (const std::exception& error) {
+        FQuestions->TellError(this, QString::fromStdString(error.what()));
+        return false;
+    }
+    return true;
+}
+
+QTableView* TTableWindow::View(TEntryList List) const {
+    return FViews[At(List)];
+}
+
+TEntryTableModel* TTableWindow::Model(TEntryList List) const {
+    return FModels[At(List)];
+}
+
+TEntrySortProxy* TTableWindow::Proxy(TEntryList List) const {
+    return FProxies[At(List)];
+}
+
+TEntryList TTableWindow::CurrentList() const {
+    return FTabs->currentIndex() == 1 ? TEntryList::GunAiming : TEntryList::Weapon;
+}
+
+QTableView* TTableWindow::CurrentView() const {
+    return View(CurrentList());
+}
+
+bool TTableWindow::Paste() {
+    return PasteText(QApplication::clipboard()->text());
+}
+
+bool TTableWindow::PasteText(const QString& Block) {
+    const TEntryList list = CurrentList();
+    QTableView* view = View(list);
+    TEntrySortProxy* proxy = Proxy(list);
+    TEntryTableModel* model = Model(list);
+    const QModelIndex start = view->currentIndex();
+    const std::vector<QStringList> rows = ParsePasteBlock(Block);
+    if (!start.isValid() || rows.empty())
+        return false;
+    // Cells are addressed as the view shows them; the edits go to the entries behind them.
+    std::vector<TTableSession::TEntryEdit> edits;
+    std::vector<QString> names;
+    try {
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            const int viewRow = start.row() + static_cast<int>(r);
+            for (qsizetype c = 0; c < rows[r].size(); ++c) {
+                const int viewColumn = start.column() + static_cast<int>(c);
+                if (viewRow >= proxy->rowCount() || viewColumn >= proxy->columnCount())
+                    throw TTableSession::ERefused(
+                        0, "the block reaches past the table's last row or column.");
+                const QModelIndex source = proxy->mapToSource(proxy->index(viewRow, viewColumn));
+                edits.push_back(model->CellEdit(source.row(), source.column(), rows[r][c]));
+                names.push_back(model->CellName(source.row(), source.column()));
+            }
+        }
+    } catch (const TTableSession::ERefused& refused) {
+        FQuestions->TellError(this, QStringLiteral("Nothing was pasted: ") +
+                                        QString::fromStdString(refused.what()));
+        return false;
+    }
+    try {
+        FDocument.Edit(edits);
+    } catch (const TTableSession::ERefused& refused) {
+        // The session's reasons name the field, not the entry: the cell is named here.
+        FQuestions->TellError(this, QStringLiteral("Nothing was pasted: ") +
+                                        names[refused.Index()] + QStringLiteral(": ") +
+                                        QString::fromStdString(refused.what()));
+        return false;
+    }
+    return true;
+}
+
+QModelIndex TTableWindow::CurrentSourceCell() const {
+    const QModelIndex shown = CurrentView()->currentIndex();
+    if (!shown.isValid())
+        return {};
+    return Proxy(CurrentList())->mapToSource(shown);
+}
+
+bool TTableWindow::CompareWith(const QString& Path) {
+    try {
+        FDocument.Compare(Path);
+    } catch (const std::exception& error) {
+        FQuestions->TellError(this, QString::fromStdString(error.what()));
+        return false;
+    }
+    return true;
+}
+
+bool TTableWindow::TakeTheirCell() {
+    const QModelIndex cell = CurrentSourceCell();
+    if (!FDocument.IsComparing() || !cell.isValid())
+        return false;
+    TEntryTableModel* model = Model(CurrentList());
+    const std::optional<std::string> theirs = model->TheirValue(cell.row(), cell.column());
+    if (!theirs) {
+        FQuestions->TellError(this, model->CellName(cell.row(), cell.column()) +
+                                        QStringLiteral(": the other file has the same value"));
+        return false;
+    }
+    try {
+        FDocument.Edit({{model->LineOfRow(cell.row()),
+                         CurrentList(),
+                         {{TFieldRef{model->ColumnField(cell.column()), 0}, *theirs}}}});
+    } catch (const TTableSession::ERefused& refused) {
+        FQuestions->TellError(this, model->CellName(cell.row(), cell.column()) +
+                                        QStringLiteral(": ") +
+                                        QString::fromStdString(refused.what()));
+        return false;
+    }
+    return true;
+}
+
+bool TTableWindow::TakeTheirEntry() {
+    const QModelIndex cell = CurrentSourceCell();
+    if (!FDocument.IsComparing() || !cell.isValid())
+        return false;
+    TEntryTableModel* model = Model(CurrentList());
+    const int row = cell.row();
+    const QString name = ValueText(model->Name(row));
+    switch (model->State(row)) {
+    case TCompareState::Changed: {
+        const int line = model->LineOfRow(row);
+        const int theirLine = FDocument.Comparison().ChangeOf(line)->TheirLine;
+        FDocument.ReplaceLines({{line, FDocument.Theirs().Get(theirLine)}});
+        return true;
+    }
+    case TCompareState::OnlyThere: {
+        const int theirLine = model->TheirLineOfRow(row);
+        for (const auto& entry : FDocument.Comparison().OnlyThere(CurrentList()))
+            if (entry.TheirLine == theirLine) {
+                FDocument.ReplaceLines({}, {{entry.InsertAt, FDocument.Theirs().Get(theirLine)}});
+                return true;
+            }
+        return false;
+    }
+    case TCompareState::Same:
+        FQuestions->TellError(this, name + QStringLiteral(": the other file has the same entry"));
+        return false;
+    case TCompareState::OnlyHere:
+        break;
+    }
+    FQuestions->TellError(this, name + QStringLiteral(": the other file has no such entry"));
+    return false;
+}
+
+bool TTableWindow::TakeAllTheirs() {
+    if (!FDocument.IsComparing())
+        return false;
+    const TComparison& comparison = FDocument.Comparison();
+    std::vector<std::pair<int, std::string>> replaced;
+    std::vector<std::pair<int, int>> inserted; // where, their line
+    for (const TEntryList list : kLists) {
+        TEntryTableModel* model = Model(list);
+        // Rows may be sorted: the other file's entries are anywhere among them.
+        for (int row = 0; row < model->rowCount(); ++row)
+            if (const auto* change =
+                    model->IsTheirRow(row) ? nullptr : comparison.ChangeOf(model->LineOfRow(row)))
+                replaced.emplace_back(model->LineOfRow(row),
+                                      FDocument.Theirs().Get(change->TheirLine));
+        for (const auto& entry : comparison.OnlyThere(list))
+            inserted.emplace_back(entry.InsertAt, entry.TheirLine);
+    }
+    if (replaced.empty() && inserted.empty()) {
+        FQuestions->TellError(this, QStringLiteral("The other file has no entry to take."));
+        return false;
+    }
+    // Lines that go to one place keep the other file's order; each shifts those after it.
+    std::sort(inserted.begin(), inserted.end());
+    std::vector<std::pair<int, std::string>> insertedLines;
+    for (std::size_t k = 0; k < inserted.size(); ++k)
+        insertedLines.emplace_back(inserted[k].first + static_cast<int>(k),
+                                   FDocument.Theirs().Get(inserted[k].second));
+    FDocument.ReplaceLines(replaced, insertedLines);
+    return true;
+}
+
+void TTableWindow::closeEvent(QCloseEvent* Event) {
+    if (MayDropWork())
+        Event->accept();
+    else
+        Event->ignore();
+}
+
+void TTableWindow::dragEnterEvent(QDragEnterEvent* Event) {
+    const QList<QUrl> urls = Event->mimeData()->urls();
+    if (urls.size() == 1 && urls.front().isLocalFile())
+        Event->acceptProposedAction();
+}
+
+void TTableWindow::dropEvent(QDropEvent* Event) {
+    const QList<QUrl> urls = Event->mimeData()->urls();
+    if (urls.size() == 1 && urls.front().isLocalFile()) {
+        Event->acceptProposedAction();
+        OpenFile(urls.front().toLocalFile());
+    }
+}

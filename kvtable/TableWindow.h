@@ -1,0 +1,88 @@
+#pragma once
+
+#include "TableDocument.h"
+#include "TableQuestions.h"
+
+#include <QMainWindow>
+
+#include <array>
+#include <memory>
+
+class QAction;
+class QLineEdit;
+class QTabWidget;
+class QTableView;
+class TEntrySortProxy;
+class TEntryTableModel;
+
+inline constexpr char kTableTitle[] = "Korvane Weapon Table";
+
+// Every entry of a weapon file side by side: weapons on one tab, gun aiming on another.
+class TTableWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    // Questions defaults to message boxes and file dialogs.
+    explicit TTableWindow(std::unique_ptr<TTableQuestions> Questions = nullptr,
+                          QWidget* Parent = nullptr);
+    ~TTableWindow() override;
+
+    TTableDocument& Document() { return FDocument; }
+    // Opens Path after the unsaved-changes question; false when not opened.
+    bool OpenFile(const QString& Path);
+    bool Save();
+    bool SaveAs();
+    // Pastes the clipboard's block at the current cell of the shown tab.
+    bool Paste();
+    // Sets Block's cells from the current cell on, all or none; false with the cell named
+    // when one is refused.
+    bool PasteText(const QString& Block);
+
+    // Reads Path as the other version to compare with; false, told, when it cannot be read.
+    bool CompareWith(const QString& Path);
+    // Each takes the other file's value as one undoable step; false, told, when there is
+    // nothing to take or the value is refused.
+    bool TakeTheirCell();
+    bool TakeTheirEntry();
+    bool TakeAllTheirs();
+
+    QTableView* View(TEntryList List) const;
+    TEntryTableModel* Model(TEntryList List) const;
+    TEntrySortProxy* Proxy(TEntryList List) const;
+    QLineEdit* FilterBox() const { return FFilter; }
+    QTabWidget* Tabs() const { return FTabs; }
+    QAction* DifferingOnlyAction() const { return FDifferingOnlyAction; }
+
+protected:
+    void closeEvent(QCloseEvent* Event) override;
+    void dragEnterEvent(QDragEnterEvent* Event) override;
+    void dropEvent(QDropEvent* Event) override;
+
+private:
+    void CreateMenus();
+    void UpdateState();
+    // The unsaved-changes question; true when the work may be replaced.
+    bool MayDropWork();
+    QTableView* CurrentView() const;
+    // The model index of the current view's current cell; invalid when none.
+    QModelIndex CurrentSourceCell() const;
+    TEntryList CurrentList() const;
+
+    TTableDocument FDocument;
+    std::unique_ptr<TTableQuestions> FQuestions;
+    std::array<TEntryTableModel*, 2> FModels{};
+    std::array<TEntrySortProxy*, 2> FProxies{};
+    std::array<QTableView*, 2> FViews{};
+    QTabWidget* FTabs = nullptr;
+    QLineEdit* FFilter = nullptr;
+    QAction* FSaveAction = nullptr;
+    QAction* FSaveAsAction = nullptr;
+    QAction* FUndoAction = nullptr;
+    QAction* FRedoAction = nullptr;
+    QAction* FPasteAction = nullptr;
+    QAction* FCompareAction = nullptr;
+    QAction* FStopCompareAction = nullptr;
+    QAction* FDifferingOnlyAction = nullptr;
+    QAction* FTakeCellAction = nullptr;
+    QAction* FTakeEntryAction = nullptr;
+    QAction* FTakeAllAction = nullptr;
+};

@@ -1,0 +1,144 @@
+#include "TableSession.h"
+#include "TableTestSupport.h"
+
+#include <QtTest>
+
+namespace {
+// Lines of table.dat, by hand.
+const std::string kPistol = "$ pistol INSTANT_HIT 30.0 35.0 303 -1 4 8 30 9 0.4 0.5 0.6 1 50 1.0 "
+                            "1.0 11 21 16 31 41 36 500 3E21";
+const std::string kRifle = "$ RIFLE INSTANT_HIT 31.0 36.0 304 -1 4 8 30 10 0.4 0.5 0.6 3 50 1.0 "
+                           "1.0 11 21 16 31 41 36 500 3E21";
+constexpr int kPistolLine = 3;
+constexpr int kRifleLine = 5;
+
+TTableSession::TEntryEdit Set(int Line, TRecordField Field, std::string Value) {
+    return {Line, TEntryList::Weapon, {{TFieldRef{Field, 0}, std::move(Value)}}};
+}
+} // namespace
+
+class TTableSessionTest : public QObject {
+    Q_OBJECT
+
+private:
+    TTableSession Loaded() {
+        TTableSession session;
+        session.Load(TestFile(QStringLiteral("table.dat")).toStdString());
+        return session;
+    }
+
+private slots:
+    void loadsEveryLine() {
+        const TTableSession session = Loaded();
+        QCOMPARE(session.Lines().Count(), 11);
+        QCOMPARE(session.Lines().Get(kPistolLine), kPistol);
+        QVERIFY(session.IsClean());
+        QVERIFY(!session.CanUndo());
+    }
+
+    void failedLoadKeepsTheDocument() {
+        TTableSession session = Loaded();
+        QVERIFY_THROWS_EXCEPTION(std::exception, session.Load("/nonexistent/weapon.dat"));
+        QCOMPARE(session.Lines().Get(kPistolLine), kPistol);
+        QVERIFY(session.Path().ends_with("table.dat"));
+    }
+
+    void editsOfTwoLinesAreOneStep() {
+        TTableSession session = Loaded();
+        const auto changed = session.Edit({Set(kPistolLine, TRecordField::Damage, "12"),
+                                           Set(kRifleLine, TRecordField::Damage, "13")});
+        QCOMPARE(changed.Lines, (std::vector<int>{kPistolLine, kRifleLine}));
+        QVERIFY(!changed.Restructured);
+        QCOMPARE(session.Lines().Get(kPistolLine),
+                 std::string("$ pistol INSTANT_HIT 30.0 35.0 303 -1 4 8 30 12 0.4 0.5 0.6 1 50 "
+                             "1.0 1.0 11 21 16 31 41 36 500 3E21"));
+        QVERIFY(!session.IsClean());
+        session.Undo();
+        QCOMPARE(session.Lines().Get(kPistolLine), kPistol);
+        QCOMPARE(session.Lines().Get(kRifleLine), kRifle);
+        QVERIFY(session.IsClean());
+        QVERIFY(!session.CanUndo());
+        session.Redo();
+        QVERIFY(session.Lines().Get(kRifleLine).find(" 30 13 0.4") != std::string::npos);
+        QVERIFY(!session.IsClean());
+    }
+
+    void editsOfOneLineBuildOnEachOther() {
+        TTableSession session = Loaded();
+        session.Edit({Set(kPistolLine, TRecordField::Damage, "12"),
+                      Set(kPistolLine, TRecordField::AmmoClip, "31")});
+        QCOMPARE(session.Lines().Get(kPistolLine),
+                 std::string("$ pistol INSTANT_HIT 30.0 35.0 303 -1 4 8 31 12 0.4 0.5 0.6 1 50 "
+                             "1.0 1.0 11 21 16 31 41 36 500 3E21"));
+        session.Undo();
+        QCOMPARE(session.Lines().Get(kPistolLine), kPistol);
+    }
+
+    void oneRefusedEditRefusesAll_data() {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("blank") << "1 2";
+        QTest::newRow("hash") << "#1";
+        QTest::newRow("percent") << "1%";
+        QTest::newRow("letters for a number") << "ten";
+        QTest::newRow("empty") << "";
+    }
+    void oneRefusedEditRefusesAll() {
+        QFETCH(QString, value);
+        TTableSession session = Loaded();
+        try {
+            session.Edit({Set(kPistolLine, TRecordField::Damage, "12"),
+                          Set(kRifleLine, TRecordField::Damage, value.toStdString())});
+            QFAIL("the edit was taken");
+        } catch (const TTableSession::ERefused& refused) {
+            QCOMPARE(refused.Index(), std::size_t{1});
+            QVERIFY2(std::string(refused.what()).find("damage") != std::string::npos,
+                     refused.what());
+        }
+        QCOMPARE(session.Lines().Get(kPistolLine), kPistol);
+        QCOMPARE(session.Lines().Get(kRifleLine), kRifle);
+        QVERIFY(!session.CanUndo());
+        QVERIFY(session.IsClean());
+    }
+
+    void anEditThatChangesNothingMakesNoStep() {
+        TTableSession session = Loaded();
+        QVERIFY(session.Edit({Set(kPistolLine, TRecordField::Damage, "9")}).Lines.empty());
+        QVERIFY(!session.CanUndo());
+        QVERIFY(session.IsClean());
+    }
+
+    void cleanStateFollowsSaves() {
+        QTemporaryDir dir;
+        const QString path = CopyOf(dir, QStringLiteral("table.dat"));
+        TTableSession session;
+        session.Load(path.toStdString());
+        session.Edit({Set(kPistolLine, TRecordField::Damage, "12")});
+        session.Save();
+        QVERIFY(session.IsClean());
+        session.Undo();
+        QVERIFY(!session.IsClean());
+        session.Redo();
+        QVERIFY(session.IsClean());
+        // A new step after an undo drops the saved state from the history for good.
+        session.Undo();
+        session.Edit({Set(kPistolLine, TRecordField::Damage, "14")});
+        QVERIFY(!session.IsClean());
+        session.Undo();
+        QVERIFY(!session.IsClean());
+        QCOMPARE(session.Lines().Get(kPistolLine), kPistol);
+    }
+
+    void saveAsMovesThePath() {
+        QTemporaryDir dir;
+        TTableSession session = Loaded();
+        session.Edit({Set(kPistolLine, TRecordField::Damage, "12")});
+        const QString path = dir.filePath(QStringLiteral("out.dat"));
+        session.SaveAs(path.toStdString());
+        QCOMPARE(session.Path(), path.toStdString());
+        QVERIFY(session.IsClean());
+        QCOMPARE(FileBytes(path), FileBytes(TestFile(QStringLiteral("table-damage.expected"))));
+    }
+};
+
+QTEST_GUILESS_MAIN(TTableSessionTest)
+#include "TableSessionTest.moc"

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "TableQuestions.h"
+
+#include <QAbstractItemModel>
+#include <QFile>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// Answers the window's questions as a test sets them, and keeps what it was told.
+class TFakeQuestions : public TTableQuestions {
+public:
+    TTableAnswer Answer = TTableAnswer::Cancel;
+    TDiskAnswer DiskAnswer = TDiskAnswer::Cancel;
+    int AskedDisk = 0;
+    QString OpenPath;
+    QString SavePath;
+    int Asked = 0;
+    QStringList Errors;
+
+    TTableAnswer AskSaveChanges(QWidget*) override {
+        ++Asked;
+        return Answer;
+    }
+    TDiskAnswer AskDiskChanged(QWidget*) override {
+        ++AskedDisk;
+        return DiskAnswer;
+    }
+    QString AskOpenPath(QWidget*, const QString&) override { return OpenPath; }
+    QString AskSavePath(QWidget*) override { return SavePath; }
+    void TellError(QWidget*, const QString& Message) override { Errors << Message; }
+};
+
+inline QString TestFile(const QString& Name) {
+    return QStringLiteral(KV_TEST_DATA_DIR "/kvtable/") + Name;
+}
+
+inline QByteArray FileBytes(const QString& Path) {
+    QFile file(Path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray("(cannot read ") + Path.toUtf8() + ")";
+    return file.readAll();
+}
+
+// A copy of Source in Dir named Name, to edit and save.
+inline QString CopyFileTo(const QTemporaryDir& Dir, const QString& Source, const QString& Name) {
+    const QString path = Dir.filePath(Name);
+    QFile::remove(path);
+    if (!QFile::copy(Source, path))
+        return {};
+    QFile(path).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return path;
+}
+
+// A copy of a fixture in Dir, to edit and save.
+inline QString CopyOf(const QTemporaryDir& Dir, const QString& Name) {
+    return CopyFileTo(Dir, TestFile(Name), Name);
+}
+
+// The column headed Caption; -1 when none is.
+inline int ColumnOf(const QAbstractItemModel& Model, const QString& Caption) {
+    for (int column = 0; column < Model.columnCount(); ++column)
+        if (Model.headerData(column, Qt::Horizontal, Qt::DisplayRole).toString() == Caption)
+            return column;
+    return -1;
+}
+
+// Column 0 of every row, top to bottom.
+inline QStringList Names(const QAbstractItemModel& Model) {
+    QStringList names;
+    for (int row = 0; row < Model.rowCount(); ++row)
+        names << Model.index(row, 0).data().toString();
+    return names;
+}

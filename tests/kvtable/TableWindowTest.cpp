@@ -1,0 +1,509 @@
+#include "TableWindow.h"
+#include "EntrySortProxy.h"
+#include "EntryTableModel.h"
+#include "TableTestSupport.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTableView>
+#include <QUrl>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+const QString kDamage = QStringLiteral("Damage");
+const QString kOffsetX = QStringLiteral("Fire Offset x");
+} // namespace
+
+class TTableWindowTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> FDir;
+    std::unique_ptr<TTableWindow> FWindow;
+    TFakeQuestions* FQuestions = nullptr;
+    QString FPath;
+
+    TTableWindow& Window() { return *FWindow; }
+    QTableView& Weapons() { return *Window().View(TEntryList::Weapon); }
+    QAbstractItemModel& Shown() { return *Weapons().model(); }
+    // A weapon cell as the view shows it, by row and caption.
+    QModelIndex Cell(int Row, const QString& Caption) {
+        return Shown().index(Row, ColumnOf(Shown(), Caption));
+    }
+    std::string Line(int Index) { return Window().Document().Lines().Get(Index); }
+
+private slots:
+    void init() {
+        FDir = std::make_unique<QTemporaryDir>();
+        FPath = CopyOf(*FDir, QStringLiteral("table.dat"));
+        auto questions = std::make_unique<TFakeQuestions>();
+        FQuestions = questions.get();
+        FWindow = std::make_unique<TTableWindow>(std::move(questions));
+        FWindow->show();
+        // Shortcuts reach only the active window.
+        FWindow->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(FWindow.get()));
+        QVERIFY(FWindow->OpenFile(FPath));
+    }
+    void cleanup() {
+        FWindow.reset();
+        FDir.reset();
+    }
+
+    void captionShowsTheFileAndItsState() {
+        QVERIFY(Window().windowTitle().startsWith(QStringLiteral("table.dat[*]")));
+        QVERIFY(!Window().isWindowModified());
+        QVERIFY(Shown().setData(Cell(2, kDamage), QStringLiteral("12"), Qt::EditRole));
+        QVERIFY(Window().isWindowModified());
+        QVERIFY(Window().Save());
+        QVERIFY(!Window().isWindowModified());
+    }
+
+    void gunAimingIsOnTheSecondTab() {
+        QCOMPARE(Window().Tabs()->count(), 2);
+        QCOMPARE(Window().Tabs()->widget(1), Window().View(TEntryList::GunAiming));
+        QCOMPARE(Names(*Window().View(TEntryList::GunAiming)->model()),
+                 (QStringList{"CANNON", "RIFLE"}));
+    }
+
+    void sortingOrdersNumbersAsNumbers_data() {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<Qt::SortOrder>("order");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("damage up") << kDamage << Qt::AscendingOrder
+                                   << QStringList{"SPIKER", "pistol", "RIFLE", "CANNON", "STAFF"};
+        QTest::newRow("damage down") << kDamage << Qt::DescendingOrder
+                                     << QStringList{"STAFF", "CANNON", "RIFLE", "pistol", "SPIKER"};
+        QTest::newRow("model id down")
+            << "Model ID" << Qt::DescendingOrder
+            << QStringList{"SPIKER", "RIFLE", "pistol", "CANNON", "STAFF"};
+        QTest::newRow("fire type") << "Fire Type" << Qt::AscendingOrder
+                                   << QStringList{"pistol", "RIFLE", "STAFF", "CANNON", "SPIKER"};
+        QTest::newRow("flags as text")
+            << "Flags" << Qt::AscendingOrder
+            << QStringList{"SPIKER", "STAFF", "pistol", "RIFLE", "CANNON"};
+    }
+    void sortingOrdersNumbersAsNumbers() {
+        QFETCH(QString, caption);
+        QFETCH(Qt::SortOrder, order);
+        QFETCH(QStringList, names);
+        QCOMPARE(Names(Shown()), (QStringList{"STAFF", "CANNON", "pistol", "RIFLE", "SPIKER"}));
+        Weapons().sortByColumn(ColumnOf(Shown(), caption), order);
+        QCOMPARE(Names(Shown()), names);
+        Weapons().sortByColumn(-1, Qt::AscendingOrder);
+        QCOMPARE(Names(Shown()), (QStringList{"STAFF", "CANNON", "pistol", "RIFLE", "SPIKER"}));
+    }
+
+    void theCurrentCellStaysOnItsEntryThroughSorts() {
+        Weapons().setCurrentIndex(Cell(2, kDamage));
+        Weapons().sortByColumn(ColumnOf(Shown(), kDamage), Qt::DescendingOrder);
+        QCOMPARE(Weapons().currentIndex().row(), 3);
+        QCOMPARE(Shown().index(Weapons().currentIndex().row(), 0).data().toString(),
+                 QStringLiteral("pistol"));
+        Weapons().sortByColumn(-1, Qt::AscendingOrder);
+        QCOMPARE(Weapons().currentIndex().row(), 2);
+    }
+
+    void aSortedColumnFollowsEdits() {
+        Weapons().sortByColumn(ColumnOf(Shown(), kDamage), Qt::AscendingOrder);
+        QVERIFY(Shown().setData(Cell(0, kDamage), QStringLiteral("1000"), Qt::EditRole));
+        QCOMPARE(Names(Shown()), (QStringList{"pistol", "RIFLE", "CANNON", "SPIKER", "STAFF"}));
+    }
+
+    void theFilterMatchesNames_data() {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QStringList>("weapons");
+        QTest::addColumn<QStringList>("gunAiming");
+        QTest::newRow("none") << "" << QStringList{"STAFF", "CANNON", "pistol", "RIFLE", "SPIKER"}
+                              << QStringList{"CANNON", "RIFLE"};
+        QTest::newRow("letter case ignored")
+            << "Pi" << QStringList{"pistol", "SPIKER"} << QStringList{};
+        QTest::newRow("whole name") << "RIFLE" << QStringList{"RIFLE"} << QStringList{"RIFLE"};
+        QTest::newRow("no match") << "zz" << QStringList{} << QStringList{};
+        QTest::newRow("not a value of another column") << "MELEE" << QStringList{} << QStringList{};
+        QTest::newRow("outside Windows-1252")
+            << QString(QChar(0x4E00)) << QStringList{} << QStringList{};
+    }
+    void theFilterMatchesNames() {
+        QFETCH(QString, filter);
+        QFETCH(QStringList, weapons);
+        QFETCH(QStringList, gunAiming);
+        // QTest types only ASCII keys; other text is set as an input method would.
+        bool ascii = true;
+        for (const QChar c : filter)
+            ascii = ascii && c.unicode() < 128;
+        if (ascii)
+            QTest::keyClicks(Window().FilterBox(), filter);
+        else
+            Window().FilterBox()->setText(filter);
+        QCOMPARE(Names(Shown()), weapons);
+        QCOMPARE(Names(*Window().View(TEntryList::GunAiming)->model()), gunAiming);
+    }
+
+    void aBlockIsPastedAsOneStep() {
+        Weapons().setCurrentIndex(Cell(2, kDamage));
+        QVERIFY(Window().PasteText(QStringLiteral("12\t0.7\r\n11\t0.8\r\n")));
+        QCOMPARE(Cell(2, kDamage).data().toString(), QStringLiteral("12"));
+        QCOMPARE(Cell(2, kOffsetX).data().toString(), QStringLiteral("0.7"));
+        QCOMPARE(Cell(3, kDamage).data().toString(), QStringLiteral("11"));
+        QCOMPARE(Cell(3, kOffsetX).data().toString(), QStringLiteral("0.8"));
+        QVERIFY(FQuestions->Errors.isEmpty());
+        Window().Document().Undo();
+        QCOMPARE(Cell(2, kDamage).data().toString(), QStringLiteral("9"));
+        QCOMPARE(Cell(3, kOffsetX).data().toString(), QStringLiteral("0.4"));
+        QVERIFY(!Window().Document().Session().CanUndo());
+        QVERIFY(!Window().isWindowModified());
+    }
+
+    void ctrlVPastesTheClipboard() {
+        QApplication::clipboard()->setText(QStringLiteral("13\t0.9\n"));
+        Weapons().setFocus();
+        Weapons().setCurrentIndex(Cell(2, kDamage));
+        QTest::keyClick(&Window(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(Cell(2, kDamage).data().toString(), QStringLiteral("13"));
+        QCOMPARE(Cell(2, kOffsetX).data().toString(), QStringLiteral("0.9"));
+    }
+
+    void aPasteFollowsTheSortedRows() {
+        Weapons().sortByColumn(ColumnOf(Shown(), kDamage), Qt::AscendingOrder);
+        Weapons().setCurrentIndex(Cell(0, kDamage));
+        QVERIFY(Window().PasteText(QStringLiteral("-3\n8\n")));
+        // SPIKER and pistol were the two top rows; the rows then move with their values.
+        QVERIFY(Line(6).find(" 5 -3 0.0") != std::string::npos);
+        QVERIFY(Line(3).find(" 30 8 0.4") != std::string::npos);
+    }
+
+    void oneRefusedCellRefusesThePaste_data() {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("block");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("a letter in a number") << 2 << kDamage << "12\t0.7\n11\tx\n"
+                                              << "RIFLE, Fire Offset x";
+        QTest::newRow("a cell the layout lacks")
+            << 0 << QStringLiteral("Weapon Slot") << "2\t3\t4\t5\n"
+            << "STAFF, Animation Group";
+        QTest::newRow("a blank") << 1 << kDamage << "1 0\n"
+                                 << "CANNON, Damage";
+        QTest::newRow("past the last row") << 3 << kDamage << "1\n2\n3\n"
+                                           << "last row";
+        QTest::newRow("past the last column") << 0 << "Stealth Animation"
+                                              << "1\t2\n"
+                                              << "last row or column";
+    }
+    void oneRefusedCellRefusesThePaste() {
+        QFETCH(int, row);
+        QFETCH(QString, caption);
+        QFETCH(QString, block);
+        QFETCH(QString, named);
+        std::vector<std::string> before = Window().Document().Lines().Lines();
+        Weapons().setCurrentIndex(Cell(row, caption));
+        QVERIFY(!Window().PasteText(block));
+        QCOMPARE(FQuestions->Errors.size(), 1);
+        QVERIFY2(FQuestions->Errors.front().contains(named),
+                 qPrintable(FQuestions->Errors.front()));
+        QVERIFY(FQuestions->Errors.front().startsWith(QStringLiteral("Nothing was pasted")));
+        QVERIFY(Window().Document().Lines().Lines() == before);
+        QVERIFY(!Window().Document().Session().CanUndo());
+        QVERIFY(!Window().isWindowModified());
+    }
+
+    void aRefusedEditIsTold() {
+        QVERIFY(!Shown().setData(Cell(2, kDamage), QStringLiteral("abc"), Qt::EditRole));
+        QCOMPARE(FQuestions->Errors.size(), 1);
+        QVERIFY(FQuestions->Errors.front().startsWith(QStringLiteral("pistol, Damage: ")));
+    }
+
+    void typingInACellEditsIt() {
+        Weapons().setFocus();
+        Weapons().setCurrentIndex(Cell(2, kDamage));
+        QTest::keyClick(&Weapons(), Qt::Key_F2);
+        QWidget* editor = QApplication::focusWidget();
+        QVERIFY(editor && editor != &Weapons());
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, QStringLiteral("15"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        // The delegate commits and closes the editor from the event loop.
+        QTRY_COMPARE(Cell(2, kDamage).data().toString(), QStringLiteral("15"));
+        QTest::keyClick(&Window(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(Cell(2, kDamage).data().toString(), QStringLiteral("9"));
+        QTest::keyClick(&Window(), Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(Cell(2, kDamage).data().toString(), QStringLiteral("15"));
+    }
+
+    void savedBytesAreTheExpectedOnes() {
+        QVERIFY(Shown().setData(Cell(2, kDamage), QStringLiteral("12"), Qt::EditRole));
+        QVERIFY(Window().Save());
+        QCOMPARE(FileBytes(FPath), FileBytes(TestFile(QStringLiteral("table-damage.expected"))));
+        Window().Document().Undo();
+        FQuestions->SavePath = FDir->filePath(QStringLiteral("other.dat"));
+        QVERIFY(Window().SaveAs());
+        QCOMPARE(FileBytes(FQuestions->SavePath),
+                 FileBytes(TestFile(QStringLiteral("table-untouched.expected"))));
+        QVERIFY(Window().windowTitle().startsWith(QStringLiteral("other.dat")));
+    }
+
+    void unsavedWorkIsAskedFor_data() {
+        QTest::addColumn<TTableAnswer>("answer");
+        QTest::addColumn<bool>("opened");
+        QTest::addColumn<QString>("onDisk");
+        QTest::newRow("cancel") << TTableAnswer::Cancel << false << "table.dat";
+        QTest::newRow("discard") << TTableAnswer::Discard << true << "table.dat";
+        QTest::newRow("save") << TTableAnswer::Save << true << "table-damage.expected";
+    }
+    void unsavedWorkIsAskedFor() {
+        QFETCH(TTableAnswer, answer);
+        QFETCH(bool, opened);
+        QFETCH(QString, onDisk);
+        QVERIFY(Window().OpenFile(FPath)); // clean: no question
+        QCOMPARE(FQuestions->Asked, 0);
+        QVERIFY(Shown().setData(Cell(2, kDamage), QStringLiteral("12"), Qt::EditRole));
+        FQuestions->Answer = answer;
+        QCOMPARE(Window().OpenFile(QStringLiteral(KV_TEST_DATA_DIR "/kvw/small.dat")), opened);
+        QCOMPARE(FQuestions->Asked, 1);
+        QCOMPARE(Names(Shown()).size(), opened ? 1 : 5);
+        QCOMPARE(FileBytes(FPath), FileBytes(TestFile(onDisk)));
+    }
+
+    void aFileChangedOnDiskIsAskedFor_data() {
+        QTest::addColumn<TDiskAnswer>("answer");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("cancel") << TDiskAnswer::Cancel << false;
+        QTest::newRow("overwrite") << TDiskAnswer::Overwrite << true;
+        QTest::newRow("reload") << TDiskAnswer::Reload << false;
+    }
+    void aFileChangedOnDiskIsAskedFor() {
+        QFETCH(TDiskAnswer, answer);
+        QFETCH(bool, saved);
+        QVERIFY(Shown().setData(Cell(2, kDamage), QStringLiteral("12"), Qt::EditRole));
+        // Another program writes the file meanwhile.
+        const QByteArray theirs = "# written elsewhere\r\n$ OTHER MELEE 1 2 3 4 5 6 7 8 9\r\n"
+                                  "ENDWEAPONDATA\r\n";
+        {
+            QFile file(FPath);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QCOMPARE(file.write(theirs), theirs.size());
+        }
+        FQuestions->DiskAnswer = answer;
+        QCOMPARE(Window().Save(), saved);
+        QCOMPARE(FQuestions->AskedDisk, 1);
+        switch (answer) {
+        case TDiskAnswer::Cancel:
+            QCOMPARE(FileBytes(FPath), theirs);
+            QVERIFY(Window().isWindowModified());
+            QCOMPARE(Names(Shown()).size(), 5);
+            break;
+        case TDiskAnswer::Overwrite:
+            QCOMPARE(FileBytes(FPath),
+                     FileBytes(TestFile(QStringLiteral("table-damage.expected"))));
+            QVERIFY(!Window().isWindowModified());
+            // What this window wrote is no change on disk: the next save asks nothing.
+            QVERIFY(Window().Save());
+            QCOMPARE(FQuestions->AskedDisk, 1);
+            break;
+        case TDiskAnswer::Reload:
+            QCOMPARE(FileBytes(FPath), theirs);
+            QCOMPARE(Names(Shown()), QStringList{"OTHER"});
+            QVERIFY(!Window().isWindowModified());
+            break;
+        }
+    }
+
+    void closingAsksForUnsavedWork() {
+        QVERIFY(Shown().setData(Cell(2, kDamage), QStringLiteral("12"), Qt::EditRole));
+        FQuestions->Answer = TTableAnswer::Cancel;
+        QVERIFY(!Window().close());
+        QVERIFY(Window().isVisible());
+        FQuestions->Answer = TTableAnswer::Discard;
+        QVERIFY(Window().close());
+        QCOMPARE(FQuestions->Asked, 2);
+        QCOMPARE(FileBytes(FPath), FileBytes(TestFile(QStringLiteral("table.dat"))));
+    }
+
+    void aFileThatCannotBeReadIsTold() {
+        QVERIFY(!Window().OpenFile(FDir->filePath(QStringLiteral("missing.dat"))));
+        QCOMPARE(FQuestions->Errors.size(), 1);
+        QVERIFY(FQuestions->Errors.front().contains(QStringLiteral("missing.dat")));
+        QCOMPARE(Names(Shown()).size(), 5);
+    }
+
+    void aDroppedFileOpens() {
+        QMimeData mime;
+        mime.setUrls({QUrl::fromLocalFile(QStringLiteral(KV_TEST_DATA_DIR "/kvw/small.dat"))});
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton,
+                              Qt::NoModifier);
+        QApplication::sendEvent(&Window(), &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&Window(), &drop);
+        QCOMPARE(Names(Shown()), QStringList{"KNUCKLES"});
+        QVERIFY(Window().windowTitle().startsWith(QStringLiteral("small.dat")));
+    }
+
+    void openComesFromTheMenu() {
+        FQuestions->OpenPath = QStringLiteral(KV_TEST_DATA_DIR "/kvw/small.dat");
+        QTest::keyClick(&Window(), Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(Names(Shown()), QStringList{"KNUCKLES"});
+    }
+
+    void theDifferingOnlyToggleHidesTheSame() {
+        QVERIFY(Window().CompareWith(TestFile(QStringLiteral("table-theirs.dat"))));
+        QVERIFY(Window().windowTitle().startsWith(
+            QStringLiteral("table.dat[*] compared with table-theirs.dat")));
+        QTest::keyClick(&Window(), Qt::Key_D, Qt::ControlModifier);
+        QVERIFY(Window().DifferingOnlyAction()->isChecked());
+        QCOMPARE(Names(Shown()), (QStringList{"CANNON", "pistol", "SPIKER", "LANCE"}));
+        QCOMPARE(Names(*Window().View(TEntryList::GunAiming)->model()),
+                 (QStringList{"RIFLE", "LANCE"}));
+        // Made the same by an edit, an entry leaves the differing ones.
+        QVERIFY(Shown().setData(Cell(2, QStringLiteral("Flags")), QStringLiteral("0003"),
+                                Qt::EditRole));
+        QCOMPARE(Names(Shown()), (QStringList{"CANNON", "pistol", "LANCE"}));
+        QTest::keyClick(&Window(), Qt::Key_D, Qt::ControlModifier);
+        QCOMPARE(Names(Shown()).size(), 6);
+    }
+
+    void takingTheirCellIsOneStep() {
+        QVERIFY(Window().CompareWith(TestFile(QStringLiteral("table-theirs.dat"))));
+        Weapons().setCurrentIndex(Cell(1, kDamage));
+        QTest::keyClick(&Window(), Qt::Key_T, Qt::ControlModifier);
+        QCOMPARE(Cell(1, kDamage).data().toString(), QStringLiteral("120"));
+        QVERIFY(!Cell(1, kDamage).data(TEntryTableModel::kTheirValueRole).isValid());
+        // Spread still differs.
+        QCOMPARE(Cell(1, kDamage).data(TEntryTableModel::kStateRole).toInt(),
+                 int(TCompareState::Changed));
+        QVERIFY(Line(2).find(" 1 120 0.1") != std::string::npos);
+        Window().Document().Undo();
+        QCOMPARE(Cell(1, kDamage).data().toString(), QStringLiteral("100"));
+        QVERIFY(!Window().Document().Session().CanUndo());
+    }
+
+    void takingTheirEntryIsOneStep() {
+        QVERIFY(Window().CompareWith(TestFile(QStringLiteral("table-theirs.dat"))));
+        Weapons().setCurrentIndex(Cell(1, QStringLiteral("Weapon Name")));
+        QTest::keyClick(&Window(), Qt::Key_E, Qt::ControlModifier);
+        QCOMPARE(Line(2), Window().Document().Theirs().Get(2));
+        QCOMPARE(Cell(1, kDamage).data(TEntryTableModel::kStateRole).toInt(),
+                 int(TCompareState::Same));
+        Window().Document().Undo();
+        QCOMPARE(Cell(1, kDamage).data(TEntryTableModel::kStateRole).toInt(),
+                 int(TCompareState::Changed));
+        QVERIFY(!Window().Document().Session().CanUndo());
+    }
+
+    void takingAnEntryOnlyThereAddsIt() {
+        QVERIFY(Window().CompareWith(TestFile(QStringLiteral("table-theirs.dat"))));
+        Weapons().setCurrentIndex(Cell(5, kDamage));
+        QVERIFY(Window().TakeTheirEntry());
+        QCOMPARE(Names(Shown()),
+                 (QStringList{"STAFF", "CANNON", "pistol", "RIFLE", "LANCE", "SPIKER"}));
+        QCOMPARE(Line(6), std::string("\xA3 LANCE MELEE 2.5 3.0 306 -1 1 8 2 0F1 4"));
+        QCOMPARE(Window().Document().Lines().Count(), 12);
+        QCOMPARE(Cell(4, kDamage).data(TEntryTableModel::kStateRole).toInt(),
+                 int(TCompareState::Same));
+        Window().Document().Undo();
+        QCOMPARE(Window().Document().Lines().Count(), 11);
+        QCOMPARE(Names(Shown()),
+                 (QStringList{"STAFF", "CANNON", "pistol", "RIFLE", "SPIKER", "LANCE"}));
+    }
+
+    void nothingToTakeIsTold_data() {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<bool>("wholeEntry");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("same cell")
+            << 1 << "Accuracy (0.5 - 2.0f)" << false << "CANNON, Accuracy (0.5 - 2.0f)";
+        QTest::newRow("same entry") << 0 << "Weapon Name" << true << "STAFF";
+        QTest::newRow("only here") << 2 << "Damage" << true << "pistol";
+    }
+    void nothingToTakeIsTold() {
+        QFETCH(int, row);
+        QFETCH(QString, caption);
+        QFETCH(bool, wholeEntry);
+        QFETCH(QString, told);
+        QVERIFY(Window().CompareWith(TestFile(QStringLiteral("table-theirs.dat"))));
+        Weapons().setCurrentIndex(Cell(row, caption));
+        QVERIFY(!(wholeEntry ? Window().TakeTheirEntry() : Window().TakeTheirCell()));
+        QCOMPARE(FQuestions->Errors.size(), 1);
+        QVERIFY2(FQuestions->Errors.front().startsWith(told),
+                 qPrintable(FQuestions->Errors.front()));
+        QVERIFY(!Window().Document().Session().CanUndo());
+    }
+
+    void takingAllTheirsIsOneStepAndSavesTheExpectedBytes_data() {
+        QTest::addColumn<QString>("sortedBy");
+        QTest::newRow("file order") << "";
+        // Sorted by name, the other file's LANCE comes before this file's entries.
+        QTest::newRow("sorted") << "Weapon Name";
+    }
+    void takingAllTheirsIsOneStepAndSavesTheExpectedBytes() {
+        QFETCH(QString, sortedBy);
+        QVERIFY(Window().CompareWith(TestFile(QStringLiteral("table-theirs.dat"))));
+        if (!sortedBy.isEmpty())
+            Weapons().sortByColumn(ColumnOf(Shown(), sortedBy), Qt::AscendingOrder);
+        QTest::keyClick(&Window(), Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(Window().Save());
+        QCOMPARE(FileBytes(FPath), FileBytes(TestFile(QStringLiteral("table-takeall.expected"))));
+        QCOMPARE(Names(Shown()).size(), 6);
+        Window().Document().Undo();
+        QVERIFY(!Window().Document().Session().CanUndo());
+        QVERIFY(Window().Save());
+        QCOMPARE(FileBytes(FPath), FileBytes(TestFile(QStringLiteral("table-untouched.expected"))));
+    }
+
+    // A new user's round: the sample, compared with the modder's copy shipped beside it; one
+    // value and one new weapon taken, then saved.
+    void theSampleTakesChangesFromTheModdersCopy() {
+        const QString sample = CopyFileTo(
+            *FDir, TestFile(QStringLiteral("../../../examples/weapon.dat")), "sample.dat");
+        QVERIFY(!sample.isEmpty());
+        QVERIFY(Window().OpenFile(sample));
+        QVERIFY(Window().CompareWith(TestFile(QStringLiteral("../../../examples/weapon-mod.dat"))));
+        const int nailgun = Names(Shown()).indexOf(QStringLiteral("NAILGUN"));
+        QVERIFY(nailgun >= 0);
+        Weapons().setCurrentIndex(Cell(nailgun, kDamage));
+        QVERIFY(Window().TakeTheirCell());
+        const int staplegun = Names(Shown()).indexOf(QStringLiteral("STAPLEGUN"));
+        QVERIFY(staplegun >= 0);
+        QCOMPARE(Cell(staplegun, kDamage).data(TEntryTableModel::kStateRole).toInt(),
+                 int(TCompareState::OnlyThere));
+        Weapons().setCurrentIndex(Cell(staplegun, kDamage));
+        QVERIFY(Window().TakeTheirEntry());
+        QVERIFY(FQuestions->Errors.isEmpty());
+        QVERIFY(Window().Save());
+        QCOMPARE(FileBytes(sample), FileBytes(TestFile(QStringLiteral("sample-taken.expected"))));
+    }
+
+    void anUnreadableOtherFileIsTold() {
+        QVERIFY(!Window().CompareWith(FDir->filePath(QStringLiteral("missing.dat"))));
+        QCOMPARE(FQuestions->Errors.size(), 1);
+        QVERIFY(!Window().Document().IsComparing());
+    }
+
+    void everyActionHasAShortcutAndEveryControlAName() {
+        int actions = 0;
+        for (QAction* menu : Window().menuBar()->actions())
+            for (QAction* action : menu->menu()->actions()) {
+                if (action->isSeparator())
+                    continue;
+                ++actions;
+                QVERIFY2(!action->shortcut().isEmpty(), qPrintable(action->text()));
+            }
+        QVERIFY(actions >= 16);
+        QVERIFY(!Weapons().accessibleName().isEmpty());
+        QVERIFY(!Window().View(TEntryList::GunAiming)->accessibleName().isEmpty());
+        QVERIFY(!Window().FilterBox()->accessibleName().isEmpty());
+        QTest::keyClick(&Window(), Qt::Key_F, Qt::ControlModifier);
+        QCOMPARE(QApplication::focusWidget(), Window().FilterBox());
+    }
+};
+
+QTEST_MAIN(TTableWindowTest)
+#include "TableWindowTest.moc"
