@@ -37,20 +37,31 @@ void WriteText(TRun& Run, const std::string& Text, const std::string& Out) {
     }
 }
 
-void Export(TRun& Run, const std::string& Path, const std::string& Format, const std::string& Out) {
+struct TExportArgs {
+    std::string Format = "csv", Out;
+    bool Bom = false, NoBom = false;
+};
+
+void Export(TRun& Run, const std::string& Path, const TExportArgs& Args) {
     const LineList lines = LoadDocument(Path);
-    if (Format == "csv" && Out.empty())
-        ExportCsv(lines, Run.Out);
+    // A file is for spreadsheets, which read UTF-8 only with the mark; a pipe is for
+    // programs, which take the mark for text.
+    const bool bom = Args.Bom || (!Args.Out.empty() && !Args.NoBom);
+    if (Args.Format == "csv" && Args.Out.empty())
+        ExportCsv(lines, Run.Out, bom);
     else
-        WriteText(Run, Format == "json" ? ExportJson(lines) : ExportCsv(lines), Out);
+        WriteText(Run, Args.Format == "json" ? ExportJson(lines) : ExportCsv(lines, bom), Args.Out);
 }
 
 void Import(TRun& Run, const std::string& Path, const std::string& Table, const std::string& Out) {
-    (void)Run;
     LineList lines = LoadDocument(Path);
     const std::string text = ReadText(Table);
+    const TImportResult result = ImportTable(lines, text);
+    if (result.Kept > 0)
+        Run.Err << "kvw: kept the stored text of " << result.Kept
+                << " value(s) that differ in number format only (such as 25 for 25.0)\n";
     // Nothing to change leaves the file alone, line breaks included.
-    if (ImportTable(lines, text) == 0 && Out.empty())
+    if (result.Changed == 0 && Out.empty())
         return;
     SaveDocument(lines, Path, Out);
 }
@@ -58,17 +69,25 @@ void Import(TRun& Run, const std::string& Path, const std::string& Table, const 
 
 void AddTableCommands(CLI::App& App, TRun& Run) {
     struct TArgs {
-        std::string File, Table, Out, Format = "csv";
+        std::string File, Table, Out;
+        TExportArgs Export;
     };
     auto args = std::make_shared<TArgs>();
     CLI::App* exporter = App.add_subcommand(
         "export", "Every entry of both lists as a table: list, line, entry, marker, each field "
                   "by meaning, extra fields. To stdout unless -o");
     exporter->add_option("FILE", args->File, "weapon file")->required();
-    exporter->add_option("--format", args->Format, "csv (the default) or json")
+    exporter->add_option("--format", args->Export.Format, "csv (the default) or json")
         ->check(CLI::IsMember({"csv", "json"}));
-    exporter->add_option("-o,--output", args->Out, "write the table here");
-    exporter->callback([&Run, args] { Export(Run, args->File, args->Format, args->Out); });
+    exporter->add_option("-o,--output", args->Export.Out, "write the table here");
+    CLI::Option* bom = exporter->add_flag(
+        "--bom", args->Export.Bom,
+        "start CSV with a UTF-8 byte-order mark, as it does with -o, on stdout too");
+    exporter
+        ->add_flag("--no-bom", args->Export.NoBom,
+                   "no byte-order mark in a CSV file written with -o (stdout has none)")
+        ->excludes(bom);
+    exporter->callback([&Run, args] { Export(Run, args->File, args->Export); });
 
     CLI::App* importer = App.add_subcommand(
         "import", "Apply a table made by export (CSV or JSON, \"-\" for stdin): only fields whose "

@@ -9,6 +9,9 @@
 // a NUL, quotes inside doubled; records end with CR LF.
 using TCsvRecord = std::vector<std::string>;
 
+// What spreadsheets look for at the start of a file to read it as UTF-8.
+inline constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+
 void AppendCsvCell(std::string& Text, std::string_view Cell);
 void AppendCsvRecord(std::string& Text, const TCsvRecord& Cells);
 

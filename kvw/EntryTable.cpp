@@ -1,5 +1,6 @@
 #include "EntryTable.h"
 
+#include "CellCoercion.h"
 #include "Csv.h"
 #include "Document.h"
 #include "FieldEdit.h"
@@ -165,9 +166,33 @@ std::vector<TTableRow> RowsOfJson(std::string_view Table) {
     return rows;
 }
 
-// The row's line with the row's differing values written; throws EKvw.
+// The extra fields as the table gives them, with the stored bytes of each field that
+// differs by number formatting only; nullopt when any other field differs.
+std::optional<std::string> ExtraKept(const std::vector<std::string>& Stored, std::string_view Given,
+                                     int& Kept) {
+    std::vector<std::string> given;
+    for (std::size_t at = 0; at <= Given.size() && !Given.empty();) {
+        const std::size_t end = std::min(Given.find(' ', at), Given.size());
+        given.emplace_back(Given.substr(at, end - at));
+        at = end + 1;
+    }
+    if (given.size() != Stored.size())
+        return std::nullopt;
+    int kept = 0;
+    for (std::size_t i = 0; i < given.size(); ++i)
+        if (given[i] != Stored[i]) {
+            if (!SameNumber(Stored[i], given[i]))
+                return std::nullopt;
+            ++kept;
+        }
+    Kept += kept;
+    return JoinExtra(Stored);
+}
+
+// The row's line with the row's differing values written; throws EKvw. Values whose only
+// change is number formatting keep their bytes and are counted in Kept.
 std::string ApplyRow(const LineList& Lines, const std::vector<std::optional<TEntryRow>>& Entries,
-                     const TTableRow& Row) {
+                     const TTableRow& Row, int& Kept) {
     const std::string where = "row " + std::to_string(Row.Number);
     const auto list = EntryListByName(Row.List);
     if (!list)
@@ -176,35 +201,60 @@ std::string ApplyRow(const LineList& Lines, const std::vector<std::optional<TEnt
         throw EKvw(where + ": no line " + std::to_string(Row.Line));
     const int index = static_cast<int>(Row.Line - 1);
     const auto& entry = Entries[static_cast<std::size_t>(index)];
+    // The entry as the file names it: the table's cell may be the one that was converted.
+    const auto cellName = [&](std::string_view Column) {
+        return where + ", entry " + Quote(Utf8From1252(entry ? entry->Name : Row.Entry)) +
+               ", column " + std::string(Column);
+    };
+    if (entry && entry->List == *list && entry->Name != Row.Entry)
+        if (const std::string problem =
+                CoercionProblem(TFieldRef{F::Name, 0}, *list, entry->Name, Row.Entry);
+            !problem.empty())
+            throw EKvw(cellName(kEntryColumn) + ": " + problem);
     if (!entry || entry->List != *list || entry->Name != Row.Entry)
         throw EKvw(where + ": line " + std::to_string(Row.Line) + " is not the " + Row.List +
                    " entry " + Quote(Row.Entry));
 
     const std::string& line = Lines.Get(index);
     const TRecordLayout& layout = EntryLayout(*list, line);
+    int kept = 0;
+    std::vector<std::pair<TFieldRef, std::string>> changed;
+    for (const auto& [ref, cell] : Row.Cells) {
+        const std::string value = TypedValue(ref, cell);
+        const std::string now = ReadField(line, layout, ref).value_or("");
+        if (value == now)
+            continue;
+        if (const std::string problem = CoercionProblem(ref, *list, now, value); !problem.empty())
+            throw EKvw(cellName(FieldRefName(ref)) + ": " + problem);
+        if (IsReformattedNumber(ref, now, value)) {
+            ++kept;
+            continue;
+        }
+        changed.emplace_back(ref, value);
+    }
     const TRecordLayout* target = &layout;
-    for (const auto& [ref, value] : Row.Cells)
+    for (const auto& [ref, value] : changed)
         if (*list == TEntryList::Weapon && ref.Meaning == F::FireType && !value.empty())
             target = &WeaponLayoutFor(value);
 
     std::vector<TFieldEdit> edits;
-    for (const auto& [ref, cell] : Row.Cells) {
-        const std::string value = TypedValue(ref, cell);
-        const std::string now = ReadField(line, layout, ref).value_or("");
+    for (const auto& [ref, value] : changed) {
         const bool carried = !ref.Meaning || target->FieldNumber(*ref.Meaning) != 0;
-        if (value == now || (!carried && value.empty()))
+        if (!carried && value.empty())
             continue;
         if (!carried)
             throw EKvw(where + ": the " + std::string(LayoutName(target->Kind)) +
                        " layout has no field " + FieldRefName(ref));
         const std::string problem = ValueProblem(ref, *target, value);
         if (!problem.empty())
-            throw EKvw(where + ", " + FieldRefName(ref) + ": " + problem);
+            throw EKvw(cellName(FieldRefName(ref)) + ": " + problem);
         edits.push_back({ref, value});
     }
-    if (Row.Extra && *Row.Extra != JoinExtra(ExtraFields(line, layout)))
+    if (Row.Extra && *Row.Extra != JoinExtra(ExtraFields(line, layout)) &&
+        !ExtraKept(ExtraFields(line, layout), *Row.Extra, kept))
         throw EKvw(where + ": the fields beyond the layout cannot be changed by a table; "
                            "use set with their numbers");
+    Kept += kept;
     if (edits.empty())
         return line;
     RequireRecomposedValues(line, *target, edits, where);
@@ -216,14 +266,14 @@ std::string ApplyRow(const LineList& Lines, const std::vector<std::optional<TEnt
 }
 } // namespace
 
-std::string ExportCsv(const LineList& Lines) {
+std::string ExportCsv(const LineList& Lines, bool Bom) {
     std::ostringstream out;
-    ExportCsv(Lines, out);
+    ExportCsv(Lines, out, Bom);
     return std::move(out).str();
 }
 
-void ExportCsv(const LineList& Lines, std::ostream& Out) {
-    std::string text;
+void ExportCsv(const LineList& Lines, std::ostream& Out, bool Bom) {
+    std::string text(Bom ? kUtf8Bom : std::string_view());
     AppendCsvCell(text, kListColumn);
     text += ',';
     AppendCsvCell(text, kLineColumn);
@@ -295,7 +345,10 @@ std::string ExportJson(const LineList& Lines) {
     return table.dump(1) + "\n";
 }
 
-int ImportTable(LineList& Lines, std::string_view Table) {
+TImportResult ImportTable(LineList& Lines, std::string_view Table) {
+    // Excel's "CSV UTF-8", Notepad and our own -o files start with a byte-order mark.
+    if (Table.substr(0, 3) == kUtf8Bom)
+        Table.remove_prefix(3);
     const std::size_t first = Table.find_first_not_of(" \t\r\n");
     const std::vector<TTableRow> rows = first != std::string_view::npos && Table[first] == '['
                                             ? RowsOfJson(Table)
@@ -304,20 +357,20 @@ int ImportTable(LineList& Lines, std::string_view Table) {
     for (auto& row : ListAllEntries(Lines))
         entries[static_cast<std::size_t>(row.Line)] = row;
 
+    TImportResult result;
     std::map<int, std::pair<int, std::string>> written; // line -> row, new text
     for (const TTableRow& row : rows) {
-        std::string text = ApplyRow(Lines, entries, row);
+        std::string text = ApplyRow(Lines, entries, row, result.Kept);
         const int index = static_cast<int>(row.Line - 1);
         const auto [at, fresh] = written.emplace(index, std::pair(row.Number, std::move(text)));
         if (!fresh)
             throw EKvw("row " + std::to_string(row.Number) + ": line " + std::to_string(row.Line) +
                        " is in row " + std::to_string(at->second.first) + " already");
     }
-    int changed = 0;
     for (auto& [index, change] : written)
         if (Lines.Get(index) != change.second) {
             Lines.Put(index, std::move(change.second));
-            ++changed;
+            ++result.Changed;
         }
-    return changed;
+    return result;
 }

@@ -11,11 +11,20 @@
 // fields beyond the layout, blank-separated, under "extra". Text is UTF-8, each byte read
 // as its Windows-1252 character.
 
-std::string ExportCsv(const LineList& Lines);
-void ExportCsv(const LineList& Lines, std::ostream& Out);
+// CSV starts with a UTF-8 byte-order mark when Bom is set.
+std::string ExportCsv(const LineList& Lines, bool Bom = false);
+void ExportCsv(const LineList& Lines, std::ostream& Out, bool Bom = false);
 std::string ExportJson(const LineList& Lines);
 
-// Applies a table in either form (JSON when it starts with "["): only the fields whose
-// values differ change, with the rules of `set`. Returns how many lines changed; throws
-// EKvw, with Lines untouched, for a table that does not fit the file.
-int ImportTable(LineList& Lines, std::string_view Table);
+struct TImportResult {
+    int Changed = 0; // lines
+    int Kept = 0;    // values that differ by number formatting only, kept as stored
+};
+
+// Applies a table in either form (JSON when it starts with "["), with or without a UTF-8
+// byte-order mark: only the fields whose values differ change, with the rules of `set`.
+// A value a spreadsheet has converted (flags read as a number, text decoded twice, a
+// marker re-encoded, a name turned into a number) is refused; one that differs from the
+// stored by number formatting only keeps its stored bytes. Throws EKvw, with Lines
+// untouched, for a table that does not fit the file.
+TImportResult ImportTable(LineList& Lines, std::string_view Table);

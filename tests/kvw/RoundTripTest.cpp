@@ -189,7 +189,7 @@ TEST(RoundTrip, UntouchedTablesChangeNothing) {
         const LineList file = maker.File();
         for (const std::string& table : {ExportCsv(file), ExportJson(file)}) {
             LineList imported = file;
-            EXPECT_EQ(ImportTable(imported, table), 0) << table;
+            EXPECT_EQ(ImportTable(imported, table).Changed, 0) << table;
             EXPECT_EQ(imported.Lines(), file.Lines());
         }
         EXPECT_TRUE(DiffLineLists(file, file).Empty());
