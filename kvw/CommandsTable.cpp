@@ -2,6 +2,7 @@
 #include "EntryTable.h"
 #include "Errors.h"
 #include "FileAccess.h"
+#include "Xlsx.h"
 
 #include <iostream>
 #include <iterator>
@@ -43,7 +44,16 @@ struct TExportArgs {
 };
 
 void Export(TRun& Run, const std::string& Path, const TExportArgs& Args) {
+    if (Args.Format == "xlsx" && Args.Out.empty())
+        throw EKvw("xlsx is written to a file: give one with -o");
     const LineList lines = LoadDocument(Path);
+    if (Args.Format == "xlsx") {
+        TXlsxWriter writer(TableHeader());
+        VisitTableRows(lines,
+                       [&writer](const std::vector<std::string>& Cells) { writer.AddRow(Cells); });
+        writer.Save(Args.Out);
+        return;
+    }
     // A file is for spreadsheets, which read UTF-8 only with the mark; a pipe is for
     // programs, which take the mark for text.
     const bool bom = Args.Bom || (!Args.Out.empty() && !Args.NoBom);
@@ -77,8 +87,10 @@ void AddTableCommands(CLI::App& App, TRun& Run) {
         "export", "Every entry of both lists as a table: list, line, entry, marker, each field "
                   "by meaning, extra fields. To stdout unless -o");
     exporter->add_option("FILE", args->File, "weapon file")->required();
-    exporter->add_option("--format", args->Export.Format, "csv (the default) or json")
-        ->check(CLI::IsMember({"csv", "json"}));
+    exporter
+        ->add_option("--format", args->Export.Format,
+                     "csv (the default), json or xlsx (every cell text; needs -o)")
+        ->check(CLI::IsMember({"csv", "json", "xlsx"}));
     exporter->add_option("-o,--output", args->Export.Out, "write the table here");
     CLI::Option* bom = exporter->add_flag(
         "--bom", args->Export.Bom,
@@ -90,8 +102,9 @@ void AddTableCommands(CLI::App& App, TRun& Run) {
     exporter->callback([&Run, args] { Export(Run, args->File, args->Export); });
 
     CLI::App* importer = App.add_subcommand(
-        "import", "Apply a table made by export (CSV or JSON, \"-\" for stdin): only fields whose "
-                  "values differ change. Saves over FILE unless -o");
+        "import",
+        "Apply a table made by export (CSV, JSON or xlsx, \"-\" for stdin): only fields whose "
+        "values differ change. Saves over FILE unless -o");
     importer->add_option("FILE", args->File, "weapon file")->required();
     importer->add_option("TABLE", args->Table, "the table")->required();
     importer->add_option("-o,--output", args->Out, "write the result here instead");

@@ -6,6 +6,7 @@
 #include "FieldEdit.h"
 #include "LineFields.h"
 #include "Text1252.h"
+#include "Xlsx.h"
 
 #include <nlohmann/json.hpp>
 
@@ -71,8 +72,7 @@ struct TTableRow {
     std::optional<std::string> Extra;
 };
 
-std::vector<TTableRow> RowsOfCsv(std::string_view Table) {
-    const std::vector<TCsvRecord> records = ParseCsv(Table);
+std::vector<TTableRow> RowsOfRecords(const std::vector<TCsvRecord>& records) {
     if (records.empty())
         throw EKvw("bad table: no header");
     const TCsvRecord& header = records.front();
@@ -266,6 +266,33 @@ std::string ApplyRow(const LineList& Lines, const std::vector<std::optional<TEnt
 }
 } // namespace
 
+std::vector<std::string> TableHeader() {
+    std::vector<std::string> header{kListColumn, kLineColumn, kEntryColumn, "marker"};
+    for (int m = 0; m < kMeaningCount; ++m)
+        header.emplace_back(FieldName(static_cast<F>(m)));
+    header.push_back(kExtraColumn);
+    return header;
+}
+
+void VisitTableRows(const LineList& Lines,
+                    const std::function<void(const std::vector<std::string>&)>& Visit) {
+    std::vector<std::string> cells;
+    for (const TEntryRow& row : ListAllEntries(Lines)) {
+        const std::string& line = Lines.Get(row.Line);
+        const TRecordLayout& layout = EntryLayout(row.List, line);
+        const TLineFields fields(line);
+        cells.clear();
+        cells.emplace_back(EntryListName(row.List));
+        cells.push_back(std::to_string(row.Line + 1));
+        cells.push_back(Utf8From1252(row.Name));
+        cells.push_back(Utf8From1252(fields.FieldView(1)));
+        for (const int number : ColumnNumbers(layout.Kind))
+            cells.push_back(number != 0 ? Utf8From1252(fields.FieldView(number)) : std::string());
+        cells.push_back(Utf8From1252(JoinExtra(ExtraFields(line, layout))));
+        Visit(cells);
+    }
+}
+
 std::string ExportCsv(const LineList& Lines, bool Bom) {
     std::ostringstream out;
     ExportCsv(Lines, out, Bom);
@@ -350,9 +377,10 @@ TImportResult ImportTable(LineList& Lines, std::string_view Table) {
     if (Table.substr(0, 3) == kUtf8Bom)
         Table.remove_prefix(3);
     const std::size_t first = Table.find_first_not_of(" \t\r\n");
-    const std::vector<TTableRow> rows = first != std::string_view::npos && Table[first] == '['
+    const std::vector<TTableRow> rows = IsXlsx(Table) ? RowsOfRecords(ReadXlsx(Table))
+                                        : first != std::string_view::npos && Table[first] == '['
                                             ? RowsOfJson(Table)
-                                            : RowsOfCsv(Table);
+                                            : RowsOfRecords(ParseCsv(Table));
     std::vector<std::optional<TEntryRow>> entries(static_cast<std::size_t>(Lines.Count()));
     for (auto& row : ListAllEntries(Lines))
         entries[static_cast<std::size_t>(row.Line)] = row;
