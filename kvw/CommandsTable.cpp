@@ -6,6 +6,7 @@
 
 #include <iostream>
 #include <iterator>
+#include <sstream>
 
 namespace {
 std::string ReadText(const std::string& Path) {
@@ -46,10 +47,11 @@ struct TExportArgs {
 void Export(TRun& Run, const std::string& Path, const TExportArgs& Args) {
     if (Args.Format == "xlsx" && Args.Out.empty())
         throw EKvw("xlsx is written to a file: give one with -o");
-    const LineList lines = LoadDocument(Path);
+    // The file streams through: any size costs its entries' names, not its lines.
+    const TEntrySource entries = EntriesOfFile(Path);
     if (Args.Format == "xlsx") {
         TXlsxWriter writer(TableHeader());
-        VisitTableRows(lines,
+        VisitTableRows(entries,
                        [&writer](const std::vector<std::string>& Cells) { writer.AddRow(Cells); });
         writer.Save(Args.Out);
         return;
@@ -57,10 +59,19 @@ void Export(TRun& Run, const std::string& Path, const TExportArgs& Args) {
     // A file is for spreadsheets, which read UTF-8 only with the mark; a pipe is for
     // programs, which take the mark for text.
     const bool bom = Args.Bom || (!Args.Out.empty() && !Args.NoBom);
-    if (Args.Format == "csv" && Args.Out.empty())
-        ExportCsv(lines, Run.Out, bom);
+    if (Args.Out.empty()) {
+        if (Args.Format == "json")
+            ExportJson(entries, Run.Out);
+        else
+            ExportCsv(entries, Run.Out, bom);
+        return;
+    }
+    std::ostringstream table;
+    if (Args.Format == "json")
+        ExportJson(entries, table);
     else
-        WriteText(Run, Args.Format == "json" ? ExportJson(lines) : ExportCsv(lines, bom), Args.Out);
+        ExportCsv(entries, table, bom);
+    WriteText(Run, std::move(table).str(), Args.Out);
 }
 
 void Import(TRun& Run, const std::string& Path, const std::string& Table, const std::string& Out) {

@@ -5,53 +5,22 @@
 #include "Document.h"
 #include "FieldEdit.h"
 #include "LineFields.h"
+#include "TableColumns.h"
 #include "Text1252.h"
 #include "Xlsx.h"
 
 #include <nlohmann/json.hpp>
 
-#include <array>
 #include <map>
-#include <sstream>
 
 namespace {
 using F = TRecordField;
-constexpr int kMeaningCount = static_cast<int>(F::Count_);
-const std::string kListColumn = "list";
-const std::string kLineColumn = "line";
-const std::string kEntryColumn = "entry";
-const std::string kExtraColumn = "extra";
-
-// Field number of each meaning in each layout, 0 where it has none.
-using TColumnNumbers = std::array<int, kMeaningCount>;
-const TColumnNumbers& ColumnNumbers(TLayoutKind Kind) {
-    static const auto numbers = [] {
-        std::array<TColumnNumbers, 4> all{};
-        for (const TLayoutKind kind : {TLayoutKind::Melee, TLayoutKind::Projectile,
-                                       TLayoutKind::General, TLayoutKind::GunAiming})
-            for (int m = 0; m < kMeaningCount; ++m)
-                all[static_cast<std::size_t>(kind)][static_cast<std::size_t>(m)] =
-                    LayoutOf(kind).FieldNumber(static_cast<F>(m));
-        return all;
-    }();
-    return numbers[static_cast<std::size_t>(Kind)];
-}
 
 std::string JoinExtra(const std::vector<std::string>& Extra) {
     std::string text;
     for (const auto& field : Extra)
         text += (text.empty() ? "" : " ") + field;
     return text;
-}
-
-// Bytes as a CSV cell of UTF-8 text; plain ASCII needs no conversion.
-void AppendBytesCell(std::string& Text, std::string_view Bytes) {
-    for (const char c : Bytes)
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            AppendCsvCell(Text, Utf8From1252(Bytes));
-            return;
-        }
-    AppendCsvCell(Text, Bytes);
 }
 
 // A table's text back to the file's bytes.
@@ -265,112 +234,6 @@ std::string ApplyRow(const LineList& Lines, const std::vector<std::optional<TEnt
     }
 }
 } // namespace
-
-std::vector<std::string> TableHeader() {
-    std::vector<std::string> header{kListColumn, kLineColumn, kEntryColumn, "marker"};
-    for (int m = 0; m < kMeaningCount; ++m)
-        header.emplace_back(FieldName(static_cast<F>(m)));
-    header.push_back(kExtraColumn);
-    return header;
-}
-
-void VisitTableRows(const LineList& Lines,
-                    const std::function<void(const std::vector<std::string>&)>& Visit) {
-    std::vector<std::string> cells;
-    for (const TEntryRow& row : ListAllEntries(Lines)) {
-        const std::string& line = Lines.Get(row.Line);
-        const TRecordLayout& layout = EntryLayout(row.List, line);
-        const TLineFields fields(line);
-        cells.clear();
-        cells.emplace_back(EntryListName(row.List));
-        cells.push_back(std::to_string(row.Line + 1));
-        cells.push_back(Utf8From1252(row.Name));
-        cells.push_back(Utf8From1252(fields.FieldView(1)));
-        for (const int number : ColumnNumbers(layout.Kind))
-            cells.push_back(number != 0 ? Utf8From1252(fields.FieldView(number)) : std::string());
-        cells.push_back(Utf8From1252(JoinExtra(ExtraFields(line, layout))));
-        Visit(cells);
-    }
-}
-
-std::string ExportCsv(const LineList& Lines, bool Bom) {
-    std::ostringstream out;
-    ExportCsv(Lines, out, Bom);
-    return std::move(out).str();
-}
-
-void ExportCsv(const LineList& Lines, std::ostream& Out, bool Bom) {
-    std::string text(Bom ? kUtf8Bom : std::string_view());
-    AppendCsvCell(text, kListColumn);
-    text += ',';
-    AppendCsvCell(text, kLineColumn);
-    text += ',';
-    AppendCsvCell(text, kEntryColumn);
-    text += ",marker";
-    for (int m = 0; m < kMeaningCount; ++m) {
-        text += ',';
-        text += FieldName(static_cast<F>(m));
-    }
-    text += ',';
-    text += kExtraColumn;
-    text += "\r\n";
-    std::string extra;
-    for (const TEntryRow& row : ListAllEntries(Lines)) {
-        const std::string& line = Lines.Get(row.Line);
-        const TRecordLayout& layout = EntryLayout(row.List, line);
-        const TColumnNumbers& numbers = ColumnNumbers(layout.Kind);
-        const TLineFields fields(line);
-        text += EntryListName(row.List);
-        text += ',';
-        text += std::to_string(row.Line + 1);
-        text += ',';
-        AppendBytesCell(text, row.Name);
-        text += ',';
-        AppendBytesCell(text, fields.FieldView(1));
-        for (const int number : numbers) {
-            text += ',';
-            if (number != 0)
-                AppendBytesCell(text, fields.FieldView(number));
-        }
-        text += ',';
-        extra.clear();
-        for (int number = layout.FieldCount() + 1; number <= fields.Count(); ++number) {
-            if (number > layout.FieldCount() + 1)
-                extra += ' ';
-            extra += fields.FieldView(number);
-        }
-        AppendBytesCell(text, extra);
-        text += "\r\n";
-        if (text.size() > (1 << 16)) {
-            Out.write(text.data(), static_cast<std::streamsize>(text.size()));
-            text.clear();
-        }
-    }
-    Out.write(text.data(), static_cast<std::streamsize>(text.size()));
-}
-
-std::string ExportJson(const LineList& Lines) {
-    nlohmann::ordered_json table = nlohmann::ordered_json::array();
-    for (const TEntryRow& row : ListAllEntries(Lines)) {
-        const std::string& line = Lines.Get(row.Line);
-        const TRecordLayout& layout = EntryLayout(row.List, line);
-        const TLineFields fields(line);
-        nlohmann::ordered_json values;
-        values["marker"] = Utf8From1252(fields.FieldView(1));
-        for (std::size_t i = 0; i < layout.Fields.size(); ++i)
-            values[std::string(FieldName(layout.Fields[i]))] =
-                Utf8From1252(fields.FieldView(static_cast<int>(i) + 2));
-        nlohmann::ordered_json extra = nlohmann::ordered_json::array();
-        for (const auto& field : ExtraFields(line, layout))
-            extra.push_back(Utf8From1252(field));
-        table.push_back({{kListColumn, EntryListName(row.List)},
-                         {kLineColumn, row.Line + 1},
-                         {kEntryColumn, Utf8From1252(row.Name)},
-                         {"fields", std::move(values)},
-                         {kExtraColumn, std::move(extra)}});
-    }
-    return table.dump(1) + "\n";
-}
 
 TImportResult ImportTable(LineList& Lines, std::string_view Table) {
     // Excel's "CSV UTF-8", Notepad and our own -o files start with a byte-order mark.

@@ -1,27 +1,11 @@
 #pragma once
 
 #include "LineList.h"
+#include "TableExport.h"
 
-#include <functional>
-#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
-
-// Every entry of both lists as a table, one row per entry: its list, line (from 1) and
-// name as listed, then its fields by meaning (empty where the layout has none) and the
-// fields beyond the layout, blank-separated, under "extra". Text is UTF-8, each byte read
-// as its Windows-1252 character.
-
-// CSV starts with a UTF-8 byte-order mark when Bom is set.
-std::string ExportCsv(const LineList& Lines, bool Bom = false);
-void ExportCsv(const LineList& Lines, std::ostream& Out, bool Bom = false);
-std::string ExportJson(const LineList& Lines);
-
-// The same table as cells of UTF-8 text, for other forms: the header, then each row.
-std::vector<std::string> TableHeader();
-void VisitTableRows(const LineList& Lines,
-                    const std::function<void(const std::vector<std::string>&)>& Visit);
 
 struct TImportResult {
     int Changed = 0; // lines

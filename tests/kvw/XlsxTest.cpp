@@ -71,7 +71,7 @@ TEST_P(XlsxTable, ExportedAndImportedChangesNothing) {
     const std::string before = lines.Text();
     const std::string path = (dir / "table.xlsx").string();
     TXlsxWriter writer(TableHeader());
-    VisitTableRows(lines,
+    VisitTableRows(EntriesOf(lines),
                    [&writer](const std::vector<std::string>& Cells) { writer.AddRow(Cells); });
     writer.Save(path);
     const std::string workbook = ReadBytes(path);
@@ -83,7 +83,7 @@ TEST_P(XlsxTable, ExportedAndImportedChangesNothing) {
 
     // Every row read back as written, the header first.
     std::vector<TCsvRecord> written{TableHeader()};
-    VisitTableRows(lines,
+    VisitTableRows(EntriesOf(lines),
                    [&written](const std::vector<std::string>& Cells) { written.push_back(Cells); });
     EXPECT_EQ(ReadXlsx(workbook), written);
 
