@@ -2,11 +2,12 @@
 #include "EntryTable.h"
 #include "Errors.h"
 #include "FileAccess.h"
+#include "ScratchSave.h"
 #include "Xlsx.h"
 
+#include <fstream>
 #include <iostream>
 #include <iterator>
-#include <sstream>
 
 namespace {
 std::string ReadText(const std::string& Path) {
@@ -21,24 +22,6 @@ std::string ReadText(const std::string& Path) {
     return text;
 }
 
-void WriteText(TRun& Run, const std::string& Text, const std::string& Out) {
-    if (Out.empty()) {
-        Run.Out.write(Text.data(), static_cast<std::streamsize>(Text.size()));
-        return;
-    }
-    bool given = false;
-    try {
-        ReplaceFileContents(Out, [&]() -> std::string_view {
-            if (given)
-                return {};
-            given = true;
-            return Text;
-        });
-    } catch (const EFCreateError& error) {
-        throw EKvw(error.what());
-    }
-}
-
 struct TExportArgs {
     std::string Format = "csv", Out;
     bool Bom = false, NoBom = false;
@@ -50,10 +33,13 @@ void Export(TRun& Run, const std::string& Path, const TExportArgs& Args) {
     // The file streams through: any size costs its entries' names, not its lines.
     const TEntrySource entries = EntriesOfFile(Path);
     if (Args.Format == "xlsx") {
-        TXlsxWriter writer(TableHeader());
-        VisitTableRows(entries,
-                       [&writer](const std::vector<std::string>& Cells) { writer.AddRow(Cells); });
-        writer.Save(Args.Out);
+        SaveThroughScratch(Args.Out, [&entries](const std::string& Scratch) {
+            TXlsxWriter writer(Scratch, TableHeader());
+            VisitTableRows(entries, [&writer](const std::vector<std::string>& Cells) {
+                writer.AddRow(Cells);
+            });
+            writer.Finish();
+        });
         return;
     }
     // A file is for spreadsheets, which read UTF-8 only with the mark; a pipe is for
@@ -66,12 +52,17 @@ void Export(TRun& Run, const std::string& Path, const TExportArgs& Args) {
             ExportCsv(entries, Run.Out, bom);
         return;
     }
-    std::ostringstream table;
-    if (Args.Format == "json")
-        ExportJson(entries, table);
-    else
-        ExportCsv(entries, table, bom);
-    WriteText(Run, std::move(table).str(), Args.Out);
+    // To a file through a scratch file: written as made, saved safely.
+    SaveThroughScratch(Args.Out, [&](const std::string& Scratch) {
+        std::ofstream out(Scratch, std::ios::binary);
+        if (Args.Format == "json")
+            ExportJson(entries, out);
+        else
+            ExportCsv(entries, out, bom);
+        out.close();
+        if (!out)
+            throw EKvw("cannot write the table to " + Scratch);
+    });
 }
 
 void Import(TRun& Run, const std::string& Path, const std::string& Table, const std::string& Out) {

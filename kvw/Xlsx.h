@@ -24,14 +24,15 @@ std::vector<TCsvRecord> ReadXlsx(std::string_view Bytes);
 // Writes the rows, the header first, each cell as text; the header row stays in view.
 class TXlsxWriter {
 public:
-    explicit TXlsxWriter(const std::vector<std::string>& Header);
+    // Path is a plain local path, such as a scratch file's (see ScratchSave.h).
+    TXlsxWriter(const std::string& Path, const std::vector<std::string>& Header);
     ~TXlsxWriter();
     TXlsxWriter(const TXlsxWriter&) = delete;
     TXlsxWriter& operator=(const TXlsxWriter&) = delete;
 
     void AddRow(const std::vector<std::string>& Cells);
-    // Finishes the workbook and writes it to Path with the core's safe save. Throws EKvw.
-    void Save(const std::string& Path);
+    // Finishes the workbook. Throws EKvw.
+    void Finish();
 
 private:
     struct TImpl;

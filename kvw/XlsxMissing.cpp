@@ -18,7 +18,7 @@ std::vector<TCsvRecord> ReadXlsx(std::string_view) {
     Unavailable();
 }
 
-TXlsxWriter::TXlsxWriter(const std::vector<std::string>&) {
+TXlsxWriter::TXlsxWriter(const std::string&, const std::vector<std::string>&) {
     Unavailable();
 }
 
@@ -28,6 +28,6 @@ void TXlsxWriter::AddRow(const std::vector<std::string>&) {
     Unavailable();
 }
 
-void TXlsxWriter::Save(const std::string&) {
+void TXlsxWriter::Finish() {
     Unavailable();
 }

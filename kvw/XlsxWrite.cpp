@@ -1,18 +1,11 @@
 #include "Document.h"
-#include "Errors.h"
-#include "FileAccess.h"
 #include "Xlsx.h"
 
 #include <xlsxwriter.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <random>
 
 namespace {
-namespace fs = std::filesystem;
-
 // Wide enough for what the column usually holds, at least its header.
 double ColumnWidth(const std::string& Header) {
     if (Header == "entry" || Header == "name")
@@ -24,12 +17,6 @@ double ColumnWidth(const std::string& Header) {
     return std::max<double>(8, static_cast<double>(Header.size()) + 2);
 }
 
-fs::path ScratchPath() {
-    std::random_device seed;
-    return fs::temp_directory_path() /
-           ("kvw-" + std::to_string(seed()) + std::to_string(seed()) + ".xlsx");
-}
-
 void Require(lxw_error Error, const char* What) {
     if (Error != LXW_NO_ERROR)
         throw EKvw(std::string("xlsx: ") + What + ": " + lxw_strerror(Error));
@@ -37,7 +24,6 @@ void Require(lxw_error Error, const char* What) {
 } // namespace
 
 struct TXlsxWriter::TImpl {
-    fs::path Scratch = ScratchPath();
     lxw_workbook* Book = nullptr;
     lxw_worksheet* Sheet = nullptr;
     lxw_format* Text = nullptr;
@@ -48,13 +34,13 @@ bool XlsxAvailable() {
     return true;
 }
 
-TXlsxWriter::TXlsxWriter(const std::vector<std::string>& Header)
+TXlsxWriter::TXlsxWriter(const std::string& Path, const std::vector<std::string>& Header)
     : FImpl(std::make_unique<TImpl>()) {
     // Rows go to a temporary file as they come: memory stays bounded for any number.
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
     options.use_zip64 = LXW_TRUE;
-    FImpl->Book = workbook_new_opt(FImpl->Scratch.string().c_str(), &options);
+    FImpl->Book = workbook_new_opt(Path.c_str(), &options);
     if (!FImpl->Book)
         throw EKvw("xlsx: cannot start a workbook");
     FImpl->Sheet = workbook_add_worksheet(FImpl->Book, "entries");
@@ -73,8 +59,6 @@ TXlsxWriter::TXlsxWriter(const std::vector<std::string>& Header)
 TXlsxWriter::~TXlsxWriter() {
     if (FImpl->Book)
         workbook_close(FImpl->Book);
-    std::error_code ignored;
-    fs::remove(FImpl->Scratch, ignored);
 }
 
 void TXlsxWriter::AddRow(const std::vector<std::string>& Cells) {
@@ -89,22 +73,8 @@ void TXlsxWriter::AddRow(const std::vector<std::string>& Cells) {
     ++FImpl->Row;
 }
 
-void TXlsxWriter::Save(const std::string& Path) {
+void TXlsxWriter::Finish() {
     const lxw_error closed = workbook_close(FImpl->Book);
     FImpl->Book = nullptr;
     Require(closed, "workbook");
-    std::ifstream in(FImpl->Scratch, std::ios::binary);
-    if (!in)
-        throw EKvw("xlsx: the finished workbook cannot be read back");
-    std::string piece(1 << 16, '\0');
-    try {
-        ReplaceFileContents(Path, [&]() -> std::string_view {
-            in.read(piece.data(), static_cast<std::streamsize>(piece.size()));
-            if (in.bad())
-                throw EKvw("xlsx: the finished workbook cannot be read back");
-            return {piece.data(), static_cast<std::size_t>(in.gcount())};
-        });
-    } catch (const EFCreateError& error) {
-        throw EKvw(error.what());
-    }
 }

@@ -70,10 +70,10 @@ TEST_P(XlsxTable, ExportedAndImportedChangesNothing) {
     lines.LoadFromFile((DataDir() / GetParam()).string());
     const std::string before = lines.Text();
     const std::string path = (dir / "table.xlsx").string();
-    TXlsxWriter writer(TableHeader());
+    TXlsxWriter writer(path, TableHeader());
     VisitTableRows(EntriesOf(lines),
                    [&writer](const std::vector<std::string>& Cells) { writer.AddRow(Cells); });
-    writer.Save(path);
+    writer.Finish();
     const std::string workbook = ReadBytes(path);
 
     const TImportResult result = ImportTable(lines, workbook);
