@@ -1,7 +1,6 @@
 #include "Document.h"
 
 #include "Errors.h"
-#include "SkillCodes.h"
 
 LineList LoadDocument(const std::string& Path) {
     LineList lines;
@@ -32,15 +31,6 @@ int ResolveOrFail(const LineList& Lines, TEntryList List, const std::string& Nam
         throw EKvw("no " + std::string(EntryListName(List)) + " entry " + Quote(Name) + " in " +
                    Path);
     return line;
-}
-
-std::string TypedValue(const TFieldRef& Ref, const std::string& Value) {
-    if (Ref.Meaning == TRecordField::SkillLevel) {
-        const std::string code = SkillNameToCode(Value);
-        if (!code.empty())
-            return code;
-    }
-    return Value;
 }
 
 std::string Quote(std::string_view Text) {
