@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#if KV_TEST_XLSX
 #include <zip.h>
+#endif
 
 namespace {
 using namespace kvwtest;
@@ -37,6 +39,7 @@ TEST(XlsxCells, EscapeWhatXmlCannotCarry) {
     EXPECT_EQ(CellText("_x00e9__x20AC_"), "\xC3\xA9\xE2\x82\xAC");
 }
 
+#if KV_TEST_XLSX
 std::string ZipPart(const std::string& Bytes, const char* Name) {
     zip_error_t error;
     zip_error_init(&error);
@@ -55,6 +58,8 @@ std::string ZipPart(const std::string& Bytes, const char* Name) {
     zip_discard(zip);
     return part;
 }
+
+#endif
 
 class XlsxTable : public testing::TestWithParam<const char*> {
 protected:
@@ -87,12 +92,14 @@ TEST_P(XlsxTable, ExportedAndImportedChangesNothing) {
                    [&written](const std::vector<std::string>& Cells) { written.push_back(Cells); });
     EXPECT_EQ(ReadXlsx(workbook), written);
 
+#if KV_TEST_XLSX
     const std::string sheet = ZipPart(workbook, "xl/worksheets/sheet1.xml");
     EXPECT_NE(sheet.find("state=\"frozen\""), std::string::npos) << sheet.substr(0, 600);
     EXPECT_NE(sheet.find("ySplit=\"1\""), std::string::npos);
     EXPECT_NE(sheet.find("<col "), std::string::npos) << "no column widths";
     EXPECT_NE(ZipPart(workbook, "xl/styles.xml").find("formatCode=\"@\""), std::string::npos);
     EXPECT_EQ(sheet.find(" t=\"n\""), std::string::npos) << "a cell is a number";
+#endif
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, XlsxTable,
