@@ -5,6 +5,7 @@
 #include "ScratchSave.h"
 #include "Xlsx.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -14,6 +15,11 @@ std::string ReadText(const std::string& Path) {
     if (Path == "-")
         return {std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
     std::string text;
+    // Room for the whole file at once: growing by doubling would need twice its size.
+    std::error_code unknown;
+    const auto size = std::filesystem::file_size(std::u8string(Path.begin(), Path.end()), unknown);
+    if (!unknown)
+        text.reserve(static_cast<std::size_t>(size));
     try {
         ReadFileInPieces(Path, [&text](std::string_view Piece) { text += Piece; });
     } catch (const EFOpenError& error) {

@@ -41,48 +41,31 @@ struct TTableRow {
     std::optional<std::string> Extra;
 };
 
-std::vector<TTableRow> RowsOfRecords(const std::vector<TCsvRecord>& records) {
-    if (records.empty())
-        throw EKvw("bad table: no header");
-    const TCsvRecord& header = records.front();
-    int listAt = -1, lineAt = -1, entryAt = -1, extraAt = -1;
-    std::vector<std::optional<TFieldRef>> refs(header.size());
-    for (std::size_t c = 0; c < header.size(); ++c) {
-        const std::string& name = header[c];
-        const int column = static_cast<int>(c);
-        if (name == kListColumn)
-            listAt = column;
-        else if (name == kLineColumn)
-            lineAt = column;
-        else if (name == kEntryColumn)
-            entryAt = column;
-        else if (name == kExtraColumn)
-            extraAt = column;
-        else if (const auto ref = ParseFieldRef(name); ref && (ref->Meaning || ref->Number == 1))
-            refs[c] = ref;
-        else
-            throw EKvw("bad table: unknown column " + Quote(name));
-    }
-    if (listAt < 0 || lineAt < 0 || entryAt < 0)
-        throw EKvw("bad table: the header needs the columns list, line and entry");
-
-    std::vector<TTableRow> rows;
-    for (std::size_t r = 1; r < records.size(); ++r) {
-        const TCsvRecord& record = records[r];
-        const int number = static_cast<int>(r);
-        if (record.size() == 1 && record.front().empty())
-            continue;
-        if (record.size() != header.size())
-            throw EKvw("bad table: row " + std::to_string(number) + " has " +
-                       std::to_string(record.size()) + " cells, the header " +
+// Records of a table in rows and cells (CSV, a sheet) to rows, one at a time: the first
+// record is the header.
+class TRecordRows {
+public:
+    // The row of the record numbered Number (the header is 0); nullopt for the header and
+    // for empty records.
+    std::optional<TTableRow> Take(const TCsvRecord& Record, int Number) {
+        if (!FHeader) {
+            TakeHeader(Record);
+            return std::nullopt;
+        }
+        const TCsvRecord& header = *FHeader;
+        if (Record.size() == 1 && Record.front().empty())
+            return std::nullopt;
+        if (Record.size() != header.size())
+            throw EKvw("bad table: row " + std::to_string(Number) + " has " +
+                       std::to_string(Record.size()) + " cells, the header " +
                        std::to_string(header.size()));
         TTableRow row;
-        row.Number = number;
-        row.List = record[static_cast<std::size_t>(listAt)];
-        row.Entry = BytesOf(record[static_cast<std::size_t>(entryAt)], number, kEntryColumn);
+        row.Number = Number;
+        row.List = Record[static_cast<std::size_t>(FListAt)];
+        row.Entry = BytesOf(Record[static_cast<std::size_t>(FEntryAt)], Number, kEntryColumn);
         try {
             std::size_t used = 0;
-            const std::string& line = record[static_cast<std::size_t>(lineAt)];
+            const std::string& line = Record[static_cast<std::size_t>(FLineAt)];
             row.Line = std::stoll(line, &used);
             if (used != line.size())
                 row.Line = 0;
@@ -90,14 +73,48 @@ std::vector<TTableRow> RowsOfRecords(const std::vector<TCsvRecord>& records) {
             row.Line = 0;
         }
         for (std::size_t c = 0; c < header.size(); ++c)
-            if (refs[c])
-                row.Cells.emplace_back(*refs[c], BytesOf(record[c], number, header[c]));
-        if (extraAt >= 0)
-            row.Extra = BytesOf(record[static_cast<std::size_t>(extraAt)], number, kExtraColumn);
-        rows.push_back(std::move(row));
+            if (FRefs[c])
+                row.Cells.emplace_back(*FRefs[c], BytesOf(Record[c], Number, header[c]));
+        if (FExtraAt >= 0)
+            row.Extra = BytesOf(Record[static_cast<std::size_t>(FExtraAt)], Number, kExtraColumn);
+        return row;
     }
-    return rows;
-}
+
+    // Throws EKvw when the table had no header.
+    void Finish() const {
+        if (!FHeader)
+            throw EKvw("bad table: no header");
+    }
+
+private:
+    void TakeHeader(const TCsvRecord& Header) {
+        FRefs.resize(Header.size());
+        for (std::size_t c = 0; c < Header.size(); ++c) {
+            const std::string& name = Header[c];
+            const int column = static_cast<int>(c);
+            if (name == kListColumn)
+                FListAt = column;
+            else if (name == kLineColumn)
+                FLineAt = column;
+            else if (name == kEntryColumn)
+                FEntryAt = column;
+            else if (name == kExtraColumn)
+                FExtraAt = column;
+            else if (const auto ref = ParseFieldRef(name);
+                     ref && (ref->Meaning || ref->Number == 1))
+                FRefs[c] = ref;
+            else
+                throw EKvw("bad table: unknown column " + Quote(name));
+        }
+        if (FListAt < 0 || FLineAt < 0 || FEntryAt < 0)
+            throw EKvw("bad table: the header needs the columns list, line and entry");
+        FHeader = Header;
+    }
+
+    std::optional<TCsvRecord> FHeader;
+    int FListAt = -1, FLineAt = -1, FEntryAt = -1, FExtraAt = -1;
+    std::vector<std::optional<TFieldRef>> FRefs;
+};
 
 std::vector<TTableRow> RowsOfJson(std::string_view Table) {
     using nlohmann::json;
@@ -160,8 +177,24 @@ std::optional<std::string> ExtraKept(const std::vector<std::string>& Stored, std
 
 // The row's line with the row's differing values written; throws EKvw. Values whose only
 // change is number formatting keep their bytes and are counted in Kept.
-std::string ApplyRow(const LineList& Lines, const std::vector<std::optional<TEntryRow>>& Entries,
-                     const TTableRow& Row, int& Kept) {
+// Every entry, and for each line the one it holds.
+struct TEntryIndex {
+    std::vector<TEntryRow> Entries;
+    std::vector<int> AtLine; // index into Entries, -1 for a line that is no entry
+
+    explicit TEntryIndex(const LineList& Lines)
+        : Entries(ListAllEntries(Lines)), AtLine(static_cast<std::size_t>(Lines.Count()), -1) {
+        for (std::size_t i = 0; i < Entries.size(); ++i)
+            AtLine[static_cast<std::size_t>(Entries[i].Line)] = static_cast<int>(i);
+    }
+    const TEntryRow* At(int Line) const {
+        const int at = AtLine[static_cast<std::size_t>(Line)];
+        return at < 0 ? nullptr : &Entries[static_cast<std::size_t>(at)];
+    }
+};
+
+std::string ApplyRow(const LineList& Lines, const TEntryIndex& Entries, const TTableRow& Row,
+                     int& Kept) {
     const std::string where = "row " + std::to_string(Row.Number);
     const auto list = EntryListByName(Row.List);
     if (!list)
@@ -169,7 +202,7 @@ std::string ApplyRow(const LineList& Lines, const std::vector<std::optional<TEnt
     if (Row.Line < 1 || Row.Line > Lines.Count())
         throw EKvw(where + ": no line " + std::to_string(Row.Line));
     const int index = static_cast<int>(Row.Line - 1);
-    const auto& entry = Entries[static_cast<std::size_t>(index)];
+    const TEntryRow* entry = Entries.At(index);
     // The entry as the file names it: the table's cell may be the one that was converted.
     const auto cellName = [&](std::string_view Column) {
         return where + ", entry " + Quote(Utf8From1252(entry ? entry->Name : Row.Entry)) +
@@ -235,29 +268,50 @@ TImportResult ImportTable(LineList& Lines, std::string_view Table) {
     // Excel's "CSV UTF-8", Notepad and our own -o files start with a byte-order mark.
     if (Table.substr(0, 3) == kUtf8Bom)
         Table.remove_prefix(3);
-    const std::size_t first = Table.find_first_not_of(" \t\r\n");
-    const std::vector<TTableRow> rows = IsXlsx(Table) ? RowsOfRecords(ReadXlsx(Table))
-                                        : first != std::string_view::npos && Table[first] == '['
-                                            ? RowsOfJson(Table)
-                                            : RowsOfRecords(ParseCsv(Table));
-    std::vector<std::optional<TEntryRow>> entries(static_cast<std::size_t>(Lines.Count()));
-    for (auto& row : ListAllEntries(Lines))
-        entries[static_cast<std::size_t>(row.Line)] = row;
+    const TEntryIndex entries(Lines);
 
+    // Rows are applied as they are read; only the lines that change are held.
     TImportResult result;
-    std::map<int, std::pair<int, std::string>> written; // line -> row, new text
-    for (const TTableRow& row : rows) {
-        std::string text = ApplyRow(Lines, entries, row, result.Kept);
-        const int index = static_cast<int>(row.Line - 1);
-        const auto [at, fresh] = written.emplace(index, std::pair(row.Number, std::move(text)));
-        if (!fresh)
-            throw EKvw("row " + std::to_string(row.Number) + ": line " + std::to_string(row.Line) +
-                       " is in row " + std::to_string(at->second.first) + " already");
+    std::vector<int> rowOfLine(static_cast<std::size_t>(Lines.Count()), 0);
+    std::map<int, std::string> changes;
+    const auto apply = [&](const TTableRow& Row) {
+        std::string text = ApplyRow(Lines, entries, Row, result.Kept);
+        const int index = static_cast<int>(Row.Line - 1);
+        int& row = rowOfLine[static_cast<std::size_t>(index)];
+        if (row != 0)
+            throw EKvw("row " + std::to_string(Row.Number) + ": line " + std::to_string(Row.Line) +
+                       " is in row " + std::to_string(row) + " already");
+        row = Row.Number;
+        if (text != Lines.Get(index))
+            changes.emplace(index, std::move(text));
+    };
+    const auto applyRecords = [&](const auto& Parse) {
+        TRecordRows rows;
+        int number = 0;
+        Parse([&](const TCsvRecord& Record) {
+            if (const auto row = rows.Take(Record, number++))
+                apply(*row);
+        });
+        rows.Finish();
+    };
+
+    const std::size_t first = Table.find_first_not_of(" \t\r\n");
+    if (IsXlsx(Table))
+        applyRecords([Table](const auto& Take) {
+            for (const TCsvRecord& record : ReadXlsx(Table))
+                Take(record);
+        });
+    else if (first != std::string_view::npos && Table[first] == '[')
+        for (const TTableRow& row : RowsOfJson(Table))
+            apply(row);
+    else
+        applyRecords([Table](const auto& Take) {
+            ParseCsv(Table, [&Take](TCsvRecord& Record) { Take(Record); });
+        });
+
+    for (auto& [index, text] : changes) {
+        Lines.Put(index, std::move(text));
+        ++result.Changed;
     }
-    for (auto& [index, change] : written)
-        if (Lines.Get(index) != change.second) {
-            Lines.Put(index, std::move(change.second));
-            ++result.Changed;
-        }
     return result;
 }
