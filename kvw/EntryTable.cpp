@@ -298,8 +298,7 @@ TImportResult ImportTable(LineList& Lines, std::string_view Table) {
     const std::size_t first = Table.find_first_not_of(" \t\r\n");
     if (IsXlsx(Table))
         applyRecords([Table](const auto& Take) {
-            for (const TCsvRecord& record : ReadXlsx(Table))
-                Take(record);
+            ReadXlsx(Table, [&Take](TCsvRecord& Record) { Take(Record); });
         });
     else if (first != std::string_view::npos && Table[first] == '[')
         for (const TTableRow& row : RowsOfJson(Table))

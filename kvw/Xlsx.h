@@ -2,6 +2,7 @@
 
 #include "Csv.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,6 +21,8 @@ bool IsXlsx(std::string_view Bytes);
 // are empty); a row without any cell as one empty cell. Numbers, truth values and errors
 // as the workbook stores them. Throws EKvw for what is not such a workbook.
 std::vector<TCsvRecord> ReadXlsx(std::string_view Bytes);
+// The same, each record handed to Take as the sheet is unpacked.
+void ReadXlsx(std::string_view Bytes, const std::function<void(TCsvRecord& Record)>& Take);
 
 // Writes the rows, the header first, each cell as text; the header row stays in view.
 class TXlsxWriter {

@@ -18,6 +18,10 @@ std::vector<TCsvRecord> ReadXlsx(std::string_view) {
     Unavailable();
 }
 
+void ReadXlsx(std::string_view, const std::function<void(TCsvRecord&)>&) {
+    Unavailable();
+}
+
 TXlsxWriter::TXlsxWriter(const std::string&, const std::vector<std::string>&) {
     Unavailable();
 }

@@ -1,10 +1,13 @@
 #include "Document.h"
 #include "Xlsx.h"
 
+#include <expat.h>
 #include <pugixml.hpp>
 #include <zip.h>
 
-#include <map>
+#include <cstdlib>
+#include <exception>
+#include <functional>
 
 namespace {
 [[noreturn]] void Fail(const std::string& What) {
@@ -46,6 +49,26 @@ public:
         if (read < 0 || static_cast<zip_uint64_t>(read) != stat.size)
             Fail(Name + " cannot be unpacked");
         return bytes;
+    }
+
+    // The part's bytes a piece at a time, so that a large sheet is never whole in memory.
+    void ReadInPieces(const std::string& Name,
+                      const std::function<void(std::string_view Piece)>& Take) const {
+        zip_file_t* file = zip_fopen(FZip, Name.c_str(), 0);
+        if (!file)
+            Fail("no readable " + Name);
+        std::string piece(1 << 16, '\0');
+        zip_int64_t read = 0;
+        try {
+            while ((read = zip_fread(file, piece.data(), piece.size())) > 0)
+                Take(std::string_view(piece).substr(0, static_cast<std::size_t>(read)));
+        } catch (...) {
+            zip_fclose(file);
+            throw;
+        }
+        zip_fclose(file);
+        if (read < 0)
+            Fail(Name + " cannot be unpacked");
     }
 
 private:
@@ -103,9 +126,158 @@ int ColumnOf(std::string_view Reference) {
         column = column * 26 + (Reference[i] - 'A' + 1);
     return i == 0 || column > 16384 ? -1 : column - 1;
 }
+// The rows of a sheet's XML as it is unpacked, one record at a time (expat: a sheet may be
+// far larger than its file).
+class TSheetReader {
+public:
+    TSheetReader(const std::vector<std::string>& Strings,
+                 const std::function<void(TCsvRecord& Record)>& Take)
+        : FStrings(Strings), FTake(Take), FParser(XML_ParserCreate("UTF-8")) {
+        XML_SetUserData(FParser, this);
+        XML_SetElementHandler(FParser, &TSheetReader::Start, &TSheetReader::End);
+        XML_SetCharacterDataHandler(FParser, &TSheetReader::Text);
+    }
+    ~TSheetReader() { XML_ParserFree(FParser); }
+    TSheetReader(const TSheetReader&) = delete;
+    TSheetReader& operator=(const TSheetReader&) = delete;
+
+    void Read(const TZip& Zip, const std::string& Part) {
+        Zip.ReadInPieces(Part, [&](std::string_view Piece) { Feed(Piece, false); });
+        Feed({}, true);
+    }
+
+private:
+    void Feed(std::string_view Piece, bool Last) {
+        if (XML_Parse(FParser, Piece.data(), static_cast<int>(Piece.size()), Last) ==
+            XML_STATUS_ERROR) {
+            if (FError)
+                std::rethrow_exception(FError);
+            Fail(std::string("the sheet is not XML: ") +
+                 XML_ErrorString(XML_GetErrorCode(FParser)));
+        }
+    }
+
+    static std::string_view Local(const XML_Char* Name) {
+        const std::string_view name = Name;
+        const std::size_t colon = name.find(':');
+        return colon == std::string_view::npos ? name : name.substr(colon + 1);
+    }
+    static const XML_Char* Attribute(const XML_Char** Attributes, std::string_view Name) {
+        for (int i = 0; Attributes[i]; i += 2)
+            if (std::string_view(Attributes[i]) == Name)
+                return Attributes[i + 1];
+        return nullptr;
+    }
+
+    // Handlers stop the parser with the exception in hand; Feed throws it.
+    template <typename F> void Guarded(F&& Handle) {
+        try {
+            Handle();
+        } catch (...) {
+            FError = std::current_exception();
+            XML_StopParser(FParser, XML_FALSE);
+        }
+    }
+
+    static void Start(void* Self, const XML_Char* Name, const XML_Char** Attributes) {
+        auto& self = *static_cast<TSheetReader*>(Self);
+        self.Guarded([&] { self.OnStart(Local(Name), Attributes); });
+    }
+    static void End(void* Self, const XML_Char* Name) {
+        auto& self = *static_cast<TSheetReader*>(Self);
+        self.Guarded([&] { self.OnEnd(Local(Name)); });
+    }
+    static void Text(void* Self, const XML_Char* Text, int Size) {
+        auto& self = *static_cast<TSheetReader*>(Self);
+        if (self.FInValue)
+            self.FValue.append(Text, static_cast<std::size_t>(Size));
+    }
+
+    void OnStart(std::string_view Name, const XML_Char** Attributes) {
+        if (Name == "sheetData") {
+            FInData = true;
+        } else if (FInData && Name == "row") {
+            const XML_Char* reference = Attribute(Attributes, "r");
+            const int number = reference ? std::atoi(reference) : FNextRow;
+            if (number < FNextRow)
+                Fail("rows out of order");
+            FRow = number;
+            FNextRow = number + 1;
+            FRecord.clear();
+            FNextColumn = 0;
+        } else if (FInData && Name == "c") {
+            const XML_Char* reference = Attribute(Attributes, "r");
+            FColumn = reference ? ColumnOf(reference) : FNextColumn;
+            if (FColumn < FNextColumn)
+                Fail("cells out of order in row " + std::to_string(FRow));
+            FNextColumn = FColumn + 1;
+            const XML_Char* type = Attribute(Attributes, "t");
+            FType = type ? type : "";
+            FValue.clear();
+        } else if (FInData && (Name == "v" || (Name == "t" && FType == "inlineStr"))) {
+            FInValue = true;
+        }
+    }
+
+    void OnEnd(std::string_view Name) {
+        if (Name == "v" || Name == "t") {
+            FInValue = false;
+        } else if (FInData && Name == "c") {
+            std::string value;
+            if (FType == "s") {
+                const std::size_t index =
+                    static_cast<std::size_t>(std::strtoull(FValue.c_str(), nullptr, 10));
+                if (FValue.empty() || index >= FStrings.size())
+                    Fail("a shared string that is not there");
+                value = FStrings[index];
+            } else if (FType == "inlineStr" || FType == "str") {
+                value = CellText(FValue);
+            } else if (FType == "b") {
+                value = FValue == "1" ? "TRUE" : "FALSE";
+            } else {
+                value = FValue; // a number or an error, as stored
+            }
+            if (!value.empty()) {
+                FRecord.resize(static_cast<std::size_t>(FColumn) + 1);
+                FRecord[static_cast<std::size_t>(FColumn)] = std::move(value);
+            }
+        } else if (FInData && Name == "row") {
+            TakeRow();
+        } else if (Name == "sheetData") {
+            FInData = false;
+        }
+    }
+
+    void TakeRow() {
+        if (FRecord.empty())
+            return;
+        if (FTaken == 0)
+            FWidth = FRecord.size();
+        // Rows the workbook leaves out are empty rows, so that rows keep their numbers.
+        for (; FTaken < FRow - 1; ++FTaken) {
+            TCsvRecord empty{""};
+            FTake(empty);
+        }
+        // Cells after the last are left out of a workbook when they are empty.
+        if (FRecord.size() < FWidth)
+            FRecord.resize(FWidth);
+        FTake(FRecord);
+        ++FTaken;
+    }
+
+    const std::vector<std::string>& FStrings;
+    const std::function<void(TCsvRecord& Record)>& FTake;
+    XML_Parser FParser;
+    std::exception_ptr FError;
+    bool FInData = false, FInValue = false;
+    int FRow = 0, FNextRow = 1, FColumn = 0, FNextColumn = 0, FTaken = 0;
+    std::size_t FWidth = 0;
+    std::string FType, FValue;
+    TCsvRecord FRecord;
+};
 } // namespace
 
-std::vector<TCsvRecord> ReadXlsx(std::string_view Bytes) {
+void ReadXlsx(std::string_view Bytes, const std::function<void(TCsvRecord& Record)>& Take) {
     const TZip zip(Bytes);
     const pugi::xml_document book = Parse(zip, "xl/workbook.xml");
     const pugi::xml_document links = Parse(zip, "xl/_rels/workbook.xml.rels");
@@ -135,64 +307,12 @@ std::vector<TCsvRecord> ReadXlsx(std::string_view Bytes) {
                 strings.push_back(ItemText(item));
     }
 
-    const pugi::xml_document sheet = Parse(zip, sheetPath);
+    TSheetReader reader(strings, Take);
+    reader.Read(zip, sheetPath);
+}
+
+std::vector<TCsvRecord> ReadXlsx(std::string_view Bytes) {
     std::vector<TCsvRecord> records;
-    std::size_t width = 0;
-    int nextRow = 1;
-    for (const pugi::xml_node row : Child(Child(sheet, "worksheet"), "sheetData").children()) {
-        if (!Named(row, "row"))
-            continue;
-        const int number = row.attribute("r").as_int(nextRow);
-        if (number < nextRow)
-            Fail("rows out of order");
-        nextRow = number + 1;
-        TCsvRecord record;
-        int nextColumn = 0;
-        bool any = false;
-        for (const pugi::xml_node cell : row.children()) {
-            if (!Named(cell, "c"))
-                continue;
-            const pugi::xml_attribute reference = cell.attribute("r");
-            const int column = reference ? ColumnOf(reference.value()) : nextColumn;
-            if (column < nextColumn)
-                Fail("cells out of order in row " + std::to_string(number));
-            nextColumn = column + 1;
-            const std::string_view type = cell.attribute("t").value();
-            std::string value;
-            if (type == "inlineStr") {
-                value = ItemText(Child(cell, "is"));
-            } else if (const pugi::xml_node v = Child(cell, "v")) {
-                const std::string raw = v.text().get();
-                if (type == "s") {
-                    const std::size_t index = v.text().as_ullong(strings.size());
-                    if (index >= strings.size())
-                        Fail("a shared string that is not there");
-                    value = strings[index];
-                } else if (type == "str") {
-                    value = CellText(raw);
-                } else if (type == "b") {
-                    value = raw == "1" ? "TRUE" : "FALSE";
-                } else {
-                    value = raw; // a number or an error, as stored
-                }
-            }
-            if (value.empty())
-                continue;
-            record.resize(static_cast<std::size_t>(column) + 1);
-            record[static_cast<std::size_t>(column)] = std::move(value);
-            any = true;
-        }
-        if (!any)
-            continue;
-        if (records.empty())
-            width = record.size();
-        // Rows the workbook leaves out are empty rows, so that rows keep their numbers.
-        while (static_cast<int>(records.size()) < number - 1)
-            records.push_back(TCsvRecord{""});
-        // Cells after the last are left out of a workbook when they are empty.
-        if (record.size() < width)
-            record.resize(width);
-        records.push_back(std::move(record));
-    }
+    ReadXlsx(Bytes, [&records](TCsvRecord& Record) { records.push_back(std::move(Record)); });
     return records;
 }

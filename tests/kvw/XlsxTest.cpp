@@ -65,7 +65,8 @@ class XlsxTable : public testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
         if (!XlsxAvailable())
-            GTEST_SKIP() << "this build has no xlsx (libxlsxwriter, libzip or pugixml missing)";
+            GTEST_SKIP()
+                << "this build has no xlsx (libxlsxwriter, libzip, pugixml or expat missing)";
     }
 };
 
@@ -107,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, XlsxTable,
 
 TEST(XlsxImport, RefusesWhatIsNotAWorkbook) {
     if (!XlsxAvailable())
-        GTEST_SKIP() << "this build has no xlsx (libxlsxwriter, libzip or pugixml missing)";
+        GTEST_SKIP() << "this build has no xlsx (libxlsxwriter, libzip, pugixml or expat missing)";
     LineList lines;
     lines.LoadFromFile((DataDir() / "small.dat").string());
     EXPECT_THROW(ImportTable(lines, std::string("PK\x03\x04 torn", 9)), EKvw);
