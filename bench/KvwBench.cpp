@@ -3,6 +3,7 @@
 // printed for export. Each command runs in turn, the best of several runs counts. Prints the
 // ratios to awk, each command's peak memory (from wait4) against the file's size, and each
 // command's growth per line from the smallest file to the largest.
+#include "SmokeRun.h"
 #include "WeaponFileMaker.h"
 
 #include <fcntl.h>
@@ -63,8 +64,7 @@ TRunCost Run(const std::vector<std::string>& Arguments) {
 }
 } // namespace
 
-int main() {
-    const std::vector<int> sizes{1000, 10000, 100000, 1000000};
+int main(int argc, char** argv) {
     const std::string allFields =
         "{for(i=1;i<=NF;i++) printf \"%s%s\", $i, (i<NF ? \",\" : \"\\n\")}";
     const std::vector<TCommand> commands{
@@ -74,6 +74,21 @@ int main() {
         {"export csv", {KVW_PATH, "export", "{file}"}},
         {"export json", {KVW_PATH, "export", "--format", "json", "{file}"}},
     };
+    const auto arguments = [&commands](std::size_t Command, const std::string& File) {
+        std::vector<std::string> arguments = commands[Command].Arguments;
+        std::replace(arguments.begin(), arguments.end(), std::string("{file}"), File);
+        return arguments;
+    };
+    if (TakeSmokeFlag(argc, argv)) {
+        // Each command once over a small file: Run ends the run when one fails.
+        TScratchFolder folder;
+        const std::string file = (folder.Path() / "weapon.dat").string();
+        WriteWeaponFile(file, 1000);
+        for (std::size_t c = 0; c < commands.size(); ++c)
+            std::printf("%-12s %.2f ms\n", commands[c].Name, Run(arguments(c, file)).Seconds * 1e3);
+        return 0;
+    }
+    const std::vector<int> sizes{1000, 10000, 100000, 1000000};
     TScratchFolder folder;
     const std::string file = (folder.Path() / "weapon.dat").string();
     std::map<int, std::vector<TRunCost>> best;
@@ -87,9 +102,7 @@ int main() {
         const int runs = lines >= 1000000 ? 3 : 7;
         for (int run = 0; run < runs; ++run)
             for (std::size_t c = 0; c < commands.size(); ++c) {
-                std::vector<std::string> arguments = commands[c].Arguments;
-                std::replace(arguments.begin(), arguments.end(), std::string("{file}"), file);
-                const TRunCost cost = Run(arguments);
+                const TRunCost cost = Run(arguments(c, file));
                 costs[c].Seconds = std::min(costs[c].Seconds, cost.Seconds);
                 costs[c].PeakKiB = std::max(costs[c].PeakKiB, cost.PeakKiB);
             }
