@@ -1,9 +1,15 @@
-// kvw list and kvw export over generated weapon files of 1,000 to 1,000,000 lines, timed
-// side by side with awk '{print $2}' over the same file; each command runs in turn, the
-// best of several runs counts. Prints the ratios to awk and each command's growth per line
-// from the smallest file to the largest.
+// kvw list and kvw export (CSV and JSON) over generated weapon files of 1,000 to 1,000,000
+// lines, timed side by side with awk over the same file: '{print $2}' for list, every field
+// printed for export. Each command runs in turn, the best of several runs counts. Prints the
+// ratios to awk, each command's peak memory (from wait4) against the file's size, and each
+// command's growth per line from the smallest file to the largest.
 #include "SmokeRun.h"
 #include "WeaponFileMaker.h"
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -14,65 +20,116 @@
 #include <vector>
 
 namespace {
-std::string Quoted(const std::string& Text) {
-    return "'" + Text + "'";
-}
+struct TCommand {
+    const char* Name;
+    std::vector<std::string> Arguments; // the program first; {file} stands for the file
+};
 
-double Seconds(const std::string& Command) {
+struct TRunCost {
+    double Seconds = 1e9;
+    long PeakKiB = 0;
+};
+
+// Runs the command with stdout to /dev/null: its time and its peak resident memory.
+TRunCost Run(const std::vector<std::string>& Arguments) {
+    std::vector<char*> argv;
+    for (const std::string& argument : Arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
     const auto start = std::chrono::steady_clock::now();
-    if (std::system((Command + " >/dev/null").c_str()) != 0) {
-        std::fprintf(stderr, "failed: %s\n", Command.c_str());
+    // fork, not posix_spawn: a child that shares our memory until exec would report our
+    // peak as its own.
+    const pid_t child = fork();
+    if (child == 0) {
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    if (child < 0) {
+        std::fprintf(stderr, "cannot start %s\n", argv[0]);
         std::exit(1);
     }
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    int status = 0;
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
+    TRunCost cost;
+    cost.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    cost.PeakKiB = usage.ru_maxrss;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "failed: %s\n", Arguments.front().c_str());
+        std::exit(1);
+    }
+    return cost;
 }
 } // namespace
 
 int main(int argc, char** argv) {
-    const std::vector<std::string> names{"awk", "kvw list", "kvw export"};
+    const std::string allFields =
+        "{for(i=1;i<=NF;i++) printf \"%s%s\", $i, (i<NF ? \",\" : \"\\n\")}";
+    const std::vector<TCommand> commands{
+        {"awk $2", {"awk", "{print $2}", "{file}"}},
+        {"kvw list", {KVW_PATH, "list", "{file}"}},
+        {"awk all", {"awk", allFields, "{file}"}},
+        {"export csv", {KVW_PATH, "export", "{file}"}},
+        {"export json", {KVW_PATH, "export", "--format", "json", "{file}"}},
+    };
+    const auto arguments = [&commands](std::size_t Command, const std::string& File) {
+        std::vector<std::string> arguments = commands[Command].Arguments;
+        std::replace(arguments.begin(), arguments.end(), std::string("{file}"), File);
+        return arguments;
+    };
     if (TakeSmokeFlag(argc, argv)) {
-        // Each command once over a small file: Seconds ends the run when one fails.
+        // Each command once over a small file: Run ends the run when one fails.
         TScratchFolder folder;
         const std::string file = (folder.Path() / "weapon.dat").string();
         WriteWeaponFile(file, 1000);
-        const std::vector<std::string> commands{"awk '{print $2}' " + Quoted(file),
-                                                Quoted(KVW_PATH) + " list " + Quoted(file),
-                                                Quoted(KVW_PATH) + " export " + Quoted(file)};
         for (std::size_t c = 0; c < commands.size(); ++c)
-            std::printf("%-10s %.2f ms\n", names[c].c_str(), Seconds(commands[c]) * 1e3);
+            std::printf("%-12s %.2f ms\n", commands[c].Name, Run(arguments(c, file)).Seconds * 1e3);
         return 0;
     }
     const std::vector<int> sizes{1000, 10000, 100000, 1000000};
     TScratchFolder folder;
-    std::map<int, std::vector<double>> best;
-    std::printf("%10s %12s %12s %12s %10s %10s\n", "lines", "awk ms", "list ms", "export ms",
-                "list/awk", "export/awk");
+    const std::string file = (folder.Path() / "weapon.dat").string();
+    std::map<int, std::vector<TRunCost>> best;
+    std::printf("%9s", "lines");
+    for (const TCommand& command : commands)
+        std::printf(" %12s", (std::string(command.Name) + " ms").c_str());
+    std::printf(" %9s %9s %9s\n", "list/awk", "csv/awk", "json/awk");
     for (const int lines : sizes) {
-        const std::string file = (folder.Path() / "weapon.dat").string();
         WriteWeaponFile(file, lines);
-        const std::vector<std::string> commands{"awk '{print $2}' " + Quoted(file),
-                                                Quoted(KVW_PATH) + " list " + Quoted(file),
-                                                Quoted(KVW_PATH) + " export " + Quoted(file)};
-        std::vector<double> times(commands.size(), 1e9);
+        std::vector<TRunCost> costs(commands.size());
         const int runs = lines >= 1000000 ? 3 : 7;
         for (int run = 0; run < runs; ++run)
-            for (std::size_t c = 0; c < commands.size(); ++c)
-                times[c] = std::min(times[c], Seconds(commands[c]));
-        best[lines] = times;
-        std::printf("%10d %12.2f %12.2f %12.2f %10.2f %10.2f\n", lines, times[0] * 1e3,
-                    times[1] * 1e3, times[2] * 1e3, times[1] / times[0], times[2] / times[0]);
+            for (std::size_t c = 0; c < commands.size(); ++c) {
+                const TRunCost cost = Run(arguments(c, file));
+                costs[c].Seconds = std::min(costs[c].Seconds, cost.Seconds);
+                costs[c].PeakKiB = std::max(costs[c].PeakKiB, cost.PeakKiB);
+            }
+        best[lines] = costs;
+        std::printf("%9d", lines);
+        for (const TRunCost& cost : costs)
+            std::printf(" %12.2f", cost.Seconds * 1e3);
+        std::printf(" %9.2f %9.2f %9.2f\n", costs[1].Seconds / costs[0].Seconds,
+                    costs[3].Seconds / costs[2].Seconds, costs[4].Seconds / costs[2].Seconds);
     }
-    const int small = sizes.front();
+
     const int large = sizes.back();
+    const double fileMiB = static_cast<double>(std::filesystem::file_size(file)) / (1 << 20);
+    std::printf("\npeak memory at %d lines (file %.1f MiB; the goal is at most twice that):\n",
+                large, fileMiB);
+    for (std::size_t c = 0; c < commands.size(); ++c)
+        std::printf("  %-12s %8.1f MiB  %.2f x the file\n", commands[c].Name,
+                    best[large][c].PeakKiB / 1024.0, best[large][c].PeakKiB / 1024.0 / fileMiB);
+
+    const int small = sizes.front();
     std::printf("\ngrowth from %d to %d lines (time ratio / line ratio; 1.00 is linear, "
                 "below 1 start-up still counts at the small end):\n",
                 small, large);
-    for (std::size_t c = 0; c < names.size(); ++c)
-        std::printf("  %-10s %.2f\n", names[c].c_str(),
-                    best[large][c] / best[small][c] / (static_cast<double>(large) / small));
-    std::printf("  %-10s %.2f (from 100,000 lines on)\n", "kvw list",
-                best[large][1] / best[100000][1] / 10.0);
-    std::printf("  %-10s %.2f (from 100,000 lines on)\n", "kvw export",
-                best[large][2] / best[100000][2] / 10.0);
+    for (std::size_t c = 0; c < commands.size(); ++c)
+        std::printf("  %-12s %.2f (from 100,000 lines on %.2f)\n", commands[c].Name,
+                    best[large][c].Seconds / best[small][c].Seconds /
+                        (static_cast<double>(large) / small),
+                    best[large][c].Seconds / best[100000][c].Seconds / 10.0);
     return 0;
 }

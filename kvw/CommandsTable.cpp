@@ -2,7 +2,11 @@
 #include "EntryTable.h"
 #include "Errors.h"
 #include "FileAccess.h"
+#include "ScratchSave.h"
+#include "Xlsx.h"
 
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <iterator>
 
@@ -11,6 +15,11 @@ std::string ReadText(const std::string& Path) {
     if (Path == "-")
         return {std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
     std::string text;
+    // Room for the whole file at once: growing by doubling would need twice its size.
+    std::error_code unknown;
+    const auto size = std::filesystem::file_size(std::u8string(Path.begin(), Path.end()), unknown);
+    if (!unknown)
+        text.reserve(static_cast<std::size_t>(size));
     try {
         ReadFileInPieces(Path, [&text](std::string_view Piece) { text += Piece; });
     } catch (const EFOpenError& error) {
@@ -19,38 +28,58 @@ std::string ReadText(const std::string& Path) {
     return text;
 }
 
-void WriteText(TRun& Run, const std::string& Text, const std::string& Out) {
-    if (Out.empty()) {
-        Run.Out.write(Text.data(), static_cast<std::streamsize>(Text.size()));
+struct TExportArgs {
+    std::string Format = "csv", Out;
+    bool Bom = false, NoBom = false;
+};
+
+void Export(TRun& Run, const std::string& Path, const TExportArgs& Args) {
+    if (Args.Format == "xlsx" && Args.Out.empty())
+        throw EKvw("xlsx is written to a file: give one with -o");
+    // The file streams through: any size costs its entries' names, not its lines.
+    const TEntrySource entries = EntriesOfFile(Path);
+    if (Args.Format == "xlsx") {
+        SaveThroughScratch(Args.Out, [&entries](const std::string& Scratch) {
+            TXlsxWriter writer(Scratch, TableHeader());
+            VisitTableRows(entries, [&writer](const std::vector<std::string>& Cells) {
+                writer.AddRow(Cells);
+            });
+            writer.Finish();
+        });
         return;
     }
-    bool given = false;
-    try {
-        ReplaceFileContents(Out, [&]() -> std::string_view {
-            if (given)
-                return {};
-            given = true;
-            return Text;
-        });
-    } catch (const EFCreateError& error) {
-        throw EKvw(error.what());
+    // A file is for spreadsheets, which read UTF-8 only with the mark; a pipe is for
+    // programs, which take the mark for text.
+    const bool bom = Args.Bom || (!Args.Out.empty() && !Args.NoBom);
+    if (Args.Out.empty()) {
+        if (Args.Format == "json")
+            ExportJson(entries, Run.Out);
+        else
+            ExportCsv(entries, Run.Out, bom);
+        return;
     }
-}
-
-void Export(TRun& Run, const std::string& Path, const std::string& Format, const std::string& Out) {
-    const LineList lines = LoadDocument(Path);
-    if (Format == "csv" && Out.empty())
-        ExportCsv(lines, Run.Out);
-    else
-        WriteText(Run, Format == "json" ? ExportJson(lines) : ExportCsv(lines), Out);
+    // To a file through a scratch file: written as made, saved safely.
+    SaveThroughScratch(Args.Out, [&](const std::string& Scratch) {
+        std::ofstream out(Scratch, std::ios::binary);
+        if (Args.Format == "json")
+            ExportJson(entries, out);
+        else
+            ExportCsv(entries, out, bom);
+        out.close();
+        if (!out)
+            throw EKvw("cannot write the table to " + Scratch);
+    });
 }
 
 void Import(TRun& Run, const std::string& Path, const std::string& Table, const std::string& Out) {
-    (void)Run;
     LineList lines = LoadDocument(Path);
     const std::string text = ReadText(Table);
+    const TImportResult result = ImportTable(lines, text);
+    if (result.Kept > 0)
+        Run.Err << "kvw: kept the stored text of " << result.Kept
+                << " value(s) that differ in number format only (such as 25 for 25.0)\n";
     // Nothing to change leaves the file alone, line breaks included.
-    if (ImportTable(lines, text) == 0 && Out.empty())
+    if (result.Changed == 0 && Out.empty())
         return;
     SaveDocument(lines, Path, Out);
 }
@@ -58,21 +87,32 @@ void Import(TRun& Run, const std::string& Path, const std::string& Table, const 
 
 void AddTableCommands(CLI::App& App, TRun& Run) {
     struct TArgs {
-        std::string File, Table, Out, Format = "csv";
+        std::string File, Table, Out;
+        TExportArgs Export;
     };
     auto args = std::make_shared<TArgs>();
     CLI::App* exporter = App.add_subcommand(
         "export", "Every entry of both lists as a table: list, line, entry, marker, each field "
                   "by meaning, extra fields. To stdout unless -o");
     exporter->add_option("FILE", args->File, "weapon file")->required();
-    exporter->add_option("--format", args->Format, "csv (the default) or json")
-        ->check(CLI::IsMember({"csv", "json"}));
-    exporter->add_option("-o,--output", args->Out, "write the table here");
-    exporter->callback([&Run, args] { Export(Run, args->File, args->Format, args->Out); });
+    exporter
+        ->add_option("--format", args->Export.Format,
+                     "csv (the default), json or xlsx (every cell text; needs -o)")
+        ->check(CLI::IsMember({"csv", "json", "xlsx"}));
+    exporter->add_option("-o,--output", args->Export.Out, "write the table here");
+    CLI::Option* bom = exporter->add_flag(
+        "--bom", args->Export.Bom,
+        "start CSV with a UTF-8 byte-order mark, as it does with -o, on stdout too");
+    exporter
+        ->add_flag("--no-bom", args->Export.NoBom,
+                   "no byte-order mark in a CSV file written with -o (stdout has none)")
+        ->excludes(bom);
+    exporter->callback([&Run, args] { Export(Run, args->File, args->Export); });
 
     CLI::App* importer = App.add_subcommand(
-        "import", "Apply a table made by export (CSV or JSON, \"-\" for stdin): only fields whose "
-                  "values differ change. Saves over FILE unless -o");
+        "import",
+        "Apply a table made by export (CSV, JSON or xlsx, \"-\" for stdin): only fields whose "
+        "values differ change. Saves over FILE unless -o");
     importer->add_option("FILE", args->File, "weapon file")->required();
     importer->add_option("TABLE", args->Table, "the table")->required();
     importer->add_option("-o,--output", args->Out, "write the result here instead");

@@ -27,9 +27,15 @@ void AppendCsvRecord(std::string& Text, const TCsvRecord& Cells) {
 
 std::vector<TCsvRecord> ParseCsv(std::string_view Text) {
     std::vector<TCsvRecord> records;
+    ParseCsv(Text, [&records](TCsvRecord& Record) { records.push_back(std::move(Record)); });
+    return records;
+}
+
+void ParseCsv(std::string_view Text, const std::function<void(TCsvRecord& Record)>& Take) {
+    std::size_t count = 0;
     std::size_t at = 0;
-    const auto fail = [&records](const std::string& What) {
-        throw EKvw("bad table: record " + std::to_string(records.size() + 1) + ": " + What);
+    const auto fail = [&count](const std::string& What) {
+        throw EKvw("bad table: record " + std::to_string(count + 1) + ": " + What);
     };
     while (at < Text.size()) {
         TCsvRecord record;
@@ -75,7 +81,7 @@ std::vector<TCsvRecord> ParseCsv(std::string_view Text) {
         }
         if (at < Text.size() && Text[at] == '\n')
             ++at;
-        records.push_back(std::move(record));
+        Take(record);
+        ++count;
     }
-    return records;
 }

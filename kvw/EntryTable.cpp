@@ -1,55 +1,26 @@
 #include "EntryTable.h"
 
+#include "CellCoercion.h"
 #include "Csv.h"
 #include "Document.h"
 #include "FieldEdit.h"
 #include "LineFields.h"
+#include "TableColumns.h"
 #include "Text1252.h"
+#include "Xlsx.h"
 
 #include <nlohmann/json.hpp>
 
-#include <array>
 #include <map>
-#include <sstream>
 
 namespace {
 using F = TRecordField;
-constexpr int kMeaningCount = static_cast<int>(F::Count_);
-const std::string kListColumn = "list";
-const std::string kLineColumn = "line";
-const std::string kEntryColumn = "entry";
-const std::string kExtraColumn = "extra";
-
-// Field number of each meaning in each layout, 0 where it has none.
-using TColumnNumbers = std::array<int, kMeaningCount>;
-const TColumnNumbers& ColumnNumbers(TLayoutKind Kind) {
-    static const auto numbers = [] {
-        std::array<TColumnNumbers, 4> all{};
-        for (const TLayoutKind kind : {TLayoutKind::Melee, TLayoutKind::Projectile,
-                                       TLayoutKind::General, TLayoutKind::GunAiming})
-            for (int m = 0; m < kMeaningCount; ++m)
-                all[static_cast<std::size_t>(kind)][static_cast<std::size_t>(m)] =
-                    LayoutOf(kind).FieldNumber(static_cast<F>(m));
-        return all;
-    }();
-    return numbers[static_cast<std::size_t>(Kind)];
-}
 
 std::string JoinExtra(const std::vector<std::string>& Extra) {
     std::string text;
     for (const auto& field : Extra)
         text += (text.empty() ? "" : " ") + field;
     return text;
-}
-
-// Bytes as a CSV cell of UTF-8 text; plain ASCII needs no conversion.
-void AppendBytesCell(std::string& Text, std::string_view Bytes) {
-    for (const char c : Bytes)
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            AppendCsvCell(Text, Utf8From1252(Bytes));
-            return;
-        }
-    AppendCsvCell(Text, Bytes);
 }
 
 // A table's text back to the file's bytes.
@@ -70,49 +41,31 @@ struct TTableRow {
     std::optional<std::string> Extra;
 };
 
-std::vector<TTableRow> RowsOfCsv(std::string_view Table) {
-    const std::vector<TCsvRecord> records = ParseCsv(Table);
-    if (records.empty())
-        throw EKvw("bad table: no header");
-    const TCsvRecord& header = records.front();
-    int listAt = -1, lineAt = -1, entryAt = -1, extraAt = -1;
-    std::vector<std::optional<TFieldRef>> refs(header.size());
-    for (std::size_t c = 0; c < header.size(); ++c) {
-        const std::string& name = header[c];
-        const int column = static_cast<int>(c);
-        if (name == kListColumn)
-            listAt = column;
-        else if (name == kLineColumn)
-            lineAt = column;
-        else if (name == kEntryColumn)
-            entryAt = column;
-        else if (name == kExtraColumn)
-            extraAt = column;
-        else if (const auto ref = ParseFieldRef(name); ref && (ref->Meaning || ref->Number == 1))
-            refs[c] = ref;
-        else
-            throw EKvw("bad table: unknown column " + Quote(name));
-    }
-    if (listAt < 0 || lineAt < 0 || entryAt < 0)
-        throw EKvw("bad table: the header needs the columns list, line and entry");
-
-    std::vector<TTableRow> rows;
-    for (std::size_t r = 1; r < records.size(); ++r) {
-        const TCsvRecord& record = records[r];
-        const int number = static_cast<int>(r);
-        if (record.size() == 1 && record.front().empty())
-            continue;
-        if (record.size() != header.size())
-            throw EKvw("bad table: row " + std::to_string(number) + " has " +
-                       std::to_string(record.size()) + " cells, the header " +
+// Records of a table in rows and cells (CSV, a sheet) to rows, one at a time: the first
+// record is the header.
+class TRecordRows {
+public:
+    // The row of the record numbered Number (the header is 0); nullopt for the header and
+    // for empty records.
+    std::optional<TTableRow> Take(const TCsvRecord& Record, int Number) {
+        if (!FHeader) {
+            TakeHeader(Record);
+            return std::nullopt;
+        }
+        const TCsvRecord& header = *FHeader;
+        if (Record.size() == 1 && Record.front().empty())
+            return std::nullopt;
+        if (Record.size() != header.size())
+            throw EKvw("bad table: row " + std::to_string(Number) + " has " +
+                       std::to_string(Record.size()) + " cells, the header " +
                        std::to_string(header.size()));
         TTableRow row;
-        row.Number = number;
-        row.List = record[static_cast<std::size_t>(listAt)];
-        row.Entry = BytesOf(record[static_cast<std::size_t>(entryAt)], number, kEntryColumn);
+        row.Number = Number;
+        row.List = Record[static_cast<std::size_t>(FListAt)];
+        row.Entry = BytesOf(Record[static_cast<std::size_t>(FEntryAt)], Number, kEntryColumn);
         try {
             std::size_t used = 0;
-            const std::string& line = record[static_cast<std::size_t>(lineAt)];
+            const std::string& line = Record[static_cast<std::size_t>(FLineAt)];
             row.Line = std::stoll(line, &used);
             if (used != line.size())
                 row.Line = 0;
@@ -120,14 +73,48 @@ std::vector<TTableRow> RowsOfCsv(std::string_view Table) {
             row.Line = 0;
         }
         for (std::size_t c = 0; c < header.size(); ++c)
-            if (refs[c])
-                row.Cells.emplace_back(*refs[c], BytesOf(record[c], number, header[c]));
-        if (extraAt >= 0)
-            row.Extra = BytesOf(record[static_cast<std::size_t>(extraAt)], number, kExtraColumn);
-        rows.push_back(std::move(row));
+            if (FRefs[c])
+                row.Cells.emplace_back(*FRefs[c], BytesOf(Record[c], Number, header[c]));
+        if (FExtraAt >= 0)
+            row.Extra = BytesOf(Record[static_cast<std::size_t>(FExtraAt)], Number, kExtraColumn);
+        return row;
     }
-    return rows;
-}
+
+    // Throws EKvw when the table had no header.
+    void Finish() const {
+        if (!FHeader)
+            throw EKvw("bad table: no header");
+    }
+
+private:
+    void TakeHeader(const TCsvRecord& Header) {
+        FRefs.resize(Header.size());
+        for (std::size_t c = 0; c < Header.size(); ++c) {
+            const std::string& name = Header[c];
+            const int column = static_cast<int>(c);
+            if (name == kListColumn)
+                FListAt = column;
+            else if (name == kLineColumn)
+                FLineAt = column;
+            else if (name == kEntryColumn)
+                FEntryAt = column;
+            else if (name == kExtraColumn)
+                FExtraAt = column;
+            else if (const auto ref = ParseFieldRef(name);
+                     ref && (ref->Meaning || ref->Number == 1))
+                FRefs[c] = ref;
+            else
+                throw EKvw("bad table: unknown column " + Quote(name));
+        }
+        if (FListAt < 0 || FLineAt < 0 || FEntryAt < 0)
+            throw EKvw("bad table: the header needs the columns list, line and entry");
+        FHeader = Header;
+    }
+
+    std::optional<TCsvRecord> FHeader;
+    int FListAt = -1, FLineAt = -1, FEntryAt = -1, FExtraAt = -1;
+    std::vector<std::optional<TFieldRef>> FRefs;
+};
 
 std::vector<TTableRow> RowsOfJson(std::string_view Table) {
     using nlohmann::json;
@@ -165,9 +152,49 @@ std::vector<TTableRow> RowsOfJson(std::string_view Table) {
     return rows;
 }
 
-// The row's line with the row's differing values written; throws EKvw.
-std::string ApplyRow(const LineList& Lines, const std::vector<std::optional<TEntryRow>>& Entries,
-                     const TTableRow& Row) {
+// The extra fields as the table gives them, with the stored bytes of each field that
+// differs by number formatting only; nullopt when any other field differs.
+std::optional<std::string> ExtraKept(const std::vector<std::string>& Stored, std::string_view Given,
+                                     int& Kept) {
+    std::vector<std::string> given;
+    for (std::size_t at = 0; at <= Given.size() && !Given.empty();) {
+        const std::size_t end = std::min(Given.find(' ', at), Given.size());
+        given.emplace_back(Given.substr(at, end - at));
+        at = end + 1;
+    }
+    if (given.size() != Stored.size())
+        return std::nullopt;
+    int kept = 0;
+    for (std::size_t i = 0; i < given.size(); ++i)
+        if (given[i] != Stored[i]) {
+            if (!SameNumber(Stored[i], given[i]))
+                return std::nullopt;
+            ++kept;
+        }
+    Kept += kept;
+    return JoinExtra(Stored);
+}
+
+// The row's line with the row's differing values written; throws EKvw. Values whose only
+// change is number formatting keep their bytes and are counted in Kept.
+// Every entry, and for each line the one it holds.
+struct TEntryIndex {
+    std::vector<TEntryRow> Entries;
+    std::vector<int> AtLine; // index into Entries, -1 for a line that is no entry
+
+    explicit TEntryIndex(const LineList& Lines)
+        : Entries(ListAllEntries(Lines)), AtLine(static_cast<std::size_t>(Lines.Count()), -1) {
+        for (std::size_t i = 0; i < Entries.size(); ++i)
+            AtLine[static_cast<std::size_t>(Entries[i].Line)] = static_cast<int>(i);
+    }
+    const TEntryRow* At(int Line) const {
+        const int at = AtLine[static_cast<std::size_t>(Line)];
+        return at < 0 ? nullptr : &Entries[static_cast<std::size_t>(at)];
+    }
+};
+
+std::string ApplyRow(const LineList& Lines, const TEntryIndex& Entries, const TTableRow& Row,
+                     int& Kept) {
     const std::string where = "row " + std::to_string(Row.Number);
     const auto list = EntryListByName(Row.List);
     if (!list)
@@ -175,33 +202,58 @@ std::string ApplyRow(const LineList& Lines, const std::vector<std::optional<TEnt
     if (Row.Line < 1 || Row.Line > Lines.Count())
         throw EKvw(where + ": no line " + std::to_string(Row.Line));
     const int index = static_cast<int>(Row.Line - 1);
-    const auto& entry = Entries[static_cast<std::size_t>(index)];
+    const TEntryRow* entry = Entries.At(index);
+    // The entry as the file names it: the table's cell may be the one that was converted.
+    const auto cellName = [&](std::string_view Column) {
+        return where + ", entry " + Quote(Utf8From1252(entry ? entry->Name : Row.Entry)) +
+               ", column " + std::string(Column);
+    };
+    if (entry && entry->List == *list && entry->Name != Row.Entry)
+        if (const std::string problem =
+                CoercionProblem(TFieldRef{F::Name, 0}, *list, entry->Name, Row.Entry);
+            !problem.empty())
+            throw EKvw(cellName(kEntryColumn) + ": " + problem);
     if (!entry || entry->List != *list || entry->Name != Row.Entry)
         throw EKvw(where + ": line " + std::to_string(Row.Line) + " is not the " + Row.List +
                    " entry " + Quote(Row.Entry));
 
     const std::string& line = Lines.Get(index);
     const TRecordLayout& layout = EntryLayout(*list, line);
+    int kept = 0;
+    std::vector<std::pair<TFieldRef, std::string>> changed;
+    for (const auto& [ref, cell] : Row.Cells) {
+        const std::string value = TypedValue(ref, cell);
+        const std::string now = ReadField(line, layout, ref).value_or("");
+        if (value == now)
+            continue;
+        if (const std::string problem = CoercionProblem(ref, *list, now, value); !problem.empty())
+            throw EKvw(cellName(FieldRefName(ref)) + ": " + problem);
+        if (IsReformattedNumber(ref, now, value)) {
+            ++kept;
+            continue;
+        }
+        changed.emplace_back(ref, value);
+    }
     const TRecordLayout* target = &layout;
-    for (const auto& [ref, value] : Row.Cells)
+    for (const auto& [ref, value] : changed)
         if (*list == TEntryList::Weapon && ref.Meaning == F::FireType && !value.empty())
             target = &WeaponLayoutFor(value);
 
     std::vector<TFieldEdit> edits;
-    for (const auto& [ref, cell] : Row.Cells) {
-        const std::string value = TypedValue(ref, cell);
-        const std::string now = ReadField(line, layout, ref).value_or("");
+    for (const auto& [ref, value] : changed) {
         const bool carried = !ref.Meaning || target->FieldNumber(*ref.Meaning) != 0;
-        if (value == now || (!carried && value.empty()))
+        if (!carried && value.empty())
             continue;
         if (!carried)
             throw EKvw(where + ": the " + std::string(LayoutName(target->Kind)) +
                        " layout has no field " + FieldRefName(ref));
         edits.push_back({ref, value});
     }
-    if (Row.Extra && *Row.Extra != JoinExtra(ExtraFields(line, layout)))
+    if (Row.Extra && *Row.Extra != JoinExtra(ExtraFields(line, layout)) &&
+        !ExtraKept(ExtraFields(line, layout), *Row.Extra, kept))
         throw EKvw(where + ": the fields beyond the layout cannot be changed by a table; "
                            "use set with their numbers");
+    Kept += kept;
     if (edits.empty())
         return line;
     try {
@@ -212,108 +264,53 @@ std::string ApplyRow(const LineList& Lines, const std::vector<std::optional<TEnt
 }
 } // namespace
 
-std::string ExportCsv(const LineList& Lines) {
-    std::ostringstream out;
-    ExportCsv(Lines, out);
-    return std::move(out).str();
-}
+TImportResult ImportTable(LineList& Lines, std::string_view Table) {
+    // Excel's "CSV UTF-8", Notepad and our own -o files start with a byte-order mark.
+    if (Table.substr(0, 3) == kUtf8Bom)
+        Table.remove_prefix(3);
+    const TEntryIndex entries(Lines);
 
-void ExportCsv(const LineList& Lines, std::ostream& Out) {
-    std::string text;
-    AppendCsvCell(text, kListColumn);
-    text += ',';
-    AppendCsvCell(text, kLineColumn);
-    text += ',';
-    AppendCsvCell(text, kEntryColumn);
-    text += ",marker";
-    for (int m = 0; m < kMeaningCount; ++m) {
-        text += ',';
-        text += FieldName(static_cast<F>(m));
-    }
-    text += ',';
-    text += kExtraColumn;
-    text += "\r\n";
-    std::string extra;
-    for (const TEntryRow& row : ListAllEntries(Lines)) {
-        const std::string& line = Lines.Get(row.Line);
-        const TRecordLayout& layout = EntryLayout(row.List, line);
-        const TColumnNumbers& numbers = ColumnNumbers(layout.Kind);
-        const TLineFields fields(line);
-        text += EntryListName(row.List);
-        text += ',';
-        text += std::to_string(row.Line + 1);
-        text += ',';
-        AppendBytesCell(text, row.Name);
-        text += ',';
-        AppendBytesCell(text, fields.FieldView(1));
-        for (const int number : numbers) {
-            text += ',';
-            if (number != 0)
-                AppendBytesCell(text, fields.FieldView(number));
-        }
-        text += ',';
-        extra.clear();
-        for (int number = layout.FieldCount() + 1; number <= fields.Count(); ++number) {
-            if (number > layout.FieldCount() + 1)
-                extra += ' ';
-            extra += fields.FieldView(number);
-        }
-        AppendBytesCell(text, extra);
-        text += "\r\n";
-        if (text.size() > (1 << 16)) {
-            Out.write(text.data(), static_cast<std::streamsize>(text.size()));
-            text.clear();
-        }
-    }
-    Out.write(text.data(), static_cast<std::streamsize>(text.size()));
-}
+    // Rows are applied as they are read; only the lines that change are held.
+    TImportResult result;
+    std::vector<int> rowOfLine(static_cast<std::size_t>(Lines.Count()), 0);
+    std::map<int, std::string> changes;
+    const auto apply = [&](const TTableRow& Row) {
+        std::string text = ApplyRow(Lines, entries, Row, result.Kept);
+        const int index = static_cast<int>(Row.Line - 1);
+        int& row = rowOfLine[static_cast<std::size_t>(index)];
+        if (row != 0)
+            throw EKvw("row " + std::to_string(Row.Number) + ": line " + std::to_string(Row.Line) +
+                       " is in row " + std::to_string(row) + " already");
+        row = Row.Number;
+        if (text != Lines.Get(index))
+            changes.emplace(index, std::move(text));
+    };
+    const auto applyRecords = [&](const auto& Parse) {
+        TRecordRows rows;
+        int number = 0;
+        Parse([&](const TCsvRecord& Record) {
+            if (const auto row = rows.Take(Record, number++))
+                apply(*row);
+        });
+        rows.Finish();
+    };
 
-std::string ExportJson(const LineList& Lines) {
-    nlohmann::ordered_json table = nlohmann::ordered_json::array();
-    for (const TEntryRow& row : ListAllEntries(Lines)) {
-        const std::string& line = Lines.Get(row.Line);
-        const TRecordLayout& layout = EntryLayout(row.List, line);
-        const TLineFields fields(line);
-        nlohmann::ordered_json values;
-        values["marker"] = Utf8From1252(fields.FieldView(1));
-        for (std::size_t i = 0; i < layout.Fields.size(); ++i)
-            values[std::string(FieldName(layout.Fields[i]))] =
-                Utf8From1252(fields.FieldView(static_cast<int>(i) + 2));
-        nlohmann::ordered_json extra = nlohmann::ordered_json::array();
-        for (const auto& field : ExtraFields(line, layout))
-            extra.push_back(Utf8From1252(field));
-        table.push_back({{kListColumn, EntryListName(row.List)},
-                         {kLineColumn, row.Line + 1},
-                         {kEntryColumn, Utf8From1252(row.Name)},
-                         {"fields", std::move(values)},
-                         {kExtraColumn, std::move(extra)}});
-    }
-    return table.dump(1) + "\n";
-}
-
-int ImportTable(LineList& Lines, std::string_view Table) {
     const std::size_t first = Table.find_first_not_of(" \t\r\n");
-    const std::vector<TTableRow> rows = first != std::string_view::npos && Table[first] == '['
-                                            ? RowsOfJson(Table)
-                                            : RowsOfCsv(Table);
-    std::vector<std::optional<TEntryRow>> entries(static_cast<std::size_t>(Lines.Count()));
-    for (auto& row : ListAllEntries(Lines))
-        entries[static_cast<std::size_t>(row.Line)] = row;
+    if (IsXlsx(Table))
+        applyRecords([Table](const auto& Take) {
+            ReadXlsx(Table, [&Take](TCsvRecord& Record) { Take(Record); });
+        });
+    else if (first != std::string_view::npos && Table[first] == '[')
+        for (const TTableRow& row : RowsOfJson(Table))
+            apply(row);
+    else
+        applyRecords([Table](const auto& Take) {
+            ParseCsv(Table, [&Take](TCsvRecord& Record) { Take(Record); });
+        });
 
-    std::map<int, std::pair<int, std::string>> written; // line -> row, new text
-    for (const TTableRow& row : rows) {
-        std::string text = ApplyRow(Lines, entries, row);
-        const int index = static_cast<int>(row.Line - 1);
-        const auto [at, fresh] = written.emplace(index, std::pair(row.Number, std::move(text)));
-        if (!fresh)
-            throw EKvw("row " + std::to_string(row.Number) + ": line " + std::to_string(row.Line) +
-                       " is in row " + std::to_string(at->second.first) + " already");
+    for (auto& [index, text] : changes) {
+        Lines.Put(index, std::move(text));
+        ++result.Changed;
     }
-    int changed = 0;
-    for (auto& [index, change] : written)
-        if (Lines.Get(index) != change.second) {
-            Lines.Put(index, std::move(change.second));
-            ++changed;
-        }
-    return changed;
+    return result;
 }

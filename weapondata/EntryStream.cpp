@@ -72,3 +72,40 @@ void VisitFileEntries(const std::string& Path, const TEntryListing& Listing,
     stream.Finish();
     stream.Visit(Visit);
 }
+
+void VisitFileEntryLines(const std::string& Path,
+                         const std::function<void(TEntryList List, std::string_view Name, int Line,
+                                                  std::string_view Text)>& Visit) {
+    TEntryStream weapons(ListingOf(TEntryList::Weapon));
+    TEntryStream gunAiming(ListingOf(TEntryList::GunAiming));
+    ReadFileInPieces(Path, [&](std::string_view Piece) {
+        weapons.Feed(Piece);
+        gunAiming.Feed(Piece);
+    });
+    weapons.Finish();
+    gunAiming.Finish();
+
+    std::vector<std::pair<int, std::string_view>> listed; // line, name (held by the stream)
+    for (const TEntryList list : {TEntryList::Weapon, TEntryList::GunAiming}) {
+        listed.clear();
+        (list == TEntryList::Weapon ? weapons : gunAiming)
+            .Visit([&listed](std::string_view Name, int Line) { listed.emplace_back(Line, Name); });
+        if (listed.empty())
+            continue;
+        // A listing goes in file order, so one reading finds every listed line in turn.
+        std::size_t next = 0;
+        int index = 0;
+        TLineSplitter splitter([&](std::string_view Line) {
+            if (next < listed.size() && listed[next].first == index) {
+                Visit(list, listed[next].second, index, Line);
+                ++next;
+            }
+            ++index;
+        });
+        ReadFileInPieces(Path, [&](std::string_view Piece) {
+            if (next < listed.size())
+                splitter.Feed(Piece);
+        });
+        splitter.Finish();
+    }
+}

@@ -2,6 +2,7 @@
 
 #include "EntryIndex.h"
 #include "EntryLister.h"
+#include "EntryLists.h"
 #include "LineSplitter.h"
 
 #include <functional>
@@ -41,3 +42,10 @@ private:
 // line index in list order. Throws EFOpenError as a load does.
 void VisitFileEntries(const std::string& Path, const TEntryListing& Listing,
                       const std::function<void(std::string_view Name, int Line)>& Visit);
+
+// Every entry of both lists of the file at Path with its line's text, the weapon list first,
+// read in pieces: once to list the entries, then once per list to hand over their lines, so
+// only the names are held. Throws EFOpenError as a load does.
+void VisitFileEntryLines(const std::string& Path,
+                         const std::function<void(TEntryList List, std::string_view Name, int Line,
+                                                  std::string_view Text)>& Visit);

@@ -44,6 +44,11 @@ void CheckValues(const std::string& Line, int Index, TEntryList List,
             std::to_string(layout.FieldCount()));
 
     const TLineFields fields(Line);
+    // Anything else is a marker re-encoded on its way through another program, such as
+    // the two bytes of "£" in UTF-8.
+    const std::string_view marker = fields.FieldView(1);
+    if (List == TEntryList::Weapon && !marker.empty() && marker != "$" && marker != "\xA3")
+        add("the marker " + Quoted(marker) + " is neither \"$\" nor the byte 0xA3");
     for (std::size_t i = 0; i < layout.Fields.size(); ++i) {
         const F meaning = layout.Fields[i];
         const std::string_view value = fields.FieldView(static_cast<int>(i) + 2);
@@ -62,6 +67,10 @@ void CheckValues(const std::string& Line, int Index, TEntryList List,
                 add("flags " + Quoted(value) + " are not hexadecimal digits");
             else if (static_cast<int>(value.size()) > layout.FlagDigits)
                 add("flags " + Quoted(value) + " have more than the " +
+                    std::to_string(layout.FlagDigits) + " digits of the " + layoutName + " layout");
+            // A spreadsheet that read the digits as a number dropped the leading zeros.
+            else if (static_cast<int>(value.size()) < layout.FlagDigits)
+                add("flags " + Quoted(value) + " have fewer than the " +
                     std::to_string(layout.FlagDigits) + " digits of the " + layoutName + " layout");
         } else if (IsNumberField(meaning) && !IsNumber(value))
             add(name + " is not a number: " + Quoted(value));

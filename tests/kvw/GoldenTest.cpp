@@ -164,6 +164,22 @@ TEST(KvwPaths, NonAsciiFolders) {
     EXPECT_EQ(run.Exit, 2);
     EXPECT_NE(run.Err.find(missing), std::string::npos) << run.Err;
 }
+// A table back from a spreadsheet with 25 for 25.0 and the like: the file keeps its bytes
+// and stderr says, in one line, how many values were kept.
+TEST(KvwSpreadsheet, ImportSaysHowManyValuesItKept) {
+    TTempDir dir;
+    const fs::path in = dir / "in.dat";
+    const std::string fixture = ReadBytes(DataDir() / "sheet.dat");
+    WriteBytes(in, fixture);
+    const TProgramRun run = RunProgram(
+        KVW_PATH, {"import", Utf8(in), Utf8(DataDir() / "sheet_numbers.csv")}, dir.Path());
+    ASSERT_EQ(run.Failure, "");
+    EXPECT_EQ(run.Exit, 0) << run.Err;
+    EXPECT_EQ(ReadBytes(in), fixture);
+    // 25, 30, 0.1 and 1 in place of 25.0, 30.0, 0.10 and 1.0.
+    EXPECT_NE(run.Err.find(" 4 "), std::string::npos) << run.Err;
+    EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '\n'), 1) << run.Err;
+}
 } // namespace
 
 int main(int argc, char** argv) {

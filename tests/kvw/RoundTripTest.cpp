@@ -8,7 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include "KvwTestFiles.h"
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
 #include <random>
+#include <sstream>
 
 namespace {
 using F = TRecordField;
@@ -189,10 +195,31 @@ TEST(RoundTrip, UntouchedTablesChangeNothing) {
         const LineList file = maker.File();
         for (const std::string& table : {ExportCsv(file), ExportJson(file)}) {
             LineList imported = file;
-            EXPECT_EQ(ImportTable(imported, table), 0) << table;
+            EXPECT_EQ(ImportTable(imported, table).Changed, 0) << table;
             EXPECT_EQ(imported.Lines(), file.Lines());
         }
         EXPECT_TRUE(DiffLineLists(file, file).Empty());
+    }
+}
+
+// Export reads a file as it streams by; the table is the one of the loaded file, and the
+// JSON is laid out as the JSON library lays it out.
+TEST(RoundTrip, StreamedExportIsTheLoadedFilesTable) {
+    const kvwtest::TTempDir dir;
+    const std::filesystem::path path = dir / "weapon.dat";
+    for (unsigned seed = 1; seed <= 60; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        TWeaponFileMaker maker(seed);
+        const LineList file = maker.File();
+        file.SaveToFile(path.string());
+        LineList saved;
+        saved.LoadFromFile(path.string());
+        std::ostringstream csv, json;
+        ExportCsv(EntriesOfFile(path.string()), csv);
+        ExportJson(EntriesOfFile(path.string()), json);
+        EXPECT_EQ(csv.str(), ExportCsv(saved));
+        EXPECT_EQ(json.str(), ExportJson(saved));
+        EXPECT_EQ(json.str(), nlohmann::ordered_json::parse(json.str()).dump(1) + "\n");
     }
 }
 } // namespace

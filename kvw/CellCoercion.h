@@ -1,0 +1,23 @@
+#pragma once
+
+#include "EntryLists.h"
+#include "FieldNames.h"
+
+#include <string>
+#include <string_view>
+
+// What a spreadsheet does to a table's cells when it opens and saves them: numbers are
+// reformatted (25.0 as 25, 007 as 7), hex digits read as numbers, UTF-8 taken for another
+// code page. Import tells these from the edits a user made.
+
+// Both are decimal numbers (as IsNumber reads them) of the same value.
+bool SameNumber(std::string_view A, std::string_view B);
+
+// Why Value, read from a table cell in place of the file's Stored (they differ), can only
+// be a spreadsheet's conversion of it; "" when it may be an edit. Values are the file's bytes.
+std::string CoercionProblem(const TFieldRef& Ref, TEntryList List, std::string_view Stored,
+                            std::string_view Value);
+
+// True when Value differs from Stored by number formatting only, so Stored is to be kept.
+// Never for names and flags, whose digits are text.
+bool IsReformattedNumber(const TFieldRef& Ref, std::string_view Stored, std::string_view Value);

@@ -1,0 +1,54 @@
+#include "ScratchSave.h"
+
+#include "Document.h"
+#include "Errors.h"
+#include "FileAccess.h"
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+namespace {
+namespace fs = std::filesystem;
+
+class TScratchFile {
+public:
+    TScratchFile() {
+        std::random_device seed;
+        FPath = fs::temp_directory_path() /
+                ("kvw-" + std::to_string(seed()) + "-" + std::to_string(seed()) + ".tmp");
+    }
+    ~TScratchFile() {
+        std::error_code ignored;
+        fs::remove(FPath, ignored);
+    }
+    TScratchFile(const TScratchFile&) = delete;
+    TScratchFile& operator=(const TScratchFile&) = delete;
+
+    const fs::path& Path() const { return FPath; }
+
+private:
+    fs::path FPath;
+};
+} // namespace
+
+void SaveThroughScratch(const std::string& Path,
+                        const std::function<void(const std::string& ScratchPath)>& Write) {
+    const TScratchFile scratch;
+    Write(scratch.Path().string());
+    std::ifstream in(scratch.Path(), std::ios::binary);
+    if (!in)
+        throw EKvw("the output written to " + scratch.Path().string() + " cannot be read back");
+    std::string piece(1 << 16, '\0');
+    try {
+        ReplaceFileContents(Path, [&]() -> std::string_view {
+            in.read(piece.data(), static_cast<std::streamsize>(piece.size()));
+            if (in.bad())
+                throw EKvw("the output written to " + scratch.Path().string() +
+                           " cannot be read back");
+            return {piece.data(), static_cast<std::size_t>(in.gcount())};
+        });
+    } catch (const EFCreateError& error) {
+        throw EKvw(error.what());
+    }
+}
