@@ -1,45 +1,30 @@
 #include "Document.h"
 #include "EntryTable.h"
 #include "Errors.h"
-#include "FileAccess.h"
+#include "GitView.h"
 
-#include <iostream>
-#include <iterator>
+#include <sstream>
 
 namespace {
-std::string ReadText(const std::string& Path) {
-    if (Path == "-")
-        return {std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
-    std::string text;
-    try {
-        ReadFileInPieces(Path, [&text](std::string_view Piece) { text += Piece; });
-    } catch (const EFOpenError& error) {
-        throw EKvw(error.what());
-    }
-    return text;
-}
-
 void WriteText(TRun& Run, const std::string& Text, const std::string& Out) {
     if (Out.empty()) {
         Run.Out.write(Text.data(), static_cast<std::streamsize>(Text.size()));
         return;
     }
-    bool given = false;
-    try {
-        ReplaceFileContents(Out, [&]() -> std::string_view {
-            if (given)
-                return {};
-            given = true;
-            return Text;
-        });
-    } catch (const EFCreateError& error) {
-        throw EKvw(error.what());
-    }
+    SaveText(Out, Text);
 }
 
-void Export(TRun& Run, const std::string& Path, const std::string& Format, const std::string& Out) {
+void Export(TRun& Run, const std::string& Path, const std::string& Format, bool Textconv,
+            const std::string& Out) {
+    if (!Out.empty())
+        RefuseInputAsOutput(Out, {Path});
     const LineList lines = LoadDocument(Path);
-    if (Format == "csv" && Out.empty())
+    if (Textconv) {
+        std::ostringstream view;
+        WriteGitView(lines, Out.empty() ? Run.Out : view);
+        if (!Out.empty())
+            WriteText(Run, view.str(), Out);
+    } else if (Format == "csv" && Out.empty())
         ExportCsv(lines, Run.Out);
     else
         WriteText(Run, Format == "json" ? ExportJson(lines) : ExportCsv(lines), Out);
@@ -48,7 +33,7 @@ void Export(TRun& Run, const std::string& Path, const std::string& Format, const
 void Import(TRun& Run, const std::string& Path, const std::string& Table, const std::string& Out) {
     (void)Run;
     LineList lines = LoadDocument(Path);
-    const std::string text = ReadText(Table);
+    const std::string text = ReadInput(Table);
     // Nothing to change leaves the file alone, line breaks included.
     if (ImportTable(lines, text) == 0 && Out.empty())
         return;
@@ -59,16 +44,23 @@ void Import(TRun& Run, const std::string& Path, const std::string& Table, const 
 void AddTableCommands(CLI::App& App, TRun& Run) {
     struct TArgs {
         std::string File, Table, Out, Format = "csv";
+        bool Textconv = false;
     };
     auto args = std::make_shared<TArgs>();
     CLI::App* exporter = App.add_subcommand(
         "export", "Every entry of both lists as a table: list, line, entry, marker, each field "
                   "by meaning, extra fields. To stdout unless -o");
     exporter->add_option("FILE", args->File, "weapon file")->required();
-    exporter->add_option("--format", args->Format, "csv (the default) or json")
-        ->check(CLI::IsMember({"csv", "json"}));
-    exporter->add_option("-o,--output", args->Out, "write the table here");
-    exporter->callback([&Run, args] { Export(Run, args->File, args->Format, args->Out); });
+    CLI::Option* format =
+        exporter->add_option("--format", args->Format, "csv (the default) or json")
+            ->check(CLI::IsMember({"csv", "json"}));
+    exporter
+        ->add_flag("--textconv", args->Textconv,
+                   "for git diff: every line of the file, entries as meaning=value, LF ends")
+        ->excludes(format);
+    exporter->add_option("-o,--output", args->Out, "write the table here (not FILE)");
+    exporter->callback(
+        [&Run, args] { Export(Run, args->File, args->Format, args->Textconv, args->Out); });
 
     CLI::App* importer = App.add_subcommand(
         "import", "Apply a table made by export (CSV or JSON, \"-\" for stdin): only fields whose "

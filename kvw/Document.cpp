@@ -1,7 +1,12 @@
 #include "Document.h"
 
 #include "Errors.h"
+#include "FileAccess.h"
 #include "SkillCodes.h"
+
+#include <filesystem>
+#include <iostream>
+#include <iterator>
 
 LineList LoadDocument(const std::string& Path) {
     LineList lines;
@@ -18,6 +23,47 @@ void SaveDocument(const LineList& Lines, const std::string& Path, const std::str
         Lines.SaveToFile(Out.empty() ? Path : Out);
     } catch (const EFCreateError& error) {
         throw EKvw(error.what());
+    }
+}
+
+std::string ReadInput(const std::string& Path) {
+    if (Path == "-")
+        return {std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
+    std::string text;
+    try {
+        ReadFileInPieces(Path, [&text](std::string_view Piece) { text += Piece; });
+    } catch (const EFOpenError& error) {
+        throw EKvw(error.what());
+    }
+    return text;
+}
+
+void SaveText(const std::string& Path, std::string_view Text) {
+    bool given = false;
+    try {
+        ReplaceFileContents(Path, [&]() -> std::string_view {
+            if (given)
+                return {};
+            given = true;
+            return Text;
+        });
+    } catch (const EFCreateError& error) {
+        throw EKvw(error.what());
+    }
+}
+
+void RefuseInputAsOutput(const std::string& Output, std::initializer_list<std::string> Inputs) {
+    namespace fs = std::filesystem;
+    // Paths are UTF-8 on every system.
+    const auto pathOf = [](const std::string& Utf8) {
+        return fs::path(std::u8string(Utf8.begin(), Utf8.end()));
+    };
+    for (const std::string& input : Inputs) {
+        std::error_code ignored;
+        // The same device and file number: another spelling or a link reaches it too.
+        if (fs::equivalent(pathOf(Output), pathOf(input), ignored))
+            throw EKvw("the output " + Quote(Output) + " is the input " + Quote(input) +
+                       "; name another file");
     }
 }
 
@@ -43,10 +89,27 @@ std::string TypedValue(const TFieldRef& Ref, const std::string& Value) {
     return Value;
 }
 
+std::string Printable(std::string_view Text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string shown;
+    shown.reserve(Text.size());
+    for (const char c : Text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            shown += "\\x";
+            shown += kHex[byte >> 4];
+            shown += kHex[byte & 0xF];
+        } else {
+            shown += c;
+        }
+    }
+    return shown;
+}
+
 std::string Quote(std::string_view Text) {
     // Appended piece by piece: GCC 12 at -O3 misreads "\"" + ... as overlapping copies.
     std::string quoted(1, '"');
-    quoted += Text;
+    quoted += Printable(Text);
     quoted += '"';
     return quoted;
 }
