@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <limits>
+
 namespace {
 using nlohmann::json;
 using nlohmann::ordered_json;
@@ -18,6 +20,17 @@ std::string Bytes(const json& Value) {
     return std::move(*bytes);
 }
 
+// A count from 1 under Key, named as the patch gives it when it is none.
+int CountAt(const json& Object, const char* Key) {
+    const json& value = Object.at(Key);
+    if (!value.is_number_integer() || value.get<long long>() < 1 ||
+        value.get<long long>() > std::numeric_limits<int>::max())
+        throw EKvw(std::string("bad patch: ") + Key + " " + value.dump() +
+                   " is not a number from 1 to " +
+                   std::to_string(std::numeric_limits<int>::max()));
+    return value.get<int>();
+}
+
 ordered_json KeyJson(const TEntryKey& Key) {
     ordered_json key{{"list", EntryListName(Key.List)}, {"entry", Utf8From1252(Key.Name)}};
     if (Key.Nth != 1)
@@ -29,7 +42,7 @@ TEntryKey KeyOf(const json& Object) {
     const auto list = EntryListByName(Object.at("list").get<std::string>());
     if (!list)
         throw EKvw("bad patch: unknown list " + Quote(Object.at("list").get<std::string>()));
-    const int nth = Object.contains("nth") ? Object.at("nth").get<int>() : 1;
+    const int nth = Object.contains("nth") ? CountAt(Object, "nth") : 1;
     return {*list, Bytes(Object.at("entry")), nth};
 }
 
@@ -41,7 +54,7 @@ ordered_json LineJson(const TDiffLine& Line) {
 }
 
 TDiffLine LineOf(const json& Object) {
-    TDiffLine line{Bytes(Object.at("text")), std::nullopt, Object.at("line").get<int>() - 1};
+    TDiffLine line{Bytes(Object.at("text")), std::nullopt, CountAt(Object, "line") - 1};
     if (Object.contains("entry"))
         line.Entry = KeyOf(Object.at("entry"));
     return line;
@@ -99,8 +112,8 @@ TEntryDiff PatchFromJson(std::string_view Text) {
         for (const json& item : patch.at("changed")) {
             TEntryChange change;
             change.Entry = KeyOf(item);
-            change.OldLine = item.at("old_line").get<int>() - 1;
-            change.NewLine = item.at("new_line").get<int>() - 1;
+            change.OldLine = CountAt(item, "old_line") - 1;
+            change.NewLine = CountAt(item, "new_line") - 1;
             for (const json& field : item.at("fields"))
                 change.Fields.push_back({FieldRefOf(field.at("field")), Bytes(field.at("old")),
                                          Bytes(field.at("new"))});
@@ -113,7 +126,7 @@ TEntryDiff PatchFromJson(std::string_view Text) {
         }
         for (const json& item : patch.at("lines")) {
             TLineHunk hunk;
-            hunk.OldLine = item.at("old_line").get<int>() - 1;
+            hunk.OldLine = CountAt(item, "old_line") - 1;
             if (!item.at("before").is_null())
                 hunk.Before = LineOf(item.at("before"));
             for (const json& line : item.at("removed"))

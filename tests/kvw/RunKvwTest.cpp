@@ -1,0 +1,117 @@
+// kvw's commands run in-process, with streams a test can break: what a run says and how it
+// ends when its output cannot be written, and messages that stay on one line.
+#include "Kvw.h"
+#include "KvwTestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+
+namespace {
+using namespace kvwtest;
+
+struct TKvwRun {
+    int Exit = -1;
+    std::string Err;
+};
+
+TKvwRun RunIn(std::vector<std::string> Arguments, std::ostream& Out) {
+    Arguments.insert(Arguments.begin(), "kvw");
+    std::vector<char*> argv;
+    for (std::string& word : Arguments)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    std::ostringstream err;
+    const int exit = RunKvw(static_cast<int>(Arguments.size()), argv.data(), Out, err);
+    return {exit, err.str()};
+}
+
+std::string Words(const std::vector<std::string>& Arguments) {
+    std::string text = "kvw";
+    for (const std::string& word : Arguments)
+        text += " " + word;
+    return text;
+}
+
+// Takes Room bytes, then refuses every write, as a disk that fills up does.
+class TFillingBuffer : public std::streambuf {
+public:
+    explicit TFillingBuffer(std::size_t Room) : FRoom(Room) {
+        setp(FRoom.data(), FRoom.data() + Room);
+    }
+
+protected:
+    int_type overflow(int_type) override { return traits_type::eof(); }
+
+private:
+    std::vector<char> FRoom;
+};
+
+std::string Data(const std::string& Name) {
+    const std::u8string text = (DataDir() / Name).u8string();
+    return {text.begin(), text.end()};
+}
+
+TEST(KvwOutputErrors, EveryCommandFailsWhenItsOutputCannotBeWritten) {
+    const std::vector<std::vector<std::string>> commands{
+        {"list", Data("traps.dat")},
+        {"list", Data("traps.dat"), "--gun-aiming"},
+        {"show", Data("traps.dat"), "SPITTER"},
+        {"get", Data("traps.dat"), "SPITTER", "damage"},
+        {"export", Data("traps.dat")},
+        {"export", Data("traps.dat"), "--format", "json"},
+        {"export", Data("traps.dat"), "--textconv"},
+        {"diff", Data("traps.dat"), Data("traps_new.dat")},
+        {"diff", Data("traps.dat"), Data("traps_new.dat"), "--json"},
+        {"check", Data("check.dat")},
+        {"--help"},
+    };
+    for (const std::size_t room : {std::size_t{0}, std::size_t{2}}) {
+        for (const auto& arguments : commands) {
+            SCOPED_TRACE(Words(arguments) + ", room for " + std::to_string(room) + " bytes");
+            TFillingBuffer buffer(room);
+            std::ostream out(&buffer);
+            const TKvwRun run = RunIn(arguments, out);
+            EXPECT_EQ(run.Exit, 2);
+            EXPECT_EQ(run.Err, "kvw: cannot write the output\n");
+        }
+    }
+    // The same commands with room for everything succeed: the failure is the output's.
+    for (const auto& arguments : commands) {
+        std::ostringstream out;
+        EXPECT_NE(RunIn(arguments, out).Exit, 2) << Words(arguments);
+    }
+}
+
+// What a user typed or a file held comes back on one line of stderr, control characters
+// escaped, numbers as they were given.
+TEST(KvwMessages, EchoedTextStaysOnOneLine) {
+    struct TCase {
+        std::vector<std::string> Arguments;
+        std::string Says; // a part of the one line
+    };
+    const std::string traps = Data("traps.dat");
+    const std::vector<TCase> cases{
+        {{"get", traps, "A\nB", "name"}, "no weapon entry \"A\\x0AB\""},
+        {{"get", traps, "SPITTER", "da\rmage"}, "unknown field \"da\\x0Dmage\""},
+        {{"show", traps, "SPIT\tTER"}, "\"SPIT\\x09TER\""},
+        {{"set", traps, "SPITTER", "damage=1\r\nENDWEAPONDATA", "-o", "-"},
+         "1\\x0D\\x0AENDWEAPONDATA"},
+        {{"get", traps, "SPITTER", "99999999999999999999"}, "\"99999999999999999999\""},
+        {{"import", Data("small.dat"), Data("bad_line_huge.csv"), "-o", "-"},
+         "no line 99999999999999999999"},
+        {{"patch", traps, Data("patch_huge_line.json"), "-o", "-"}, "old_line 1e+20"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(Words(c.Arguments));
+        std::ostringstream out;
+        const TKvwRun run = RunIn(c.Arguments, out);
+        EXPECT_EQ(run.Exit, 2);
+        EXPECT_EQ(run.Err.rfind("kvw: ", 0), 0u) << run.Err;
+        EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '\n'), 1) << run.Err;
+        EXPECT_NE(run.Err.find(c.Says), std::string::npos) << run.Err;
+        EXPECT_EQ(run.Err.find("line 0"), std::string::npos) << run.Err;
+    }
+}
+} // namespace
