@@ -20,14 +20,21 @@ std::string Bytes(const json& Value) {
     return std::move(*bytes);
 }
 
+// One line of the file: a line break in it would make two when the file is saved.
+std::string LineBytes(const json& Value) {
+    std::string bytes = Bytes(Value);
+    if (bytes.find_first_of("\r\n") != std::string::npos)
+        throw EKvw("bad patch: the line " + Quote(bytes) + " holds a line break");
+    return bytes;
+}
+
 // A count from 1 under Key, named as the patch gives it when it is none.
 int CountAt(const json& Object, const char* Key) {
     const json& value = Object.at(Key);
     if (!value.is_number_integer() || value.get<long long>() < 1 ||
         value.get<long long>() > std::numeric_limits<int>::max())
         throw EKvw(std::string("bad patch: ") + Key + " " + value.dump() +
-                   " is not a number from 1 to " +
-                   std::to_string(std::numeric_limits<int>::max()));
+                   " is not a number from 1 to " + std::to_string(std::numeric_limits<int>::max()));
     return value.get<int>();
 }
 
@@ -54,7 +61,7 @@ ordered_json LineJson(const TDiffLine& Line) {
 }
 
 TDiffLine LineOf(const json& Object) {
-    TDiffLine line{Bytes(Object.at("text")), std::nullopt, CountAt(Object, "line") - 1};
+    TDiffLine line{LineBytes(Object.at("text")), std::nullopt, CountAt(Object, "line") - 1};
     if (Object.contains("entry"))
         line.Entry = KeyOf(Object.at("entry"));
     return line;
@@ -83,6 +90,8 @@ std::string PatchToJson(const TEntryDiff& Diff) {
         if (change.WholeLine)
             entry["whole_line"] = {{"old", Utf8From1252(change.OldText)},
                                    {"new", Utf8From1252(change.NewText)}};
+        else
+            entry["old_text"] = Utf8From1252(change.OldText);
         changed.push_back(std::move(entry));
     }
     ordered_json lines = ordered_json::array();
@@ -95,6 +104,7 @@ std::string PatchToJson(const TEntryDiff& Diff) {
             added.push_back(LineJson(line));
         lines.push_back({{"old_line", hunk.OldLine + 1},
                          {"before", hunk.Before ? LineJson(*hunk.Before) : ordered_json()},
+                         {"after", hunk.After ? LineJson(*hunk.After) : ordered_json()},
                          {"removed", std::move(removed)},
                          {"added", std::move(added)}});
     }
@@ -119,8 +129,10 @@ TEntryDiff PatchFromJson(std::string_view Text) {
                                          Bytes(field.at("new"))});
             if (item.contains("whole_line")) {
                 change.WholeLine = true;
-                change.OldText = Bytes(item.at("whole_line").at("old"));
-                change.NewText = Bytes(item.at("whole_line").at("new"));
+                change.OldText = LineBytes(item.at("whole_line").at("old"));
+                change.NewText = LineBytes(item.at("whole_line").at("new"));
+            } else if (item.contains("old_text")) {
+                change.OldText = LineBytes(item.at("old_text"));
             }
             diff.Changed.push_back(std::move(change));
         }
@@ -129,6 +141,10 @@ TEntryDiff PatchFromJson(std::string_view Text) {
             hunk.OldLine = CountAt(item, "old_line") - 1;
             if (!item.at("before").is_null())
                 hunk.Before = LineOf(item.at("before"));
+            // Patches made before the line after a hunk was kept do not name it.
+            hunk.AfterKnown = item.contains("after");
+            if (hunk.AfterKnown && !item.at("after").is_null())
+                hunk.After = LineOf(item.at("after"));
             for (const json& line : item.at("removed"))
                 hunk.Removed.push_back(LineOf(line));
             for (const json& line : item.at("added"))

@@ -112,6 +112,8 @@ TEntryDiff DiffLineLists(const LineList& Old, const LineList& New) {
                 hunk.Removed.push_back(DiffLine(Old, oldKeys, i));
             for (; j < mj; ++j)
                 hunk.Added.push_back(DiffLine(New, newKeys, j));
+            if (j < New.Count())
+                hunk.After = DiffLine(New, newKeys, j);
             diff.Hunks.push_back(std::move(hunk));
         }
         if (mi < Old.Count() && Old.Get(mi) != New.Get(mj))
