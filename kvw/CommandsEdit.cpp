@@ -1,9 +1,5 @@
 #include "Document.h"
-#include "EntryEdit.h"
 #include "FieldEdit.h"
-#include "LineFields.h"
-
-#include <algorithm>
 
 namespace {
 std::vector<TFieldEdit> ParseAssignments(const std::vector<std::string>& Assignments) {
@@ -21,31 +17,6 @@ std::vector<TFieldEdit> ParseAssignments(const std::vector<std::string>& Assignm
     return edits;
 }
 
-} // namespace
-
-void RequireRecomposedValues(std::string_view Line, const TRecordLayout& NewLayout,
-                             const std::vector<TFieldEdit>& Edits, const std::string& Where) {
-    if (NewLayout.Kind == TLayoutKind::GunAiming ||
-        WeaponLayoutFor(BlankSeparatedField(Line, 3)).Kind == NewLayout.Kind)
-        return;
-    // A recomposed line writes every field of its layout; an empty one would shift the rest.
-    const TWeaponPage page = ReadWeaponPage(Line);
-    std::string missing;
-    for (const TRecordField field : NewLayout.Fields) {
-        if (field == TRecordField::Flags || !page[field].empty())
-            continue;
-        const bool given = std::any_of(Edits.begin(), Edits.end(), [field](const TFieldEdit& e) {
-            return e.Field.Meaning == field;
-        });
-        if (!given)
-            missing += (missing.empty() ? "" : ", ") + std::string(FieldName(field));
-    }
-    if (!missing.empty())
-        throw EKvw(Where + ": a " + std::string(LayoutName(NewLayout.Kind)) +
-                   " line needs values for " + missing);
-}
-
-namespace {
 void Set(TRun& Run, const std::string& Path, const std::string& Name,
          const std::vector<std::string>& Assignments, bool GunAiming, const std::string& Out) {
     (void)Run;
@@ -55,20 +26,9 @@ void Set(TRun& Run, const std::string& Path, const std::string& Name,
     const std::string& line = lines.Get(index);
     const std::vector<TFieldEdit> edits = ParseAssignments(Assignments);
 
-    const TRecordLayout* layout = &EntryLayout(list, line);
-    for (const auto& edit : edits)
-        if (list == TEntryList::Weapon &&
-            (edit.Field.Meaning == TRecordField::FireType || edit.Field.Number == 3))
-            layout = &WeaponLayoutFor(edit.Value);
-    for (const auto& edit : edits) {
-        const std::string problem = ValueProblem(edit.Field, *layout, edit.Value);
-        if (!problem.empty())
-            throw EKvw(FieldRefName(edit.Field) + "=" + edit.Value + ": " + problem);
-    }
-    RequireRecomposedValues(line, *layout, edits, Name);
     std::string changed;
     try {
-        changed = EditEntryLine(line, list, edits);
+        changed = ApplyFieldEdits(line, list, edits);
     } catch (const EFieldEdit& error) {
         throw EKvw(Name + ": " + error.what());
     }

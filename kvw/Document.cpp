@@ -2,7 +2,6 @@
 
 #include "Errors.h"
 #include "FileAccess.h"
-#include "SkillCodes.h"
 
 #include <filesystem>
 #include <iostream>
@@ -78,15 +77,6 @@ int ResolveOrFail(const LineList& Lines, TEntryList List, const std::string& Nam
         throw EKvw("no " + std::string(EntryListName(List)) + " entry " + Quote(Name) + " in " +
                    Path);
     return line;
-}
-
-std::string TypedValue(const TFieldRef& Ref, const std::string& Value) {
-    if (Ref.Meaning == TRecordField::SkillLevel) {
-        const std::string code = SkillNameToCode(Value);
-        if (!code.empty())
-            return code;
-    }
-    return Value;
 }
 
 std::string Printable(std::string_view Text) {

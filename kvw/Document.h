@@ -41,16 +41,6 @@ TEntryList ListOf(bool GunAiming);
 int ResolveOrFail(const LineList& Lines, TEntryList List, const std::string& Name,
                   const std::string& Path);
 
-// A value as typed for a field: a skill level may be given by its name.
-std::string TypedValue(const TFieldRef& Ref, const std::string& Value);
-
-struct TFieldEdit;
-struct TRecordLayout;
-// Throws EKvw when a fire type that changes Line's layout would leave fields of the new
-// layout empty that Edits do not fill.
-void RequireRecomposedValues(std::string_view Line, const TRecordLayout& NewLayout,
-                             const std::vector<TFieldEdit>& Edits, const std::string& Where);
-
 // Text for a message of one line: control characters (line breaks, NUL, ...) written as
 // \xHH, everything else as it is.
 std::string Printable(std::string_view Text);

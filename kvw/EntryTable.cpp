@@ -201,9 +201,6 @@ std::string ApplyRow(const LineList& Lines, const std::vector<std::optional<TEnt
         if (!carried)
             throw EKvw(where + ": the " + std::string(LayoutName(target->Kind)) +
                        " layout has no field " + FieldRefName(ref));
-        const std::string problem = ValueProblem(ref, *target, value);
-        if (!problem.empty())
-            throw EKvw(where + ", " + FieldRefName(ref) + ": " + problem);
         edits.push_back({ref, value});
     }
     if (Row.Extra && *Row.Extra != JoinExtra(ExtraFields(line, layout)))
@@ -211,9 +208,8 @@ std::string ApplyRow(const LineList& Lines, const std::vector<std::optional<TEnt
                            "use set with their numbers");
     if (edits.empty())
         return line;
-    RequireRecomposedValues(line, *target, edits, where);
     try {
-        return EditEntryLine(line, *list, edits);
+        return ApplyFieldEdits(line, *list, edits);
     } catch (const EFieldEdit& error) {
         throw EKvw(where + ": " + error.what());
     }

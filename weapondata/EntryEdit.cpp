@@ -152,15 +152,28 @@ TWeaponPage ReadWeaponPage(std::string_view Line) {
     return page;
 }
 
-std::string ComposeWeaponPage(const TWeaponPage& Page) {
+namespace {
+std::string ComposeWeaponPage(const TWeaponPage& Page, const std::string_view* FlagDigits) {
     const TRecordLayout& layout = WeaponLayoutFor(Page[F::FireType]);
     TRecordValues values;
     for (int i = 0; i < kWeaponSlotCount; ++i)
         if (const auto field = SlotField(kSlots[i], layout))
             values[*field] = Page.Slots[static_cast<std::size_t>(i)];
-    for (int group = 1; group <= layout.FlagDigits; ++group)
-        values[F::Flags] += GroupDigit(Page.Flags, group);
+    if (FlagDigits)
+        values[F::Flags] = *FlagDigits;
+    else
+        for (int group = 1; group <= layout.FlagDigits; ++group)
+            values[F::Flags] += GroupDigit(Page.Flags, group);
     return ComposeLine(layout, values);
+}
+} // namespace
+
+std::string ComposeWeaponPage(const TWeaponPage& Page) {
+    return ComposeWeaponPage(Page, nullptr);
+}
+
+std::string ComposeWeaponPage(const TWeaponPage& Page, std::string_view FlagDigits) {
+    return ComposeWeaponPage(Page, &FlagDigits);
 }
 
 std::string CommitWeaponPage(std::string_view OldLine, const TWeaponPage& Shown,

@@ -52,6 +52,8 @@ TWeaponPage ReadWeaponPage(std::string_view Line);
 // A whole new line in the layout of Page's fire type, as the window first wrote every
 // commit: marker, the layout's slots and the flag digits of its groups.
 std::string ComposeWeaponPage(const TWeaponPage& Page);
+// The same with the flags field written as FlagDigits instead of from Page's flags.
+std::string ComposeWeaponPage(const TWeaponPage& Page, std::string_view FlagDigits);
 
 // The line a commit writes when the pages showed Shown for OldLine and now hold Edited.
 // Where Edited's fire type selects the layout OldLine's fire type selects, only the slots

@@ -6,6 +6,7 @@
 #include "LineFields.h"
 #include "SkillCodes.h"
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -21,21 +22,31 @@ int NumberIn(const TRecordLayout& Layout, const TFieldRef& Ref) {
     return number;
 }
 
-bool IsHexDigit(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+char UpperDigit(char c) {
+    return c >= 'a' && c <= 'f' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-// The flags of the groups Layout carries, as the window would check them for Digits.
-void DecodeFlags(std::string_view Digits, int Groups, std::array<bool, kFlagCount>& Flags) {
-    for (int group = 1; group <= Groups; ++group) {
-        const std::size_t at = static_cast<std::size_t>(group - 1);
-        const std::string_view digit = at < Digits.size() ? Digits.substr(at, 1) : "0";
-        const TDigitStates states =
-            DecodeHexDigit(digit, FlagIndex(group, 4).has_value(), FlagIndex(group, 8).has_value());
-        for (int bit = 0; bit < 4; ++bit)
-            if (const auto index = FlagIndex(group, 1 << bit))
-                Flags[static_cast<std::size_t>(*index)] =
-                    states[static_cast<std::size_t>(bit)].value_or(false);
+// Throws EFieldEdit unless each of Digits comes back the same from the check boxes of its
+// group in Layout: a digit with a bit its group has no box for would be written as another.
+void RequireFlagsKept(std::string_view Digits, const TRecordLayout& Layout) {
+    for (std::size_t at = 0; at < Digits.size(); ++at) {
+        const int group = static_cast<int>(at) + 1;
+        std::string kept = "0";
+        if (group <= Layout.FlagDigits) {
+            const TDigitStates states =
+                DecodeHexDigit(Digits.substr(at, 1), FlagIndex(group, 4).has_value(),
+                               FlagIndex(group, 8).has_value());
+            const auto has = [&](int bit) {
+                return FlagIndex(group, 1 << bit).has_value() &&
+                       states[static_cast<std::size_t>(bit)].value_or(false);
+            };
+            kept = FlagsToHexDigit(has(0), has(1), has(2), has(3));
+        }
+        if (kept.front() != UpperDigit(Digits[at]))
+            throw EFieldEdit("flags=" + std::string(Digits) + ": digit " + std::to_string(group) +
+                             " (\"" + std::string(1, Digits[at]) + "\") has flags the " +
+                             std::string(LayoutName(Layout.Kind)) + " layout's group " +
+                             std::to_string(group) + " cannot hold");
     }
 }
 
@@ -43,6 +54,7 @@ std::string Recompose(std::string_view Line, const TRecordLayout& NewLayout,
                       const std::vector<TFieldEdit>& Edits) {
     const TWeaponPage shown = ReadWeaponPage(Line);
     TWeaponPage edited = shown;
+    std::optional<std::string> flagDigits;
     for (const auto& edit : Edits) {
         if (!edit.Field.Meaning)
             throw EFieldEdit("field " + FieldRefName(edit.Field) +
@@ -51,11 +63,39 @@ std::string Recompose(std::string_view Line, const TRecordLayout& NewLayout,
         const F meaning = *edit.Field.Meaning;
         NumberIn(NewLayout, edit.Field);
         if (meaning == F::Flags)
-            DecodeFlags(edit.Value, NewLayout.FlagDigits, edited.Flags);
+            flagDigits = edit.Value;
         else
             edited[meaning] = edit.Value;
     }
-    return CommitWeaponPage(Line, shown, edited);
+    if (!flagDigits)
+        return ComposeWeaponPage(edited);
+    // Digits given are written as given, where the new layout's boxes keep them.
+    RequireFlagsKept(*flagDigits, NewLayout);
+    return ComposeWeaponPage(edited, *flagDigits);
+}
+
+// The name of field Number in Layout: its meaning, "marker", or its number.
+std::string FieldLabel(const TRecordLayout& Layout, int Number) {
+    if (Number == 1)
+        return "marker";
+    if (Number >= 2 && Number <= Layout.FieldCount())
+        return std::string(FieldName(Layout.Fields[static_cast<std::size_t>(Number - 2)]));
+    return "field " + std::to_string(Number);
+}
+
+std::string EditText(const TFieldEdit& Edit) {
+    return FieldRefName(Edit.Field) + "=" + Edit.Value;
+}
+
+// Field number Ref has in Layout, 0 for none.
+int NumberOf(const TRecordLayout& Layout, const TFieldRef& Ref) {
+    return Ref.Meaning ? Layout.FieldNumber(*Ref.Meaning) : Ref.Number;
+}
+
+// A list of fields of Layout from First to Last: "a" or "a to b".
+std::string FieldRange(const TRecordLayout& Layout, int First, int Last) {
+    return First == Last ? FieldLabel(Layout, First)
+                         : FieldLabel(Layout, First) + " to " + FieldLabel(Layout, Last);
 }
 } // namespace
 
@@ -94,34 +134,6 @@ std::vector<std::string> ExtraFields(std::string_view Line, const TRecordLayout&
     return extra;
 }
 
-std::string ValueProblem(const TFieldRef& Ref, const TRecordLayout& Layout,
-                         std::string_view Value) {
-    if (Value.empty())
-        return "an empty value would remove the field";
-    for (const char c : Value) {
-        if (c == ' ' || c == '\t' || c == '\r' || c == '\n')
-            return "a value cannot hold blanks or line breaks";
-        if (c == '#' || c == '%')
-            return "a value cannot hold \"#\" or \"%\"";
-    }
-    if (!Ref.Meaning)
-        return {};
-    const F meaning = *Ref.Meaning;
-    if (meaning == F::SkillLevel && SkillCodeToName(Value).empty())
-        return "the skill level is a code \"0\" to \"3\" or a name POOR, STD, PRO, PRO2";
-    if (meaning == F::Flags) {
-        for (const char c : Value)
-            if (!IsHexDigit(c))
-                return "flags are hexadecimal digits";
-        if (static_cast<int>(Value.size()) > Layout.FlagDigits)
-            return "the " + std::string(LayoutName(Layout.Kind)) + " layout has " +
-                   std::to_string(Layout.FlagDigits) + " flag digits";
-    }
-    if (IsNumberField(meaning) && !IsNumber(Value))
-        return FieldRefName(Ref) + " is a number";
-    return {};
-}
-
 std::string EditEntryLine(std::string_view Line, TEntryList List,
                           const std::vector<TFieldEdit>& Edits) {
     const TRecordLayout& layout = EntryLayout(List, Line);
@@ -141,4 +153,94 @@ std::string EditEntryLine(std::string_view Line, TEntryList List,
         if (!values.emplace(NumberIn(layout, edit.Field), edit.Value).second)
             throw EFieldEdit("field " + FieldRefName(edit.Field) + " is given twice");
     return ReplaceFields(Line, values);
+}
+
+const TRecordLayout& EditedLayout(std::string_view Line, TEntryList List,
+                                  const std::vector<TFieldEdit>& Edits) {
+    const TRecordLayout* layout = &EntryLayout(List, Line);
+    if (List == TEntryList::Weapon)
+        for (const auto& edit : Edits)
+            if (edit.Field.Meaning == F::FireType || edit.Field == TFieldRef{std::nullopt, 3})
+                layout = &WeaponLayoutFor(edit.Value);
+    return *layout;
+}
+
+void RequireRecomposedValues(std::string_view Line, const TRecordLayout& NewLayout,
+                             const std::vector<TFieldEdit>& Edits) {
+    if (NewLayout.Kind == TLayoutKind::GunAiming ||
+        WeaponLayoutFor(BlankSeparatedField(Line, 3)).Kind == NewLayout.Kind)
+        return;
+    // A recomposed line writes every field of its layout; an empty one would shift the rest.
+    const TWeaponPage page = ReadWeaponPage(Line);
+    std::string missing;
+    for (const TRecordField field : NewLayout.Fields) {
+        if (field == F::Flags || !page[field].empty())
+            continue;
+        const bool given = std::any_of(Edits.begin(), Edits.end(), [field](const TFieldEdit& e) {
+            return e.Field.Meaning == field;
+        });
+        if (!given)
+            missing += (missing.empty() ? "" : ", ") + std::string(FieldName(field));
+    }
+    if (missing.empty())
+        return;
+    std::string fireType = "fire_type";
+    for (const auto& edit : Edits)
+        if (edit.Field.Meaning == F::FireType || edit.Field == TFieldRef{std::nullopt, 3})
+            fireType = EditText(edit);
+    throw EFieldEdit(fireType + ": a " + std::string(LayoutName(NewLayout.Kind)) +
+                     " line needs values for " + missing);
+}
+
+void RequireReadBack(std::string_view NewLine, const TRecordLayout& Layout,
+                     const std::vector<TFieldEdit>& Edits) {
+    // The fields as written: one space between each two.
+    std::vector<std::string_view> fields;
+    for (std::size_t from = 0;;) {
+        const std::size_t space = NewLine.find(' ', from);
+        fields.push_back(NewLine.substr(from, space - from));
+        if (space == std::string_view::npos)
+            break;
+        from = space + 1;
+    }
+    while (!fields.empty() && fields.back().empty())
+        fields.pop_back();
+    // Field 1 may be empty: a line that starts with a blank reads so.
+    std::size_t gap = 1;
+    while (gap < fields.size() && !fields[gap].empty())
+        ++gap;
+    if (gap >= fields.size())
+        return;
+    std::size_t next = gap;
+    while (fields[next].empty())
+        ++next;
+    // Fields first .. last - 1 are empty and field last is not: it would read as field first.
+    const int first = static_cast<int>(gap) + 1;
+    const int last = static_cast<int>(next) + 1;
+    for (const auto& edit : Edits)
+        if (const int number = NumberOf(Layout, edit.Field);
+            edit.Value.empty() && number >= first && number < last)
+            throw EFieldEdit(EditText(edit) + ": an empty value cannot stand before the "
+                                              "fields that follow it; they would move up");
+    for (const auto& edit : Edits)
+        if (NumberOf(Layout, edit.Field) == last)
+            throw EFieldEdit(EditText(edit) + ": the line has no " +
+                             FieldRange(Layout, first, last - 1) +
+                             ", so the value would read back as " + FieldLabel(Layout, first));
+    throw EFieldEdit(FieldRange(Layout, first, last - 1) + " would be empty with " +
+                     FieldLabel(Layout, last) + " after it; it would read back as " +
+                     FieldLabel(Layout, first));
+}
+
+std::string ApplyFieldEdits(std::string_view Line, TEntryList List,
+                            const std::vector<TFieldEdit>& Edits) {
+    const TRecordLayout& layout = EditedLayout(Line, List, Edits);
+    for (const auto& edit : Edits)
+        if (const std::string problem = ValueProblem(edit.Field, layout, edit.Value);
+            !problem.empty())
+            throw EFieldEdit(EditText(edit) + ": " + problem);
+    RequireRecomposedValues(Line, layout, Edits);
+    std::string changed = EditEntryLine(Line, List, Edits);
+    RequireReadBack(changed, layout, Edits);
+    return changed;
 }

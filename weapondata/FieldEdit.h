@@ -2,6 +2,7 @@
 
 #include "EntryLists.h"
 #include "FieldNames.h"
+#include "ValueRules.h"
 
 #include <optional>
 #include <stdexcept>
@@ -32,14 +33,31 @@ std::optional<std::string> ReadField(std::string_view Line, const TRecordLayout&
 // The fields after the layout's last one.
 std::vector<std::string> ExtraFields(std::string_view Line, const TRecordLayout& Layout);
 
-// Why Value cannot be written as Ref in Layout, "" when it can: a value is one field
-// (not empty, no blanks or line breaks, no "#" or "%", which would take the line out of
-// its list), a number where the field holds one, a skill code "0" to "3", hex flag digits
-// no more than the layout has.
-std::string ValueProblem(const TFieldRef& Ref, const TRecordLayout& Layout, std::string_view Value);
-
 // Line with Edits made. A new fire type that selects another layout recomposes the line in
 // it (fields then go by meaning only); otherwise the fields change in place and every
-// other field keeps its bytes. Throws EFieldEdit.
+// other field keeps its bytes. Flag digits given with a new layout are written as given
+// where its groups keep them. Throws EFieldEdit.
 std::string EditEntryLine(std::string_view Line, TEntryList List,
                           const std::vector<TFieldEdit>& Edits);
+
+// The layout Line is in once Edits are made: a new fire type may select another.
+const TRecordLayout& EditedLayout(std::string_view Line, TEntryList List,
+                                  const std::vector<TFieldEdit>& Edits);
+
+// Throws EFieldEdit when a fire type that changes Line's layout to NewLayout would leave
+// fields of the new layout empty that Edits do not fill.
+void RequireRecomposedValues(std::string_view Line, const TRecordLayout& NewLayout,
+                             const std::vector<TFieldEdit>& Edits);
+
+// Throws EFieldEdit when NewLine, written with one space between its fields, would not read
+// back as written: an empty field with a later one after it, which would move the later
+// ones up. Edits (those that made NewLine) name the value to blame; Layout names fields.
+void RequireReadBack(std::string_view NewLine, const TRecordLayout& Layout,
+                     const std::vector<TFieldEdit>& Edits);
+
+// Line with Edits made, after every check of its values: each value as ValueProblem wants
+// it in the layout the edits leave, the values a recomposed line needs, flag digits that
+// a new layout's groups keep, and a line that reads back as set. Throws EFieldEdit naming
+// the field and the value.
+std::string ApplyFieldEdits(std::string_view Line, TEntryList List,
+                            const std::vector<TFieldEdit>& Edits);

@@ -16,8 +16,13 @@ void AppendUtf8(std::string& Out, char32_t CodePoint) {
     } else if (CodePoint < 0x800) {
         Out += static_cast<char>(0xC0 | (CodePoint >> 6));
         Out += static_cast<char>(0x80 | (CodePoint & 0x3F));
-    } else {
+    } else if (CodePoint < 0x10000) {
         Out += static_cast<char>(0xE0 | (CodePoint >> 12));
+        Out += static_cast<char>(0x80 | ((CodePoint >> 6) & 0x3F));
+        Out += static_cast<char>(0x80 | (CodePoint & 0x3F));
+    } else {
+        Out += static_cast<char>(0xF0 | (CodePoint >> 18));
+        Out += static_cast<char>(0x80 | ((CodePoint >> 12) & 0x3F));
         Out += static_cast<char>(0x80 | ((CodePoint >> 6) & 0x3F));
         Out += static_cast<char>(0x80 | (CodePoint & 0x3F));
     }
@@ -65,6 +70,13 @@ std::optional<unsigned char> ByteOf1252(char32_t CodePoint) {
         if (kHighControls[i] == CodePoint)
             return static_cast<unsigned char>(0x80 + i);
     return std::nullopt;
+}
+
+std::string Utf8Of(std::u32string_view Characters) {
+    std::string text;
+    for (const char32_t c : Characters)
+        AppendUtf8(text, c);
+    return text;
 }
 
 std::string Utf8From1252(std::string_view Bytes) {

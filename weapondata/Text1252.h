@@ -12,6 +12,8 @@ char32_t CodePointOf1252(unsigned char Byte);
 // nullopt for a character Windows-1252 cannot hold.
 std::optional<unsigned char> ByteOf1252(char32_t CodePoint);
 
+// Characters encoded as UTF-8.
+std::string Utf8Of(std::u32string_view Characters);
 // Every byte as its character, encoded as UTF-8: ASCII stays as it is.
 std::string Utf8From1252(std::string_view Bytes);
 // The bytes back; nullopt when Text is not UTF-8 or holds a character outside Windows-1252.
