@@ -72,23 +72,6 @@ bool Applied(std::string_view Line, const TEntryChange& Change) {
     return FieldEdits(Line, Change, "", conflicts).empty() && conflicts.empty();
 }
 
-// Throws EPatchValue for an edit that a commit of the window or kvw set would refuse.
-void RequireWritableValues(std::string_view Line, const TEntryChange& Change,
-                           const std::vector<TFieldEdit>& Edits, const std::string& Where) {
-    const TRecordLayout* layout = &EntryLayout(Change.Entry.List, Line);
-    for (const TFieldEdit& edit : Edits)
-        if (Change.Entry.List == TEntryList::Weapon &&
-            (edit.Field.Meaning == TRecordField::FireType || edit.Field.Number == 3))
-            layout = &WeaponLayoutFor(edit.Value);
-    for (const TFieldEdit& edit : Edits) {
-        const std::string problem = ValueProblem(edit.Field, *layout, edit.Value);
-        if (!problem.empty())
-            throw EPatchValue(EntryText(Change.Entry) + " " + FieldRefName(edit.Field) + " (" +
-                              Where + "): the patch's value " + Quoted(edit.Value) + ": " +
-                              problem);
-    }
-}
-
 // The line of Lines that Change is for, -1 with a conflict when there is none. A name that
 // lists one line is found by it; among several lines of one name (a run, or lines listed
 // under the same name) the line must have the patch's old text, or its new state.
@@ -150,11 +133,18 @@ void ApplyEntryChanges(LineList& Lines, const TEntryDiff& Diff,
         const std::vector<TFieldEdit> edits = FieldEdits(line, change, where, Conflicts);
         if (edits.empty())
             continue;
-        RequireWritableValues(line, change, edits, where);
         try {
-            written[index] = EditEntryLine(line, change.Entry.List, edits);
+            // An edit this line cannot take (a field its layout lacks) is a conflict...
+            EditEntryLine(line, change.Entry.List, edits);
         } catch (const EFieldEdit& error) {
             Conflicts.push_back(EntryText(change.Entry) + " (" + where + "): " + error.what());
+            continue;
+        }
+        try {
+            written[index] = ApplyFieldEdits(line, change.Entry.List, edits);
+        } catch (const EFieldEdit& error) {
+            // ... a value that kvw set or the window would refuse makes the patch bad.
+            throw EPatchValue(EntryText(change.Entry) + " (" + where + "): " + error.what());
         }
     }
     for (auto& [index, text] : written)

@@ -161,16 +161,19 @@ std::string Shown(const LineList& Lines) {
     return text;
 }
 
-// Whether every field value the diff would write passes the rules of kvw set, in the
-// layout of the new line.
-bool Writable(const TEntryDiff& Diff, const LineList& After) {
+// Whether kvw set would make each entry's changes of the diff.
+bool Writable(const TEntryDiff& Diff, const LineList& Before) {
     for (const TEntryChange& change : Diff.Changed) {
         if (change.WholeLine)
             continue;
-        const TRecordLayout& layout = EntryLayout(change.Entry.List, After.Get(change.NewLine));
+        std::vector<TFieldEdit> edits;
         for (const TFieldChange& field : change.Fields)
-            if (!ValueProblem(field.Field, layout, field.New).empty())
-                return false;
+            edits.push_back({field.Field, field.New});
+        try {
+            ApplyFieldEdits(Before.Get(change.OldLine), change.Entry.List, edits);
+        } catch (const EFieldEdit&) {
+            return false;
+        }
     }
     return true;
 }
@@ -182,7 +185,7 @@ void CarryDiff(unsigned Seed) {
     const TEntryDiff diff = DiffLineLists(before, after);
     EXPECT_EQ(diff.Empty(), before.Lines() == after.Lines());
 
-    if (!Writable(diff, after)) {
+    if (!Writable(diff, before)) {
         // A value that set refuses is refused by a patch too, and nothing changes.
         LineList refused = before;
         EXPECT_THROW(ApplyEntryDiff(refused, diff, true), EPatchValue);
