@@ -115,3 +115,42 @@ TEST(KvwMessages, EchoedTextStaysOnOneLine) {
     }
 }
 } // namespace
+
+// A conflict names the entry, the field and where it is in the patch's old file and in the
+// file patched.
+TEST(KvwPatchConflicts, NameTheEntryTheFieldAndTheLines) {
+    struct TCase {
+        std::string File, Patch;
+        std::vector<std::string> Conflicts;
+    };
+    const std::vector<TCase> cases{
+        {"traps.dat",
+         "patch_conflict.json",
+         {"gun-aiming SPITTER aim_x (line 9 of the old file, line 9 here): is \"0.5\", the "
+          "patch changes \"0.4\" to \"0.6\""}},
+        {"traps_run_top.dat",
+         "patch_run.json",
+         {"SIDEARM[1] (line 5 of the old file, line 6 here): the lines of SIDEARM moved; its "
+          "old line is listed as SIDEARM[2] here"}},
+        {"small.dat",
+         "patch_apply.json",
+         {"SIDEARM[1] (line 5 of the old file): no such entry here",
+          "gun-aiming SPITTER (line 9 of the old file): no such entry here",
+          "added line \"# a comment inside the run, edited\" (line 4 of the new file): the lines "
+          "around it are not here (near line 4)",
+          "added weapon entry BLOWER (line 7 of the new file): the lines around it are not here "
+          "(near line 5)"}},
+    };
+    for (const TCase& c : cases) {
+        const std::vector<std::string> arguments{"patch", Data(c.File), Data(c.Patch), "-o", "-"};
+        SCOPED_TRACE(Words(arguments));
+        std::ostringstream out;
+        const TKvwRun run = RunIn(arguments, out);
+        EXPECT_EQ(run.Exit, 1);
+        std::string expected;
+        for (const std::string& conflict : c.Conflicts)
+            expected += Data(c.File) + ": conflict: " + conflict + "\n";
+        expected += "kvw: nothing written; --force applies the rest\n";
+        EXPECT_EQ(run.Err, expected);
+    }
+}
