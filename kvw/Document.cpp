@@ -79,6 +79,19 @@ int ResolveOrFail(const LineList& Lines, TEntryList List, const std::string& Nam
     return line;
 }
 
+TFoundLine FindOrFail(const std::string& Path, TEntryList List, const std::string& Name) {
+    std::optional<TFoundLine> found;
+    try {
+        found = FindFileEntry(Path, ListingOf(List), Name);
+    } catch (const EFOpenError& error) {
+        throw EKvw(error.what());
+    }
+    if (!found)
+        throw EKvw("no " + std::string(EntryListName(List)) + " entry " + Quote(Name) + " in " +
+                   Path);
+    return std::move(*found);
+}
+
 std::string Printable(std::string_view Text) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string shown;

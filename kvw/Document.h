@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EntryLists.h"
+#include "EntryStream.h"
 #include "FieldNames.h"
 #include "LineList.h"
 
@@ -43,6 +44,10 @@ int ResolveOrFail(const LineList& Lines, TEntryList List, const std::string& Nam
 
 // Text for a message of one line: control characters (line breaks, NUL, ...) written as
 // \xHH, everything else as it is.
+// The line Name resolves to in the file at Path, as ResolveOrFail finds it, with the file
+// read as it streams by rather than loaded; throws EKvw when there is none.
+TFoundLine FindOrFail(const std::string& Path, TEntryList List, const std::string& Name);
+
 std::string Printable(std::string_view Text);
 // Printable Text in double quotes.
 std::string Quote(std::string_view Text);

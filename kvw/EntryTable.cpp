@@ -64,7 +64,7 @@ std::string BytesOf(const std::string& Text, int Row, std::string_view Column) {
 struct TTableRow {
     int Number = 0; // 1-based, as a reader counts them (the CSV header is not one)
     std::string List;
-    long long Line = 0;    // 0 for a cell that is no line number
+    long long Line = 0;   // 0 for a cell that is no line number
     std::string LineText; // the cell as given, for messages
     std::string Entry;
     std::vector<std::pair<TFieldRef, std::string>> Cells;
