@@ -88,11 +88,12 @@ void AddDiffCommands(CLI::App& App, TRun& Run) {
 
     CLI::App* patch = App.add_subcommand(
         "patch", "Carry a patch made by diff --json onto FILE: a field is set where it has the "
-                 "old value; any value but the old or new one is a conflict (exit 1, nothing "
-                 "written unless --force). Saves over FILE unless -o");
+                 "old value and left where it has the new one; any other value is a conflict "
+                 "(exit 1, nothing written unless --force). What is already done is left, so a "
+                 "second run changes nothing. Saves over FILE unless -o");
     patch->add_option("FILE", args->Old, "weapon file")->required();
     patch->add_option("PATCH", args->Patch, "the patch (\"-\" for stdin)")->required();
-    patch->add_flag("--force", args->Force, "apply everything that does not conflict");
+    patch->add_flag("--force", args->Force, "make every change that does not conflict");
     patch->add_option("-o,--output", args->Out, "write the result here instead");
     patch->callback([&Run, args] { Patch(Run, args->Old, args->Patch, args->Force, args->Out); });
 }
