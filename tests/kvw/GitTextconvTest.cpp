@@ -11,6 +11,7 @@
 namespace {
 using namespace kvwtest;
 
+#ifndef _WIN32
 std::string Utf8(const fs::path& Path) {
     const std::u8string text = Path.u8string();
     return {text.begin(), text.end()};
@@ -43,6 +44,8 @@ std::string Hunks(const std::string& Diff) {
     }
     return hunks;
 }
+
+#endif
 
 TEST(KvwGitTextconv, GitDiffShowsEveryChangedLineAndNothingElse) {
 #ifdef _WIN32

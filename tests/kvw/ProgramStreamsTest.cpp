@@ -19,6 +19,7 @@ int LineCount(const std::string& Text) {
     return static_cast<int>(std::count(Text.begin(), Text.end(), '\n'));
 }
 
+#ifndef _WIN32
 // A listing of many kilobytes, so that a write fails before the end of the run too.
 std::string LongFile() {
     std::string text;
@@ -28,6 +29,7 @@ std::string LongFile() {
                 "1 1 1 1 1 1 1 0000\r\n";
     return text + "ENDWEAPONDATA\r\n";
 }
+#endif
 
 TEST(KvwStreams, AFullOutputDeviceFailsEveryCommand) {
 #ifdef _WIN32
