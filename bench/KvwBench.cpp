@@ -3,6 +3,7 @@
 // best of several runs counts. Prints the ratios to awk and each command's growth per line
 // from the smallest file to the largest. Then kvw get beside grep -m1 and kvw diff beside
 // GNU diff at 1,000,000 lines, with each one's peak memory.
+#include "SmokeRun.h"
 #include "WeaponFileMaker.h"
 
 #include <algorithm>
@@ -93,30 +94,29 @@ double MegaBytes(const std::filesystem::path& Path) {
 }
 
 // kvw get of the middle entry beside grep -m1 finding its line, kvw diff beside GNU diff.
-void BenchGetAndDiff(const TScratchFolder& Folder) {
-    constexpr int kLines = 1000000;
+void BenchGetAndDiff(const TScratchFolder& Folder, int Lines, int Runs) {
     const std::filesystem::path file = Folder.Path() / "weapon.dat";
     const std::filesystem::path next = Folder.Path() / "next.dat";
-    WriteWeaponFile(file, kLines);
+    WriteWeaponFile(file, Lines);
     WriteNextVersion(file, next);
     // The generator's blocks of eight lines name their records STEM_BLOCK.
     static const char* const kStems[] = {"HOOKSPEAR", "RIVETGUN",    "SANDTHROWER", "FLAREBOW",
                                          "COILRIFLE", "BRICKHAMMER", "PELLETCANNON"};
-    const int block = kLines / 2 / 8;
+    const int block = Lines / 2 / 8;
     const std::string name = std::string(kStems[block % 7]) + "_" + std::to_string(block);
     const std::vector<TMeasured> get =
         Best({"grep -m1 " + Quoted(" " + name + " ") + " " + Quoted(file.string()),
               Quoted(KVW_PATH) + " get " + Quoted(file.string()) + " " + name + " damage"},
-             3);
+             Runs);
     const std::vector<TMeasured> diff =
         Best({"diff " + Quoted(file.string()) + " " + Quoted(next.string()),
               Quoted(KVW_PATH) + " diff " + Quoted(file.string()) + " " + Quoted(next.string())},
-             3);
+             Runs);
     const double one = MegaBytes(file);
     const double both = one + MegaBytes(next);
-    std::printf("\nat %d lines (%.0f MB), best of 3; goals: get within 2x grep -m1, diff within "
+    std::printf("\nat %d lines (%.0f MB), best of %d; goals: get within 2x grep -m1, diff within "
                 "1.5x GNU diff, peak memory within 2x the input files\n",
-                kLines, one);
+                Lines, one, Runs);
     std::printf("%-14s %10s %10s %8s %12s %12s\n", "", "tool ms", "kvw ms", "ratio", "kvw peak MB",
                 "inputs MB");
     std::printf("%-14s %10.1f %10.1f %8.2f %12.1f %12.1f\n", "get / grep -m1", get[0].Seconds * 1e3,
@@ -126,9 +126,22 @@ void BenchGetAndDiff(const TScratchFolder& Folder) {
 }
 } // namespace
 
-int main() {
-    const std::vector<int> sizes{1000, 10000, 100000, 1000000};
+int main(int argc, char** argv) {
     const std::vector<std::string> names{"awk", "kvw list", "kvw export"};
+    if (TakeSmokeFlag(argc, argv)) {
+        // Each command once over a small file: Seconds ends the run when one fails.
+        TScratchFolder folder;
+        const std::string file = (folder.Path() / "weapon.dat").string();
+        WriteWeaponFile(file, 1000);
+        const std::vector<std::string> commands{"awk '{print $2}' " + Quoted(file),
+                                                Quoted(KVW_PATH) + " list " + Quoted(file),
+                                                Quoted(KVW_PATH) + " export " + Quoted(file)};
+        for (std::size_t c = 0; c < commands.size(); ++c)
+            std::printf("%-10s %.2f ms\n", names[c].c_str(), Seconds(commands[c]) * 1e3);
+        BenchGetAndDiff(folder, 1000, 1);
+        return 0;
+    }
+    const std::vector<int> sizes{1000, 10000, 100000, 1000000};
     TScratchFolder folder;
     std::map<int, std::vector<double>> best;
     std::printf("%10s %12s %12s %12s %10s %10s\n", "lines", "awk ms", "list ms", "export ms",
@@ -160,6 +173,6 @@ int main() {
                 best[large][1] / best[100000][1] / 10.0);
     std::printf("  %-10s %.2f (from 100,000 lines on)\n", "kvw export",
                 best[large][2] / best[100000][2] / 10.0);
-    BenchGetAndDiff(folder);
+    BenchGetAndDiff(folder, 1000000, 3);
     return 0;
 }

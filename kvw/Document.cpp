@@ -2,15 +2,26 @@
 
 #include "Errors.h"
 #include "FileAccess.h"
+#include "FileStamp.h"
 
 #include <filesystem>
 #include <iostream>
 #include <iterator>
+#include <map>
+
+namespace {
+// What each document was when this run read it: a save over it is refused when another
+// program has changed it since.
+std::map<std::string, TFileStamp>& ReadStamps() {
+    static std::map<std::string, TFileStamp> stamps;
+    return stamps;
+}
+} // namespace
 
 LineList LoadDocument(const std::string& Path) {
     LineList lines;
     try {
-        lines.LoadFromFile(Path);
+        ReadStamps()[Path] = lines.LoadFromFile(Path);
     } catch (const EFOpenError& error) {
         throw EKvw(error.what());
     }
@@ -18,8 +29,10 @@ LineList LoadDocument(const std::string& Path) {
 }
 
 void SaveDocument(const LineList& Lines, const std::string& Path, const std::string& Out) {
+    const std::string& target = Out.empty() ? Path : Out;
+    const auto read = ReadStamps().find(target);
     try {
-        Lines.SaveToFile(Out.empty() ? Path : Out);
+        Lines.SaveToFile(target, read == ReadStamps().end() ? nullptr : &read->second);
     } catch (const EFCreateError& error) {
         throw EKvw(error.what());
     }

@@ -68,10 +68,11 @@ void TVoVodariZoForm::dropEvent(QDropEvent* Event) {
 
 void TVoVodariZoForm::LoadFile(const QString& Path) {
     LineList loaded;
-    loaded.LoadFromFile(ToCorePath(Path)); // a failed read changes nothing
+    const TFileStamp stamp = loaded.LoadFromFile(ToCorePath(Path)); // a failed read changes nothing
     *FWeaponLines = std::move(loaded);
     FUndoStack->clear(); // another document, another history
     FCurrentFileName = Path;
+    WatchLoadedFile(stamp);
     StatusBar->showMessage("Loading " + Path);
 
     // Show without committing: edits still on the pages belong to the previous document.
@@ -100,7 +101,7 @@ bool TVoVodariZoForm::HasDocument() {
 }
 
 void TVoVodariZoForm::SaveButtonClick() {
-    if (!HasDocument())
+    if (!HasDocument() || !SettleDiskChange(FCurrentFileName))
         return;
     WeaponBoxDropDown();
     TabSheet4Show();
@@ -112,7 +113,7 @@ void TVoVodariZoForm::SaveAsButtonClick() {
     if (!HasDocument())
         return;
     const auto path = FDialogs->AskSavePath(this);
-    if (!path)
+    if (!path || !SettleDiskChange(*path))
         return;
     TabSheet4Show();
     WeaponBoxDropDown();
@@ -121,7 +122,9 @@ void TVoVodariZoForm::SaveAsButtonClick() {
 }
 
 void TVoVodariZoForm::SaveTo(const QString& Path) {
-    FWeaponLines->SaveToFile(ToCorePath(Path));
+    const TFileStamp written = FWeaponLines->SaveToFile(ToCorePath(Path));
+    if (IsLoadedFile(Path))
+        WatchLoadedFile(written);
     FUndoStack->setClean();
     StatusBar->showMessage("Saved .. " + Path);
 }
