@@ -2,7 +2,8 @@
 // lines, timed side by side with awk over the same file: '{print $2}' for list, every field
 // printed for export. Each command runs in turn, the best of several runs counts. Prints the
 // ratios to awk, each command's peak memory (from wait4) against the file's size, and each
-// command's growth per line from the smallest file to the largest.
+// command's growth per line from the smallest file to the largest. Then kvw get beside grep -m1
+// and kvw diff beside GNU diff at 1,000,000 lines, with each one's peak memory.
 #include "SmokeRun.h"
 #include "WeaponFileMaker.h"
 
@@ -15,9 +16,15 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 struct TCommand {
@@ -30,8 +37,9 @@ struct TRunCost {
     long PeakKiB = 0;
 };
 
-// Runs the command with stdout to /dev/null: its time and its peak resident memory.
-TRunCost Run(const std::vector<std::string>& Arguments) {
+// Runs the command with stdout to /dev/null: its time and its peak resident memory. An exit
+// code above MaxExit fails the bench (diff's 1 says the files differ).
+TRunCost Run(const std::vector<std::string>& Arguments, int MaxExit = 0) {
     std::vector<char*> argv;
     for (const std::string& argument : Arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
@@ -56,11 +64,77 @@ TRunCost Run(const std::vector<std::string>& Arguments) {
     TRunCost cost;
     cost.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     cost.PeakKiB = usage.ru_maxrss;
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    if (!WIFEXITED(status) || WEXITSTATUS(status) > MaxExit) {
         std::fprintf(stderr, "failed: %s\n", Arguments.front().c_str());
         std::exit(1);
     }
     return cost;
+}
+
+// The best time of Runs runs of each command, taken in turn; the largest peak.
+std::vector<TRunCost> Best(const std::vector<std::vector<std::string>>& Commands, int Runs,
+                           int MaxExit = 0) {
+    std::vector<TRunCost> best(Commands.size());
+    for (int run = 0; run < Runs; ++run)
+        for (std::size_t c = 0; c < Commands.size(); ++c) {
+            const TRunCost cost = Run(Commands[c], MaxExit);
+            best[c].Seconds = std::min(best[c].Seconds, cost.Seconds);
+            best[c].PeakKiB = std::max(best[c].PeakKiB, cost.PeakKiB);
+        }
+    return best;
+}
+
+// The file's next version as a game update makes it: some lines changed, some inserted,
+// some removed, spread over the whole file.
+void WriteNextVersion(const std::filesystem::path& From, const std::filesystem::path& To) {
+    std::ifstream in(From, std::ios::binary);
+    std::ofstream out(To, std::ios::binary | std::ios::trunc);
+    std::string line;
+    for (long number = 0; std::getline(in, line); ++number) {
+        if (number % 20011 == 7)
+            continue;
+        if (number % 30011 == 5)
+            out << "# inserted by the update\r\n";
+        if (number % 10007 == 3 && line.size() > 1)
+            line.insert(line.size() - 1, " 7");
+        out << line << '\n';
+    }
+}
+
+double MegaBytes(const std::filesystem::path& Path) {
+    return static_cast<double>(std::filesystem::file_size(Path)) / (1024.0 * 1024.0);
+}
+
+// kvw get of the middle entry beside grep -m1 finding its line, kvw diff beside GNU diff.
+void BenchGetAndDiff(const TScratchFolder& Folder, int Lines, int Runs) {
+    const std::filesystem::path file = Folder.Path() / "weapon.dat";
+    const std::filesystem::path next = Folder.Path() / "next.dat";
+    WriteWeaponFile(file, Lines);
+    WriteNextVersion(file, next);
+    // The generator's blocks of eight lines name their records STEM_BLOCK.
+    static const char* const kStems[] = {"HOOKSPEAR", "RIVETGUN",    "SANDTHROWER", "FLAREBOW",
+                                         "COILRIFLE", "BRICKHAMMER", "PELLETCANNON"};
+    const int block = Lines / 2 / 8;
+    const std::string name = std::string(kStems[block % 7]) + "_" + std::to_string(block);
+    const std::vector<TRunCost> get = Best({{"grep", "-m1", " " + name + " ", file.string()},
+                                            {KVW_PATH, "get", file.string(), name, "damage"}},
+                                           Runs);
+    const std::vector<TRunCost> diff = Best(
+        {{"diff", file.string(), next.string()}, {KVW_PATH, "diff", file.string(), next.string()}},
+        Runs, 1);
+    const double one = MegaBytes(file);
+    const double both = one + MegaBytes(next);
+    std::printf("\nat %d lines (%.0f MB), best of %d; goals: get within 2x grep -m1, diff within "
+                "1.5x GNU diff, peak memory within 2x the input files\n",
+                Lines, one, Runs);
+    std::printf("%-14s %10s %10s %8s %12s %12s\n", "", "tool ms", "kvw ms", "ratio", "kvw peak MB",
+                "inputs MB");
+    std::printf("%-14s %10.1f %10.1f %8.2f %12.1f %12.1f\n", "get / grep -m1", get[0].Seconds * 1e3,
+                get[1].Seconds * 1e3, get[1].Seconds / get[0].Seconds, get[1].PeakKiB / 1024.0,
+                one);
+    std::printf("%-14s %10.1f %10.1f %8.2f %12.1f %12.1f\n", "diff / diff", diff[0].Seconds * 1e3,
+                diff[1].Seconds * 1e3, diff[1].Seconds / diff[0].Seconds, diff[1].PeakKiB / 1024.0,
+                both);
 }
 } // namespace
 
@@ -86,6 +160,7 @@ int main(int argc, char** argv) {
         WriteWeaponFile(file, 1000);
         for (std::size_t c = 0; c < commands.size(); ++c)
             std::printf("%-12s %.2f ms\n", commands[c].Name, Run(arguments(c, file)).Seconds * 1e3);
+        BenchGetAndDiff(folder, 1000, 1);
         return 0;
     }
     const std::vector<int> sizes{1000, 10000, 100000, 1000000};
@@ -131,5 +206,6 @@ int main(int argc, char** argv) {
                     best[large][c].Seconds / best[small][c].Seconds /
                         (static_cast<double>(large) / small),
                     best[large][c].Seconds / best[100000][c].Seconds / 10.0);
+    BenchGetAndDiff(folder, 1000000, 3);
     return 0;
 }

@@ -1,5 +1,4 @@
 #include "Document.h"
-#include "FileAccess.h"
 #include "PatchJson.h"
 
 namespace {
@@ -11,7 +10,7 @@ std::string Shown(const std::string& Value) {
     return Value.empty() ? "(none)" : Value;
 }
 
-void PrintDiff(TRun& Run, const TEntryDiff& Diff) {
+std::string DiffText(const TEntryDiff& Diff) {
     std::string text;
     for (const TEntryChange& change : Diff.Changed) {
         const std::string label = EntryLabel(change.Entry);
@@ -34,34 +33,32 @@ void PrintDiff(TRun& Run, const TEntryDiff& Diff) {
                               line.Entry->Name + " (line " + std::to_string(line.Line + 1) + ")\n"
                         : "+ line " + std::to_string(line.Line + 1) + ": " + line.Text + "\n";
     }
-    Run.Out << text;
+    return text;
 }
 
-void Diff(TRun& Run, const std::string& OldPath, const std::string& NewPath, bool Json) {
+void Diff(TRun& Run, const std::string& OldPath, const std::string& NewPath, bool Json,
+          const std::string& Out) {
+    if (!Out.empty())
+        RefuseInputAsOutput(Out, {OldPath, NewPath});
     const LineList before = LoadDocument(OldPath);
     const LineList after = LoadDocument(NewPath);
     const TEntryDiff diff = DiffLineLists(before, after);
-    if (Json)
-        Run.Out << PatchToJson(diff);
+    const std::string text = Json ? PatchToJson(diff) : DiffText(diff);
+    if (Out.empty())
+        Run.Out << text;
     else
-        PrintDiff(Run, diff);
+        SaveText(Out, text);
     Run.Exit = diff.Empty() ? 0 : 1;
 }
 
 void Patch(TRun& Run, const std::string& Path, const std::string& PatchPath, bool Force,
            const std::string& Out) {
     LineList lines = LoadDocument(Path);
-    std::string text;
-    try {
-        ReadFileInPieces(PatchPath, [&text](std::string_view Piece) { text += Piece; });
-    } catch (const std::exception& error) {
-        throw EKvw(error.what());
-    }
-    const TEntryDiff diff = PatchFromJson(text);
+    const TEntryDiff diff = PatchFromJson(ReadInput(PatchPath));
     const LineList original = lines;
     const std::vector<std::string> conflicts = ApplyEntryDiff(lines, diff, Force);
     for (const std::string& conflict : conflicts)
-        Run.Err << Path << ": conflict: " << conflict << "\n";
+        Run.Err << Printable(Path + ": conflict: " + conflict) << "\n";
     if (!conflicts.empty()) {
         Run.Exit = 1;
         if (!Force) {
@@ -86,15 +83,17 @@ void AddDiffCommands(CLI::App& App, TRun& Run) {
     diff->add_option("OLD", args->Old, "the old file")->required();
     diff->add_option("NEW", args->New, "the new file")->required();
     diff->add_flag("--json", args->Json, "print the changes as a patch for kvw patch");
-    diff->callback([&Run, args] { Diff(Run, args->Old, args->New, args->Json); });
+    diff->add_option("-o,--output", args->Out, "write them here instead (not OLD or NEW)");
+    diff->callback([&Run, args] { Diff(Run, args->Old, args->New, args->Json, args->Out); });
 
     CLI::App* patch = App.add_subcommand(
         "patch", "Carry a patch made by diff --json onto FILE: a field is set where it has the "
-                 "old value; any value but the old or new one is a conflict (exit 1, nothing "
-                 "written unless --force). Saves over FILE unless -o");
+                 "old value and left where it has the new one; any other value is a conflict "
+                 "(exit 1, nothing written unless --force). What is already done is left, so a "
+                 "second run changes nothing. Saves over FILE unless -o");
     patch->add_option("FILE", args->Old, "weapon file")->required();
-    patch->add_option("PATCH", args->Patch, "the patch")->required();
-    patch->add_flag("--force", args->Force, "apply everything that does not conflict");
+    patch->add_option("PATCH", args->Patch, "the patch (\"-\" for stdin)")->required();
+    patch->add_flag("--force", args->Force, "make every change that does not conflict");
     patch->add_option("-o,--output", args->Out, "write the result here instead");
     patch->callback([&Run, args] { Patch(Run, args->Old, args->Patch, args->Force, args->Out); });
 }

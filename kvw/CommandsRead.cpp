@@ -65,10 +65,11 @@ void ShowLine(TRun& Run, std::string_view Label, std::string_view Value,
 }
 
 void Show(TRun& Run, const std::string& Path, const std::string& Name, bool GunAiming) {
-    const LineList lines = LoadDocument(Path);
     const TEntryList list = ListOf(GunAiming);
-    const int index = ResolveOrFail(lines, list, Name, Path);
-    const std::string& line = lines.Get(index);
+    // Read only up to the entry and then searched for the end marker, not loaded.
+    const TFoundLine found = FindOrFail(Path, list, Name);
+    const int index = found.Index;
+    const std::string& line = found.Text;
     const TRecordLayout& layout = EntryLayout(list, line);
     const TLineFields fields(line);
     ShowLine(Run, "entry", Name);
@@ -97,12 +98,12 @@ void Show(TRun& Run, const std::string& Path, const std::string& Name, bool GunA
 
 void Get(TRun& Run, const std::string& Path, const std::string& Name, const std::string& Field,
          bool GunAiming) {
-    const LineList lines = LoadDocument(Path);
     const auto ref = ParseFieldRef(Field);
     if (!ref)
         throw EKvw("unknown field " + Quote(Field) + " (see kvw --help)");
     const TEntryList list = ListOf(GunAiming);
-    const std::string& line = lines.Get(ResolveOrFail(lines, list, Name, Path));
+    const TFoundLine found = FindOrFail(Path, list, Name);
+    const std::string& line = found.Text;
     const TRecordLayout& layout = EntryLayout(list, line);
     const auto value = ReadField(line, layout, *ref);
     if (!value)

@@ -2,38 +2,37 @@
 #include "EntryTable.h"
 #include "Errors.h"
 #include "FileAccess.h"
+#include "GitView.h"
 #include "ScratchSave.h"
 #include "Xlsx.h"
 
-#include <filesystem>
 #include <fstream>
-#include <iostream>
-#include <iterator>
 
 namespace {
-std::string ReadText(const std::string& Path) {
-    if (Path == "-")
-        return {std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
-    std::string text;
-    // Room for the whole file at once: growing by doubling would need twice its size.
-    std::error_code unknown;
-    const auto size = std::filesystem::file_size(std::u8string(Path.begin(), Path.end()), unknown);
-    if (!unknown)
-        text.reserve(static_cast<std::size_t>(size));
-    try {
-        ReadFileInPieces(Path, [&text](std::string_view Piece) { text += Piece; });
-    } catch (const EFOpenError& error) {
-        throw EKvw(error.what());
-    }
-    return text;
-}
-
 struct TExportArgs {
     std::string Format = "csv", Out;
-    bool Bom = false, NoBom = false;
+    bool Bom = false, NoBom = false, Textconv = false;
 };
 
 void Export(TRun& Run, const std::string& Path, const TExportArgs& Args) {
+    if (!Args.Out.empty())
+        RefuseInputAsOutput(Args.Out, {Path});
+    if (Args.Textconv) {
+        // git shows every line, so the whole file is read; the view goes out as it is made.
+        const LineList lines = LoadDocument(Path);
+        if (Args.Out.empty()) {
+            WriteGitView(lines, Run.Out);
+            return;
+        }
+        SaveThroughScratch(Args.Out, [&lines](const std::string& Scratch) {
+            std::ofstream out(Scratch, std::ios::binary);
+            WriteGitView(lines, out);
+            out.close();
+            if (!out)
+                throw EKvw("cannot write the view to " + Scratch);
+        });
+        return;
+    }
     if (Args.Format == "xlsx" && Args.Out.empty())
         throw EKvw("xlsx is written to a file: give one with -o");
     // The file streams through: any size costs its entries' names, not its lines.
@@ -73,7 +72,7 @@ void Export(TRun& Run, const std::string& Path, const TExportArgs& Args) {
 
 void Import(TRun& Run, const std::string& Path, const std::string& Table, const std::string& Out) {
     LineList lines = LoadDocument(Path);
-    const std::string text = ReadText(Table);
+    const std::string text = ReadInput(Table);
     const TImportResult result = ImportTable(lines, text);
     if (result.Kept > 0)
         Run.Err << "kvw: kept the stored text of " << result.Kept
@@ -95,11 +94,16 @@ void AddTableCommands(CLI::App& App, TRun& Run) {
         "export", "Every entry of both lists as a table: list, line, entry, marker, each field "
                   "by meaning, extra fields. To stdout unless -o");
     exporter->add_option("FILE", args->File, "weapon file")->required();
+    CLI::Option* format =
+        exporter
+            ->add_option("--format", args->Export.Format,
+                         "csv (the default), json or xlsx (every cell text; needs -o)")
+            ->check(CLI::IsMember({"csv", "json", "xlsx"}));
     exporter
-        ->add_option("--format", args->Export.Format,
-                     "csv (the default), json or xlsx (every cell text; needs -o)")
-        ->check(CLI::IsMember({"csv", "json", "xlsx"}));
-    exporter->add_option("-o,--output", args->Export.Out, "write the table here");
+        ->add_flag("--textconv", args->Export.Textconv,
+                   "for git diff: every line of the file, entries as meaning=value, LF ends")
+        ->excludes(format);
+    exporter->add_option("-o,--output", args->Export.Out, "write the table here (not FILE)");
     CLI::Option* bom = exporter->add_flag(
         "--bom", args->Export.Bom,
         "start CSV with a UTF-8 byte-order mark, as it does with -o, on stdout too");

@@ -1,8 +1,12 @@
 #include "Document.h"
 
 #include "Errors.h"
+#include "FileAccess.h"
 #include "FileStamp.h"
 
+#include <filesystem>
+#include <iostream>
+#include <iterator>
 #include <map>
 
 namespace {
@@ -34,6 +38,52 @@ void SaveDocument(const LineList& Lines, const std::string& Path, const std::str
     }
 }
 
+std::string ReadInput(const std::string& Path) {
+    if (Path == "-")
+        return {std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
+    std::string text;
+    // Room for the whole file at once: growing by doubling would need twice its size.
+    std::error_code unknown;
+    const auto size = std::filesystem::file_size(std::u8string(Path.begin(), Path.end()), unknown);
+    if (!unknown)
+        text.reserve(static_cast<std::size_t>(size));
+    try {
+        ReadFileInPieces(Path, [&text](std::string_view Piece) { text += Piece; });
+    } catch (const EFOpenError& error) {
+        throw EKvw(error.what());
+    }
+    return text;
+}
+
+void SaveText(const std::string& Path, std::string_view Text) {
+    bool given = false;
+    try {
+        ReplaceFileContents(Path, [&]() -> std::string_view {
+            if (given)
+                return {};
+            given = true;
+            return Text;
+        });
+    } catch (const EFCreateError& error) {
+        throw EKvw(error.what());
+    }
+}
+
+void RefuseInputAsOutput(const std::string& Output, std::initializer_list<std::string> Inputs) {
+    namespace fs = std::filesystem;
+    // Paths are UTF-8 on every system.
+    const auto pathOf = [](const std::string& Utf8) {
+        return fs::path(std::u8string(Utf8.begin(), Utf8.end()));
+    };
+    for (const std::string& input : Inputs) {
+        std::error_code ignored;
+        // The same device and file number: another spelling or a link reaches it too.
+        if (fs::equivalent(pathOf(Output), pathOf(input), ignored))
+            throw EKvw("the output " + Quote(Output) + " is the input " + Quote(input) +
+                       "; name another file");
+    }
+}
+
 TEntryList ListOf(bool GunAiming) {
     return GunAiming ? TEntryList::GunAiming : TEntryList::Weapon;
 }
@@ -47,10 +97,40 @@ int ResolveOrFail(const LineList& Lines, TEntryList List, const std::string& Nam
     return line;
 }
 
+TFoundLine FindOrFail(const std::string& Path, TEntryList List, const std::string& Name) {
+    std::optional<TFoundLine> found;
+    try {
+        found = FindFileEntry(Path, ListingOf(List), Name);
+    } catch (const EFOpenError& error) {
+        throw EKvw(error.what());
+    }
+    if (!found)
+        throw EKvw("no " + std::string(EntryListName(List)) + " entry " + Quote(Name) + " in " +
+                   Path);
+    return std::move(*found);
+}
+
+std::string Printable(std::string_view Text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string shown;
+    shown.reserve(Text.size());
+    for (const char c : Text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            shown += "\\x";
+            shown += kHex[byte >> 4];
+            shown += kHex[byte & 0xF];
+        } else {
+            shown += c;
+        }
+    }
+    return shown;
+}
+
 std::string Quote(std::string_view Text) {
     // Appended piece by piece: GCC 12 at -O3 misreads "\"" + ... as overlapping copies.
     std::string quoted(1, '"');
-    quoted += Text;
+    quoted += Printable(Text);
     quoted += '"';
     return quoted;
 }

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "EntryLists.h"
+#include "EntryStream.h"
 #include "FieldNames.h"
 #include "LineList.h"
 
 #include <CLI/CLI.hpp>
 
+#include <initializer_list>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -27,11 +29,27 @@ LineList LoadDocument(const std::string& Path);
 // The core's safe save: to Path, or to Out when it is not empty.
 void SaveDocument(const LineList& Lines, const std::string& Path, const std::string& Out);
 
+// The bytes of the file at Path, or of standard input for "-"; throws EKvw.
+std::string ReadInput(const std::string& Path);
+// Text to a new file at Path by the core's safe save; throws EKvw.
+void SaveText(const std::string& Path, std::string_view Text);
+// Throws EKvw when Output is one of Inputs, by any spelling or link: writing it would
+// replace a file the command reads.
+void RefuseInputAsOutput(const std::string& Output, std::initializer_list<std::string> Inputs);
+
 TEntryList ListOf(bool GunAiming);
 // The line Name resolves to, as the list shows it; throws EKvw when there is none.
 int ResolveOrFail(const LineList& Lines, TEntryList List, const std::string& Name,
                   const std::string& Path);
 
+// Text for a message of one line: control characters (line breaks, NUL, ...) written as
+// \xHH, everything else as it is.
+// The line Name resolves to in the file at Path, as ResolveOrFail finds it, with the file
+// read as it streams by rather than loaded; throws EKvw when there is none.
+TFoundLine FindOrFail(const std::string& Path, TEntryList List, const std::string& Name);
+
+std::string Printable(std::string_view Text);
+// Printable Text in double quotes.
 std::string Quote(std::string_view Text);
 
 void AddReadCommands(CLI::App& App, TRun& Run);

@@ -35,7 +35,8 @@ std::string BytesOf(const std::string& Text, int Row, std::string_view Column) {
 struct TTableRow {
     int Number = 0; // 1-based, as a reader counts them (the CSV header is not one)
     std::string List;
-    long long Line = 0;
+    long long Line = 0;   // 0 for a cell that is no line number
+    std::string LineText; // the cell as given, for messages
     std::string Entry;
     std::vector<std::pair<TFieldRef, std::string>> Cells;
     std::optional<std::string> Extra;
@@ -66,6 +67,7 @@ public:
         try {
             std::size_t used = 0;
             const std::string& line = Record[static_cast<std::size_t>(FLineAt)];
+            row.LineText = line;
             row.Line = std::stoll(line, &used);
             if (used != line.size())
                 row.Line = 0;
@@ -128,7 +130,9 @@ std::vector<TTableRow> RowsOfJson(std::string_view Table) {
             TTableRow row;
             row.Number = ++number;
             row.List = item.at(kListColumn).get<std::string>();
-            row.Line = item.at(kLineColumn).get<long long>();
+            const json& line = item.at(kLineColumn);
+            row.LineText = line.dump();
+            row.Line = line.is_number_integer() ? line.get<long long>() : 0;
             row.Entry = BytesOf(item.at(kEntryColumn).get<std::string>(), number, kEntryColumn);
             if (item.contains("fields"))
                 for (const auto& [name, value] : item.at("fields").items()) {
@@ -200,7 +204,7 @@ std::string ApplyRow(const LineList& Lines, const TEntryIndex& Entries, const TT
     if (!list)
         throw EKvw(where + ": unknown list " + Quote(Row.List) + " (weapon or gun-aiming)");
     if (Row.Line < 1 || Row.Line > Lines.Count())
-        throw EKvw(where + ": no line " + std::to_string(Row.Line));
+        throw EKvw(where + ": no line " + Row.LineText);
     const int index = static_cast<int>(Row.Line - 1);
     const TEntryRow* entry = Entries.At(index);
     // The entry as the file names it: the table's cell may be the one that was converted.

@@ -2,6 +2,7 @@
 
 #include "Document.h"
 #include "KvVersion.h"
+#include "OutputBuffer.h"
 
 #include <CLI/CLI.hpp>
 
@@ -24,7 +25,8 @@ Exit codes: 0 done; 1 the files differ (diff), findings (check), conflicts (patc
 2 an error (one line on stderr, nothing written).)";
 } // namespace
 
-int RunKvw(int argc, char** argv, std::ostream& Out, std::ostream& Err) {
+namespace {
+int RunCommand(int argc, char** argv, std::ostream& Out, std::ostream& Err) {
     TRun run{Out, Err};
     CLI::App app{"kvw: reads, changes, compares and checks weapon files from the command line",
                  "kvw"};
@@ -45,13 +47,25 @@ int RunKvw(int argc, char** argv, std::ostream& Out, std::ostream& Err) {
     } catch (const CLI::ParseError& error) {
         if (error.get_exit_code() == 0)
             return app.exit(error, Out, Err);
-        Err << "kvw: " << error.what() << "\n";
+        Err << "kvw: " << Printable(error.what()) << "\n";
         return kExitError;
     } catch (const std::exception& error) {
-        // EKvw, EFieldEdit and the core's file errors all say what went wrong in one line.
-        Err << "kvw: " << error.what() << "\n";
+        // EKvw, EFieldEdit and the core's file errors all say what went wrong in one line,
+        // which a value they echo must not break.
+        Err << "kvw: " << Printable(error.what()) << "\n";
         return kExitError;
     }
-    Out.flush();
     return run.Exit;
+}
+} // namespace
+
+int RunKvw(int argc, char** argv, std::ostream& Out, std::ostream& Err) {
+    const int exit = RunCommand(argc, argv, Out, Err);
+    // Every command ends here: output that did not all reach its file fails the run, whatever
+    // the command found. A run that already failed has said why.
+    if (!Out.flush() && exit != kExitError) {
+        Err << "kvw: " << OutputFailure(Out) << "\n";
+        return kExitError;
+    }
+    return !Out ? kExitError : exit;
 }

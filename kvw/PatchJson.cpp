@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <limits>
+
 namespace {
 using nlohmann::json;
 using nlohmann::ordered_json;
@@ -18,6 +20,24 @@ std::string Bytes(const json& Value) {
     return std::move(*bytes);
 }
 
+// One line of the file: a line break in it would make two when the file is saved.
+std::string LineBytes(const json& Value) {
+    std::string bytes = Bytes(Value);
+    if (bytes.find_first_of("\r\n") != std::string::npos)
+        throw EKvw("bad patch: the line " + Quote(bytes) + " holds a line break");
+    return bytes;
+}
+
+// A count from 1 under Key, named as the patch gives it when it is none.
+int CountAt(const json& Object, const char* Key) {
+    const json& value = Object.at(Key);
+    if (!value.is_number_integer() || value.get<long long>() < 1 ||
+        value.get<long long>() > std::numeric_limits<int>::max())
+        throw EKvw(std::string("bad patch: ") + Key + " " + value.dump() +
+                   " is not a number from 1 to " + std::to_string(std::numeric_limits<int>::max()));
+    return value.get<int>();
+}
+
 ordered_json KeyJson(const TEntryKey& Key) {
     ordered_json key{{"list", EntryListName(Key.List)}, {"entry", Utf8From1252(Key.Name)}};
     if (Key.Nth != 1)
@@ -29,7 +49,7 @@ TEntryKey KeyOf(const json& Object) {
     const auto list = EntryListByName(Object.at("list").get<std::string>());
     if (!list)
         throw EKvw("bad patch: unknown list " + Quote(Object.at("list").get<std::string>()));
-    const int nth = Object.contains("nth") ? Object.at("nth").get<int>() : 1;
+    const int nth = Object.contains("nth") ? CountAt(Object, "nth") : 1;
     return {*list, Bytes(Object.at("entry")), nth};
 }
 
@@ -41,7 +61,7 @@ ordered_json LineJson(const TDiffLine& Line) {
 }
 
 TDiffLine LineOf(const json& Object) {
-    TDiffLine line{Bytes(Object.at("text")), std::nullopt, Object.at("line").get<int>() - 1};
+    TDiffLine line{LineBytes(Object.at("text")), std::nullopt, CountAt(Object, "line") - 1};
     if (Object.contains("entry"))
         line.Entry = KeyOf(Object.at("entry"));
     return line;
@@ -70,6 +90,8 @@ std::string PatchToJson(const TEntryDiff& Diff) {
         if (change.WholeLine)
             entry["whole_line"] = {{"old", Utf8From1252(change.OldText)},
                                    {"new", Utf8From1252(change.NewText)}};
+        else
+            entry["old_text"] = Utf8From1252(change.OldText);
         changed.push_back(std::move(entry));
     }
     ordered_json lines = ordered_json::array();
@@ -82,6 +104,7 @@ std::string PatchToJson(const TEntryDiff& Diff) {
             added.push_back(LineJson(line));
         lines.push_back({{"old_line", hunk.OldLine + 1},
                          {"before", hunk.Before ? LineJson(*hunk.Before) : ordered_json()},
+                         {"after", hunk.After ? LineJson(*hunk.After) : ordered_json()},
                          {"removed", std::move(removed)},
                          {"added", std::move(added)}});
     }
@@ -99,23 +122,29 @@ TEntryDiff PatchFromJson(std::string_view Text) {
         for (const json& item : patch.at("changed")) {
             TEntryChange change;
             change.Entry = KeyOf(item);
-            change.OldLine = item.at("old_line").get<int>() - 1;
-            change.NewLine = item.at("new_line").get<int>() - 1;
+            change.OldLine = CountAt(item, "old_line") - 1;
+            change.NewLine = CountAt(item, "new_line") - 1;
             for (const json& field : item.at("fields"))
-                change.Fields.push_back(
-                    {FieldRefOf(field.at("field")), Bytes(field.at("old")), Bytes(field.at("new"))});
+                change.Fields.push_back({FieldRefOf(field.at("field")), Bytes(field.at("old")),
+                                         Bytes(field.at("new"))});
             if (item.contains("whole_line")) {
                 change.WholeLine = true;
-                change.OldText = Bytes(item.at("whole_line").at("old"));
-                change.NewText = Bytes(item.at("whole_line").at("new"));
+                change.OldText = LineBytes(item.at("whole_line").at("old"));
+                change.NewText = LineBytes(item.at("whole_line").at("new"));
+            } else if (item.contains("old_text")) {
+                change.OldText = LineBytes(item.at("old_text"));
             }
             diff.Changed.push_back(std::move(change));
         }
         for (const json& item : patch.at("lines")) {
             TLineHunk hunk;
-            hunk.OldLine = item.at("old_line").get<int>() - 1;
+            hunk.OldLine = CountAt(item, "old_line") - 1;
             if (!item.at("before").is_null())
                 hunk.Before = LineOf(item.at("before"));
+            // Patches made before the line after a hunk was kept do not name it.
+            hunk.AfterKnown = item.contains("after");
+            if (hunk.AfterKnown && !item.at("after").is_null())
+                hunk.After = LineOf(item.at("after"));
             for (const json& line : item.at("removed"))
                 hunk.Removed.push_back(LineOf(line));
             for (const json& line : item.at("added"))

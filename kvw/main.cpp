@@ -1,4 +1,5 @@
 #include "Kvw.h"
+#include "OutputBuffer.h"
 #include "ProgramStart.h"
 #include "SaveInterruption.h"
 
@@ -13,5 +14,7 @@ int main(int argc, char** argv) {
         pointers.push_back(argument.data());
     pointers.push_back(nullptr);
     std::ios::sync_with_stdio(false);
-    return RunKvw(static_cast<int>(arguments.size()), pointers.data(), std::cout, std::cerr);
+    TDescriptorBuffer buffer(1);
+    std::ostream out(&buffer);
+    return RunKvw(static_cast<int>(arguments.size()), pointers.data(), out, std::cerr);
 }

@@ -1,38 +1,42 @@
 #include "EntryDiff.h"
 
 #include "FieldEdit.h"
+#include "FlatIds.h"
 #include "SequenceMatch.h"
 
-#include <map>
-#include <unordered_map>
+#include <cstdint>
 
 namespace {
 using F = TRecordField;
 
-// Built piece by piece: GCC 12 at -O3 misreads chained "+" of strings as overlapping copies.
-std::string KeyText(const TEntryKey& Key) {
-    std::string text = Key.List == TEntryList::Weapon ? "EW" : "EG";
-    text += Key.Name;
-    text += '\0';
-    text += std::to_string(Key.Nth);
-    return text;
-}
-
-// Equal lines get equal numbers: entries by their key, other lines by their bytes.
-std::vector<int> AlignmentKeys(const LineList& Lines,
-                               const std::vector<std::optional<TEntryKey>>& Keys,
-                               std::unordered_map<std::string, int>& Ids) {
-    std::vector<int> ids;
-    ids.reserve(Keys.size());
-    for (int i = 0; i < Lines.Count(); ++i) {
-        const auto& key = Keys[static_cast<std::size_t>(i)];
-        std::string text = key ? KeyText(*key) : "T";
-        if (!key)
-            text += Lines.Get(i);
-        ids.push_back(Ids.emplace(std::move(text), static_cast<int>(Ids.size())).first->second);
+// Numbers for lines, equal for equal lines: an entry by its key, any other line by its
+// bytes. The texts are looked at where they are, never copied.
+class TAlignment {
+public:
+    std::vector<int> Ids(const LineList& Lines, const std::vector<std::optional<TEntryKey>>& Keys) {
+        std::vector<int> ids;
+        ids.reserve(Keys.size());
+        for (int i = 0; i < Lines.Count(); ++i) {
+            const auto& key = Keys[static_cast<std::size_t>(i)];
+            ids.push_back(key ? EntryId(*key) : FTexts.Id(Lines.Get(i), FNext));
+        }
+        return ids;
     }
-    return ids;
-}
+
+private:
+    int EntryId(const TEntryKey& Key) {
+        const auto name = static_cast<std::uint64_t>(FNames.Id(Key.Name, FNextName));
+        const std::uint64_t packed = (name << 33) | (static_cast<std::uint64_t>(Key.Nth) << 1) |
+                                     (Key.List == TEntryList::Weapon ? 0u : 1u);
+        return FEntries.Id(packed, FNext);
+    }
+
+    int FNext = 0;
+    int FNextName = 0;
+    TFlatIds<std::string_view> FTexts;
+    TFlatIds<std::string_view> FNames;
+    TFlatIds<std::uint64_t> FEntries;
+};
 
 TDiffLine DiffLine(const LineList& Lines, const std::vector<std::optional<TEntryKey>>& Keys,
                    int Index) {
@@ -82,20 +86,33 @@ TEntryChange CompareEntry(const TEntryKey& Key, const LineList& Old, int OldLine
 
 std::vector<std::optional<TEntryKey>> EntryKeysOf(const LineList& Lines) {
     std::vector<std::optional<TEntryKey>> keys(static_cast<std::size_t>(Lines.Count()));
-    std::map<std::pair<TEntryList, std::string>, int> seen;
-    for (auto& row : ListAllEntries(Lines)) {
-        const int nth = ++seen[{row.List, row.Name}];
-        keys[static_cast<std::size_t>(row.Line)] = TEntryKey{row.List, std::move(row.Name), nth};
+    std::vector<TEntryRow> rows = ListAllEntries(Lines);
+    // A name's count of lines, list by list: the rows come list by list, each in its order.
+    TFlatIds<std::string_view> weaponNames;
+    TFlatIds<std::string_view> gunAimingNames;
+    std::vector<int> seen;
+    std::vector<int> nth;
+    nth.reserve(rows.size());
+    int next = 0;
+    for (const TEntryRow& row : rows) {
+        auto& names = row.List == TEntryList::Weapon ? weaponNames : gunAimingNames;
+        const auto id = static_cast<std::size_t>(names.Id(row.Name, next));
+        seen.resize(static_cast<std::size_t>(next));
+        nth.push_back(++seen[id]);
     }
+    // Numbered first: the tables look at the rows' names, which move only now.
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        keys[static_cast<std::size_t>(rows[r].Line)] =
+            TEntryKey{rows[r].List, std::move(rows[r].Name), nth[r]};
     return keys;
 }
 
 TEntryDiff DiffLineLists(const LineList& Old, const LineList& New) {
     const auto oldKeys = EntryKeysOf(Old);
     const auto newKeys = EntryKeysOf(New);
-    std::unordered_map<std::string, int> ids;
-    const std::vector<int> a = AlignmentKeys(Old, oldKeys, ids);
-    const std::vector<int> b = AlignmentKeys(New, newKeys, ids);
+    TAlignment alignment;
+    const std::vector<int> a = alignment.Ids(Old, oldKeys);
+    const std::vector<int> b = alignment.Ids(New, newKeys);
     auto matches = MatchSequences(a, b);
     matches.emplace_back(Old.Count(), New.Count());
 
@@ -112,6 +129,8 @@ TEntryDiff DiffLineLists(const LineList& Old, const LineList& New) {
                 hunk.Removed.push_back(DiffLine(Old, oldKeys, i));
             for (; j < mj; ++j)
                 hunk.Added.push_back(DiffLine(New, newKeys, j));
+            if (j < New.Count())
+                hunk.After = DiffLine(New, newKeys, j);
             diff.Hunks.push_back(std::move(hunk));
         }
         if (mi < Old.Count() && Old.Get(mi) != New.Get(mj))

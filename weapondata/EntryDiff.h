@@ -5,6 +5,7 @@
 #include "LineList.h"
 
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -34,7 +35,8 @@ struct TEntryChange {
     // Set when changing Fields alone would not give the new line (its blanks changed, or
     // fields were dropped): the line is replaced as a whole.
     bool WholeLine = false;
-    std::string OldText;
+    std::string OldText; // the whole old line; among lines listed under one name, the one
+                         // to find ("" in patches made before it was kept: found by name)
     std::string NewText;
 };
 
@@ -48,6 +50,8 @@ struct TDiffLine {
 struct TLineHunk {
     int OldLine = 0;                 // where the removed lines start, or the lines go
     std::optional<TDiffLine> Before; // the line before them in the new version; none at the top
+    std::optional<TDiffLine> After;  // the line after them in the new version; none at the end
+    bool AfterKnown = true;          // false for patches made before After was kept
     std::vector<TDiffLine> Removed;
     std::vector<TDiffLine> Added;
 };
@@ -64,8 +68,19 @@ TEntryDiff DiffLineLists(const LineList& Old, const LineList& New);
 // The entry each line is, by index.
 std::vector<std::optional<TEntryKey>> EntryKeysOf(const LineList& Lines);
 
-// Carries Diff onto Lines. A field is changed where the entry has the old value, left
-// where it already has the new one; any other value is a conflict, and so is an entry or
-// a place for removed or added lines that Lines lacks. Returns the conflicts; Lines
-// changes only when there are none, or with Force (then everything else is applied).
+// A value that Diff would write and an edit may not (see ValueProblem): the patch is bad.
+class EPatchValue : public std::invalid_argument {
+public:
+    using std::invalid_argument::invalid_argument;
+};
+
+// Carries Diff onto Lines, so that carrying it twice changes nothing the second time. A
+// field is changed where the entry has the old value, left where it already has the new
+// one; any other value is a conflict. Among lines listed under one name (a run) an entry is
+// the line that has its old text, so a run that moved is a conflict too. Removed and added
+// lines go where their neighbours in the new version are, and are left where they already
+// are; an added entry that Lines already has, with the same bytes, is not added again; no
+// place for them is a conflict. Returns the conflicts, each naming the entry, the field and
+// the lines; Lines changes only when there are none, or with Force (then everything else is
+// applied). Throws EPatchValue, with Lines unchanged.
 std::vector<std::string> ApplyEntryDiff(LineList& Lines, const TEntryDiff& Diff, bool Force);

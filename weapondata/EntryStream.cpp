@@ -109,3 +109,31 @@ void VisitFileEntryLines(const std::string& Path,
         splitter.Finish();
     }
 }
+
+std::optional<TFoundLine> FindFileEntry(const std::string& Path, const TEntryListing& Listing,
+                                        std::string_view Name) {
+    TEntryLister lister(Listing);
+    std::optional<TFoundLine> found;
+    bool ended = false;
+    int next = 0;
+    TLineSplitter splitter([&](std::string_view Line) {
+        if (ended)
+            return;
+        const int index = next++;
+        if (lister.IsEndMarker(Line))
+            ended = true;
+        else if (!found && lister.Take(Line) && lister.Name() == Name)
+            found = TFoundLine{index, std::string(Line)};
+    });
+    if (Name.empty())
+        return std::nullopt;
+    ReadFileInPieces(Path, [&](std::string_view Piece) {
+        if (!ended)
+            splitter.Feed(Piece);
+    });
+    if (!ended)
+        splitter.Finish();
+    if (!ended && lister.NeedsEndMarker())
+        return std::nullopt;
+    return found;
+}

@@ -6,6 +6,7 @@
 #include "LineSplitter.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,20 @@ private:
     // are filled and never moved: growing one buffer would copy it over and over.
     std::vector<std::string> FBlocks;
 };
+
+// A line of a file and its index.
+struct TFoundLine {
+    int Index = 0;
+    std::string Text;
+};
+
+// The first line that Listing lists under exactly Name in the file at Path, as ResolveEntry
+// finds it in the loaded file, read in pieces without keeping the file: once the line is
+// found, the rest is only searched for the end marker. nullopt when there is none (the
+// empty name, or a listing that needs an end marker the file lacks). Throws EFOpenError as
+// a load does.
+std::optional<TFoundLine> FindFileEntry(const std::string& Path, const TEntryListing& Listing,
+                                        std::string_view Name);
 
 // The listing of the file at Path, read in pieces; Visit gets each listed name with its
 // line index in list order. Throws EFOpenError as a load does.

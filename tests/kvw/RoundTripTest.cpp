@@ -124,7 +124,11 @@ public:
                 } else {
                     const TRecordLayout& layout = EntryLayout(list, line);
                     const int number = 2 + Below(layout.FieldCount() + 1);
-                    fieldEdits.push_back({{std::nullopt, number}, Value()});
+                    std::string value = Value();
+                    // Mostly what kvw set would take, now and then what it refuses.
+                    if (!ValueProblem({std::nullopt, number}, layout, value).empty() && Chance(90))
+                        value = std::to_string(Below(4));
+                    fieldEdits.push_back({{std::nullopt, number}, value});
                 }
                 try {
                     Lines.Put(at, EditEntryLine(line, list, fieldEdits));
@@ -163,6 +167,23 @@ std::string Shown(const LineList& Lines) {
     return text;
 }
 
+// Whether kvw set would make each entry's changes of the diff.
+bool Writable(const TEntryDiff& Diff, const LineList& Before) {
+    for (const TEntryChange& change : Diff.Changed) {
+        if (change.WholeLine)
+            continue;
+        std::vector<TFieldEdit> edits;
+        for (const TFieldChange& field : change.Fields)
+            edits.push_back({field.Field, field.New});
+        try {
+            ApplyFieldEdits(Before.Get(change.OldLine), change.Entry.List, edits);
+        } catch (const EFieldEdit&) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void CarryDiff(unsigned Seed) {
     TWeaponFileMaker maker(Seed);
     const LineList before = maker.File();
@@ -170,13 +191,28 @@ void CarryDiff(unsigned Seed) {
     const TEntryDiff diff = DiffLineLists(before, after);
     EXPECT_EQ(diff.Empty(), before.Lines() == after.Lines());
 
+    if (!Writable(diff, before)) {
+        // A value that set refuses is refused by a patch too, and nothing changes.
+        LineList refused = before;
+        EXPECT_THROW(ApplyEntryDiff(refused, diff, true), EPatchValue);
+        EXPECT_EQ(refused.Lines(), before.Lines());
+        return;
+    }
     LineList direct = before;
     EXPECT_TRUE(ApplyEntryDiff(direct, diff, false).empty());
     EXPECT_EQ(Shown(direct), Shown(after)) << "from\n" << Shown(before);
 
     LineList throughJson = before;
-    EXPECT_TRUE(ApplyEntryDiff(throughJson, PatchFromJson(PatchToJson(diff)), false).empty());
+    const TEntryDiff patch = PatchFromJson(PatchToJson(diff));
+    EXPECT_TRUE(ApplyEntryDiff(throughJson, patch, false).empty());
     EXPECT_EQ(throughJson.Lines(), after.Lines());
+
+    // Carried again, the patch finds everything done and changes nothing.
+    std::vector<std::string> again = ApplyEntryDiff(throughJson, patch, false);
+    EXPECT_TRUE(again.empty()) << again.front() << "\nfrom\n"
+                               << Shown(before) << "to\n"
+                               << Shown(after);
+    EXPECT_EQ(Shown(throughJson), Shown(after)) << "from\n" << Shown(before);
 }
 
 constexpr unsigned kSeeds = 300;
@@ -185,6 +221,39 @@ TEST(RoundTrip, DiffCarriedOntoTheOldFileGivesTheNewOne) {
     for (unsigned seed = 1; seed <= kSeeds; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         CarryDiff(seed);
+    }
+}
+
+// A run of one name in a generated file; the mod changes one of its lines, the game's next
+// version puts another line of that name at the top of the run. The mod's patch carried onto
+// that version must not land on the line that now has the changed one's name.
+TEST(RoundTrip, PatchOntoAShiftedRunConflicts) {
+    for (unsigned seed = 1; seed <= kSeeds; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        TWeaponFileMaker maker(seed);
+        LineList base = maker.File();
+        // Before the end marker, where lines are entries.
+        const int at = maker.Below(base.IndexOf("ENDWEAPONDATA") + 1);
+        const int length = 2 + maker.Below(3);
+        for (int k = 0; k < length; ++k)
+            base.Insert(at + k, "$ RUNNER USE 1 2 3 4 5 G 1 " + std::to_string(10 + k) +
+                                    " 0 0 0 0 1 1.0 1 1 1 1 1 1 1 0000");
+        const int changed = at + maker.Below(length);
+        LineList mod = base;
+        mod.Put(changed,
+                EditEntryLine(mod.Get(changed), TEntryList::Weapon, {{{F::Accuracy, 0}, "2.5"}}));
+        LineList next = base;
+        next.Insert(at, "$ RUNNER USE 9 9 9 9 9 G 9 99 0 0 0 0 1 1.0 1 1 1 1 1 1 1 0000");
+
+        const TEntryDiff patch = PatchFromJson(PatchToJson(DiffLineLists(base, mod)));
+        LineList carried = next;
+        const std::vector<std::string> conflicts = ApplyEntryDiff(carried, patch, false);
+        ASSERT_EQ(conflicts.size(), 1u) << Shown(next);
+        EXPECT_NE(conflicts.front().find("RUNNER"), std::string::npos) << conflicts.front();
+        EXPECT_EQ(carried.Lines(), next.Lines());
+        // Forced, the conflicting change is still not made anywhere.
+        EXPECT_EQ(ApplyEntryDiff(carried, patch, true).size(), 1u);
+        EXPECT_EQ(carried.Lines(), next.Lines());
     }
 }
 

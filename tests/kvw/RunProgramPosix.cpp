@@ -11,12 +11,13 @@
 
 namespace kvwtest {
 TProgramRun RunProgram(const std::string& Program, const std::vector<std::string>& Arguments,
-                       const fs::path& Scratch) {
-    const std::string outPath = (Scratch / "stdout").string();
+                       const fs::path& Scratch, const TProgramStreams& Streams) {
+    const std::string inPath = Streams.In.empty() ? "/dev/null" : Streams.In.string();
+    const std::string outPath = (Streams.Out.empty() ? Scratch / "stdout" : Streams.Out).string();
     const std::string errPath = (Scratch / "stderr").string();
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 0, inPath.c_str(), O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0600);
     posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
@@ -44,7 +45,8 @@ TProgramRun RunProgram(const std::string& Program, const std::vector<std::string
         run.Failure = Program + " ended without exiting, status " + std::to_string(status);
     else
         run.Exit = WEXITSTATUS(status);
-    run.Out = ReadBytes(outPath);
+    if (Streams.Out.empty())
+        run.Out = ReadBytes(outPath);
     run.Err = ReadBytes(errPath);
     return run;
 }

@@ -45,8 +45,8 @@ HANDLE Inheritable(const std::wstring& Path, DWORD Access, DWORD Disposition) {
 } // namespace
 
 TProgramRun RunProgram(const std::string& Program, const std::vector<std::string>& Arguments,
-                       const fs::path& Scratch) {
-    const fs::path outPath = Scratch / "stdout";
+                       const fs::path& Scratch, const TProgramStreams& Streams) {
+    const fs::path outPath = Streams.Out.empty() ? Scratch / "stdout" : Streams.Out;
     const fs::path errPath = Scratch / "stderr";
     const std::wstring program = fs::path(WideFrom(Program)).make_preferred().wstring();
     std::wstring commandLine = Quoted(program);
@@ -54,7 +54,8 @@ TProgramRun RunProgram(const std::string& Program, const std::vector<std::string
         commandLine += L" " + Quoted(WideFrom(argument));
 
     TProgramRun run;
-    HANDLE in = Inheritable(L"NUL", GENERIC_READ, OPEN_EXISTING);
+    HANDLE in = Inheritable(Streams.In.empty() ? L"NUL" : Streams.In.wstring(), GENERIC_READ,
+                            OPEN_EXISTING);
     HANDLE out = Inheritable(outPath.wstring(), GENERIC_WRITE, CREATE_ALWAYS);
     HANDLE err = Inheritable(errPath.wstring(), GENERIC_WRITE, CREATE_ALWAYS);
     STARTUPINFOW startup{};
@@ -82,7 +83,8 @@ TProgramRun RunProgram(const std::string& Program, const std::vector<std::string
         run.Exit = static_cast<int>(code);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
-    run.Out = ReadBytes(outPath);
+    if (Streams.Out.empty())
+        run.Out = ReadBytes(outPath);
     run.Err = ReadBytes(errPath);
     return run;
 }

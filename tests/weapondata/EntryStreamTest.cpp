@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -58,6 +59,41 @@ TEST_P(StreamTest, ListsAsALoadedFileDoesInAnyPieces) {
         // at every place.
         for (std::size_t size = 1; size <= c.Text.size() + 1; ++size)
             EXPECT_EQ(OfStream(c.Text, *listing, size), expected) << "pieces of " << size;
+    }
+}
+
+// Each listed name found in the file as the first line listed under it, with its bytes; a
+// name the listing lacks (or that only a later line of it has) is not found.
+TEST_P(StreamTest, FindsTheFirstLineListedUnderAName) {
+    const auto& c = GetParam();
+    SCOPED_TRACE(c.What);
+    kvtest::TTempDir dir;
+    const auto path = dir / "weapon.dat";
+    kvtest::WriteBytes(path, c.Text);
+    LineList lines;
+    lines.SetText(c.Text);
+    for (const auto& [listing, expected] :
+         {std::pair{&WeaponListing(), c.Weapons}, std::pair{&GunAimingListing(), c.GunAiming}}) {
+        for (const auto& [name, line] : expected) {
+            const auto first = std::find_if(expected.begin(), expected.end(),
+                                            [&](const auto& e) { return e.first == name; });
+            const auto found = FindFileEntry(kvtest::Utf8(path), *listing, name);
+            if (name.empty()) {
+                EXPECT_FALSE(found.has_value());
+                continue;
+            }
+            ASSERT_TRUE(found.has_value()) << name;
+            EXPECT_EQ(found->Index, first->second) << name;
+            EXPECT_EQ(found->Text, lines.Get(first->second)) << name;
+        }
+        for (const std::string other : {"NOPE", "ZAP", "AIM", "ZAP[9]", "LATE", ""}) {
+            const bool listed = std::any_of(expected.begin(), expected.end(),
+                                            [&](const auto& e) { return e.first == other; });
+            if (!listed) {
+                EXPECT_FALSE(FindFileEntry(kvtest::Utf8(path), *listing, other).has_value())
+                    << other;
+            }
+        }
     }
 }
 
@@ -128,6 +164,12 @@ TEST(VisitFileEntries, ListsALargeFileAsItsLoadDoes) {
         ASSERT_GT(expected.size(), 1000u);
         EXPECT_EQ(streamed, expected);
     }
+}
+
+TEST(FindFileEntry, AMissingFileIsAnOpenError) {
+    kvtest::TTempDir dir;
+    EXPECT_THROW(FindFileEntry(kvtest::Utf8(dir / "missing.dat"), WeaponListing(), "ZAP"),
+                 EFOpenError);
 }
 
 TEST(VisitFileEntries, AMissingFileIsAnOpenError) {

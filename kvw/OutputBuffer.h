@@ -1,0 +1,33 @@
+#pragma once
+
+#include <ostream>
+#include <streambuf>
+#include <string>
+#include <vector>
+
+// Standard output through a buffer that keeps the system's reason for the first write that
+// failed: a full disk or a closed pipe ends the run as an error, not as a shorter output
+// with exit 0.
+class TDescriptorBuffer : public std::streambuf {
+public:
+    explicit TDescriptorBuffer(int Descriptor);
+    TDescriptorBuffer(const TDescriptorBuffer&) = delete;
+    TDescriptorBuffer& operator=(const TDescriptorBuffer&) = delete;
+
+    // "" while every byte has gone out.
+    const std::string& Failure() const { return FFailure; }
+
+protected:
+    int_type overflow(int_type Char) override;
+    int sync() override;
+
+private:
+    bool Drain();
+
+    int FDescriptor;
+    std::vector<char> FBuffer;
+    std::string FFailure;
+};
+
+// Why Out could not be written, as the one line of an error says it.
+std::string OutputFailure(const std::ostream& Out);
