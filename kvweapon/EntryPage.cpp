@@ -8,6 +8,8 @@
 #include <QStringListModel>
 #include <QUndoStack>
 
+#include <exception>
+
 #include <utility>
 #include <vector>
 
@@ -23,7 +25,15 @@ bool TVoVodariZoForm::CommitPage(
     const int written = ResolveEntry(*FWeaponLines, Listing, Shown.Name);
     if (written < 0)
         return true;
-    std::string line = Compose(FWeaponLines->Get(written));
+    std::string line;
+    try {
+        line = Compose(FWeaponLines->Get(written));
+    } catch (const std::exception&) {
+        // A refused value stays on the page with the entry it was typed for.
+        const QSignalBlocker blocker(Box);
+        Box->setCurrentIndex(EntryPosition(*FWeaponLines, Listing, written));
+        throw;
+    }
     // Each change is one step back; rewriting a line with its own bytes is none.
     if (line != FWeaponLines->Get(written))
         FUndoStack->push(new TReplaceLineCommand(

@@ -4,6 +4,7 @@
 #include "Cp1252.h"
 
 #include "EntryEdit.h"
+#include "FieldEdit.h"
 
 #include <QLineEdit>
 
@@ -32,15 +33,18 @@ TGunAimPage TVoVodariZoForm::EditedGunAimPage() const {
     const auto edits = GunAimControls(*this);
     TGunAimPage edited;
     for (std::size_t slot = 0; slot < edits.size(); ++slot)
-        edited[slot] = FShownGunAimValues.Unchanged(static_cast<int>(slot), edits[slot]->text())
-                           ? FShownGunAimValues.Stored[slot]
-                           : ControlBytes(edits[slot]);
+        edited[slot] =
+            FShownGunAimValues.Unchanged(static_cast<int>(slot), edits[slot]->text())
+                ? FShownGunAimValues.Stored[slot]
+                : TypedControlBytes(edits[slot],
+                                    FieldName(LayoutOf(TLayoutKind::GunAiming).Fields[slot]));
     return edited;
 }
 
 std::string TVoVodariZoForm::ComposeGunAimLine(const std::string& OldLine) {
     TGunAimPage edited = EditedGunAimPage();
-    std::string newLine = ::CommitGunAimPage(OldLine, FShownGunAimValues.Stored, edited);
+    std::string newLine = WithTextOfValues(
+        [&] { return CheckedCommitGunAimPage(OldLine, FShownGunAimValues.Stored, edited); });
     FShownGunAimValues = {std::move(edited), Texts(GunAimControls(*this))};
     return newLine;
 }

@@ -5,6 +5,8 @@
 #include "Cp1252.h"
 
 #include "EntryEdit.h"
+#include "FieldEdit.h"
+#include "FieldNames.h"
 #include "RecordLayout.h"
 #include "SkillCodes.h"
 
@@ -51,16 +53,12 @@ std::string StoredBytes(std::size_t Slot, std::string Text) {
     return code.empty() ? Text : code;
 }
 
-QStringList Texts(const std::array<QWidget*, kWeaponSlotCount>& Controls) {
-    QStringList texts;
-    for (const QWidget* control : Controls)
-        texts << ControlText(control);
-    return texts;
-}
 } // namespace
 
 TPageSnapshot TVoVodariZoForm::CaptureWeaponPages() const {
-    TPageSnapshot snapshot{Texts(WeaponSlotControls(*this)), {}};
+    TPageSnapshot snapshot;
+    for (const QWidget* control : WeaponSlotControls(*this))
+        snapshot.Texts << ControlText(control);
     for (const QCheckBox* box : FlagBoxes())
         snapshot.Checks << box->isChecked();
     return snapshot;
@@ -71,16 +69,74 @@ void TVoVodariZoForm::WeaponBoxChange() {
     const int line = ResolveEntry(*FWeaponLines, WeaponListing(), name);
     const TWeaponPage page = ReadWeaponPage(line < 0 ? std::string() : FWeaponLines->Get(line));
 
+    FShowingWeapon = true;
     const auto controls = WeaponSlotControls(*this);
-    for (std::size_t slot = 0; slot < controls.size(); ++slot)
+    for (std::size_t slot = 0; slot < controls.size(); ++slot) {
+        controls[slot]->setEnabled(true);
         SetControlBytes(controls[slot], ShownBytes(slot, page.Slots[slot]));
+    }
     const auto boxes = FlagBoxes();
-    for (std::size_t flag = 0; flag < boxes.size(); ++flag)
+    for (std::size_t flag = 0; flag < boxes.size(); ++flag) {
+        boxes[flag]->setEnabled(true);
         boxes[flag]->setChecked(page.Flags[flag]);
+    }
+    FShowingWeapon = false;
+    ShowCarriedControls(true);
 
     ShowWeaponCaptions(WeaponLayoutFor(page[F::FireType]).Kind == TLayoutKind::Melee);
-    FShownWeaponValues = {page, Texts(controls)};
+    FShownWeaponValues = {page, WeaponTexts()};
     FShownWeapon = {true, name, CaptureWeaponPages()};
+}
+
+void TVoVodariZoForm::ShowCarriedControls(bool Remember) {
+    const TRecordLayout& layout = WeaponLayoutFor(ControlBytes(ComboBox1));
+    const auto controls = WeaponSlotControls(*this);
+    for (std::size_t slot = 0; slot < controls.size(); ++slot) {
+        QWidget* control = controls[slot];
+        const bool carried = WeaponSlotCarried(static_cast<int>(slot), layout);
+        if (carried == control->isEnabledTo(this) && !Remember)
+            continue;
+        if (carried) {
+            control->setEnabled(true);
+            if (!Remember)
+                SetControlText(control, FHiddenTexts[slot]);
+        } else {
+            FHiddenTexts[slot] = ControlText(control);
+            SetControlText(control, QString());
+            control->setEnabled(false);
+        }
+    }
+    const auto boxes = FlagBoxes();
+    for (std::size_t flag = 0; flag < boxes.size(); ++flag) {
+        QCheckBox* box = boxes[flag];
+        const bool carried = FlagCarried(static_cast<int>(flag), layout);
+        if (carried == box->isEnabledTo(this) && !Remember)
+            continue;
+        if (carried) {
+            box->setEnabled(true);
+            if (!Remember)
+                box->setChecked(FHiddenChecks[flag]);
+        } else {
+            FHiddenChecks[flag] = box->isChecked();
+            box->setChecked(false);
+            box->setEnabled(false);
+        }
+    }
+}
+
+void TVoVodariZoForm::FireTypeEdited() {
+    // The show sets the fire type before the boxes it governs hold the entry's values.
+    if (!FShowingWeapon && FShownWeapon.Valid)
+        ShowCarriedControls(false);
+}
+
+QStringList TVoVodariZoForm::WeaponTexts() const {
+    const auto controls = WeaponSlotControls(*this);
+    QStringList texts;
+    for (std::size_t slot = 0; slot < controls.size(); ++slot)
+        texts << (controls[slot]->isEnabledTo(this) ? ControlText(controls[slot])
+                                                    : FHiddenTexts[slot]);
+    return texts;
 }
 
 void TVoVodariZoForm::ShowWeaponCaptions(bool Melee) {
@@ -99,24 +155,35 @@ void TVoVodariZoForm::ShowWeaponCaptions(bool Melee) {
 
 TWeaponPage TVoVodariZoForm::EditedWeaponPage() const {
     const auto controls = WeaponSlotControls(*this);
+    const TRecordLayout& layout = WeaponLayoutFor(ControlBytes(ComboBox1));
     TWeaponPage edited;
     for (std::size_t slot = 0; slot < controls.size(); ++slot) {
         const int box = static_cast<int>(slot);
-        edited.Slots[slot] = FShownWeaponValues.Unchanged(box, ControlText(controls[slot]))
-                                 ? FShownWeaponValues.Stored.Slots[slot]
-                                 : StoredBytes(slot, ControlBytes(controls[slot]));
+        // A disabled box's field is not in the line that will be written.
+        if (!controls[slot]->isEnabledTo(this) ||
+            FShownWeaponValues.Unchanged(box, ControlText(controls[slot]))) {
+            edited.Slots[slot] = FShownWeaponValues.Stored.Slots[slot];
+            continue;
+        }
+        const TWeaponSlot& meaning = WeaponSlots()[slot];
+        const TRecordField field =
+            layout.Kind == TLayoutKind::Melee ? *meaning.Melee : meaning.Other;
+        const std::string bytes = TypedControlBytes(controls[slot], FieldName(field));
+        edited.Slots[slot] = StoredBytes(slot, bytes);
     }
     const auto boxes = FlagBoxes();
     for (std::size_t flag = 0; flag < boxes.size(); ++flag)
-        edited.Flags[flag] = boxes[flag]->isChecked();
+        edited.Flags[flag] = boxes[flag]->isEnabledTo(this) ? boxes[flag]->isChecked()
+                                                            : FShownWeaponValues.Stored.Flags[flag];
     return edited;
 }
 
 std::string TVoVodariZoForm::ComposeWeaponLine(const std::string& OldLine) {
     TWeaponPage edited = EditedWeaponPage();
-    std::string newLine = CommitWeaponPage(OldLine, FShownWeaponValues.Stored, edited);
+    std::string newLine = WithTextOfValues(
+        [&] { return CheckedCommitWeaponPage(OldLine, FShownWeaponValues.Stored, edited); });
     // The pages now show what the line holds.
-    FShownWeaponValues = {std::move(edited), Texts(WeaponSlotControls(*this))};
+    FShownWeaponValues = {std::move(edited), WeaponTexts()};
     return newLine;
 }
 

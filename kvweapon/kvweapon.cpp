@@ -4,6 +4,7 @@
 #include "Cp1252.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -78,6 +79,7 @@ void TVoVodariZoForm::ConnectHandlers() {
         if (WeaponPage->widget(Index) == TabSheet4)
             guarded (&TVoVodariZoForm::TabSheet4Show)();
     });
+    connect(ComboBox1, &QComboBox::currentTextChanged, this, [this] { FireTypeEdited(); });
     connect(LoadButton, &QPushButton::clicked, this, guarded(&TVoVodariZoForm::LoadButtonClick));
     connect(SaveButton, &QPushButton::clicked, this, guarded(&TVoVodariZoForm::SaveButtonClick));
     connect(SaveAsButton, &QPushButton::clicked, this,

@@ -159,6 +159,12 @@ private:
     std::string ComposeWeaponLine(const std::string& OldLine);
     bool CommitWeaponPages();
     void ShowWeaponCaptions(bool Melee);
+    // Enables the boxes whose fields the layout of the fire type on the page carries and
+    // empties and disables the others, keeping what they showed for when they come back.
+    void ShowCarriedControls(bool Remember);
+    void FireTypeEdited();
+    // The boxes' texts, those of disabled boxes as they will show again.
+    QStringList WeaponTexts() const;
     // Gun Aiming page.
     TPageSnapshot CaptureGunAimPage() const;
     TGunAimPage EditedGunAimPage() const;
@@ -188,4 +194,8 @@ private:
     // The stored bytes behind those values, kept wherever the user changes nothing.
     TShownValues<TWeaponPage> FShownWeaponValues;
     TShownValues<TGunAimPage> FShownGunAimValues;
+    // What disabled weapon boxes showed before they were emptied.
+    std::array<QString, kWeaponSlotCount> FHiddenTexts;
+    std::array<bool, kFlagCount> FHiddenChecks{};
+    bool FShowingWeapon = false;
 };

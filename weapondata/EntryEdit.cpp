@@ -124,6 +124,14 @@ int WeaponSlotOf(TRecordField Field) {
     throw std::invalid_argument("no weapon page slot holds that field");
 }
 
+bool WeaponSlotCarried(int Slot, const TRecordLayout& Layout) {
+    return SlotField(kSlots[Slot], Layout).has_value();
+}
+
+bool FlagCarried(int Flag, const TRecordLayout& Layout) {
+    return kFlags[static_cast<std::size_t>(Flag)].Group <= Layout.FlagDigits;
+}
+
 TWeaponPage ReadWeaponPage(std::string_view Line) {
     const TLineFields fields(Line);
     const bool melee = IsMelee(WeaponLayoutFor(fields.FieldView(3)));

@@ -244,3 +244,55 @@ std::string ApplyFieldEdits(std::string_view Line, TEntryList List,
     RequireReadBack(changed, layout, Edits);
     return changed;
 }
+
+std::string CheckedCommitWeaponPage(std::string_view OldLine, const TWeaponPage& Shown,
+                                    const TWeaponPage& Edited) {
+    if (Shown == Edited)
+        return std::string(OldLine);
+    const TRecordLayout& layout = WeaponLayoutFor(Edited[F::FireType]);
+    const bool recomposed = WeaponLayoutFor(BlankSeparatedField(OldLine, 3)).Kind != layout.Kind;
+    const auto slots = WeaponSlots();
+    std::vector<TFieldEdit> edits;
+    std::string missing;
+    for (int i = 0; i < kWeaponSlotCount; ++i) {
+        if (!WeaponSlotCarried(i, layout))
+            continue;
+        const auto at = static_cast<std::size_t>(i);
+        const TRecordField field =
+            layout.Kind == TLayoutKind::Melee ? *slots[at].Melee : slots[at].Other;
+        const std::string& value = Edited.Slots[at];
+        if (value != Shown.Slots[at]) {
+            if (const std::string problem = WritableValueProblem(value, TEntryList::Weapon);
+                !problem.empty())
+                throw EFieldEdit(std::string(FieldName(field)) + "=" + value + ": " + problem);
+            edits.push_back({{field, 0}, value});
+        }
+        if (recomposed && value.empty())
+            missing += (missing.empty() ? "" : ", ") + std::string(FieldName(field));
+    }
+    if (!missing.empty())
+        throw EFieldEdit("fire_type=" + Edited[F::FireType] + ": a " +
+                         std::string(LayoutName(layout.Kind)) + " line needs values for " +
+                         missing);
+    std::string line = CommitWeaponPage(OldLine, Shown, Edited);
+    RequireReadBack(line, layout, edits);
+    return line;
+}
+
+std::string CheckedCommitGunAimPage(std::string_view OldLine, const TGunAimPage& Shown,
+                                    const TGunAimPage& Edited) {
+    const TRecordLayout& layout = LayoutOf(TLayoutKind::GunAiming);
+    std::vector<TFieldEdit> edits;
+    for (std::size_t i = 0; i < Shown.size(); ++i) {
+        if (Edited[i] == Shown[i])
+            continue;
+        const TFieldRef ref{layout.Fields[i], 0};
+        if (const std::string problem = WritableValueProblem(Edited[i], TEntryList::GunAiming);
+            !problem.empty())
+            throw EFieldEdit(FieldRefName(ref) + "=" + Edited[i] + ": " + problem);
+        edits.push_back({ref, Edited[i]});
+    }
+    std::string line = CommitGunAimPage(OldLine, Shown, Edited);
+    RequireReadBack(line, layout, edits);
+    return line;
+}
