@@ -1,11 +1,27 @@
+#include "CommandLine.h"
+#include "KvVersion.h"
 #include "StartUp.h"
 #include "kvweapon.h"
 
 #include <QApplication>
 
+#include <iostream>
+
 int main(int argc, char* argv[]) {
+    // Before QApplication: it needs a display, and --help or --version must not.
+    switch (EditorRequest(argc, argv)) {
+    case EEditorRequest::Help:
+        std::cout << EditorUsage(argc > 0 ? argv[0] : "VoVodariZo");
+        return 0;
+    case EEditorRequest::Version:
+        std::cout << EditorVersion();
+        return 0;
+    case EEditorRequest::Start:
+        break;
+    }
     QApplication application(argc, argv);
     QApplication::setApplicationName(kApplicationTitle);
+    QApplication::setApplicationVersion(kKvVersion);
     TVoVodariZoForm VoVodariZoForm;
     StartEditor(VoVodariZoForm, QApplication::arguments());
     return QApplication::exec();

@@ -1,6 +1,7 @@
 #include "Kvw.h"
 
 #include "Document.h"
+#include "KvVersion.h"
 
 #include <CLI/CLI.hpp>
 
@@ -29,6 +30,8 @@ int RunKvw(int argc, char** argv, std::ostream& Out, std::ostream& Err) {
                  "kvw"};
     app.footer(kFooter);
     app.require_subcommand(1);
+    // Answered before the missing subcommand is noticed, as --help is.
+    app.set_version_flag("--version", std::string("kvw ") + kKvVersion);
     // Options are -o and --format on every system: a path such as /data/weapon.dat stays a
     // path on Windows too.
     app.allow_windows_style_options(false);

@@ -5,6 +5,8 @@
 void StartEditor(TVoVodariZoForm& Form, const QStringList& Arguments) {
     // Shown first: the document exists from then on, and a load error has a window to face.
     Form.show();
-    if (Arguments.size() > 1)
-        Form.OpenFile(Arguments.at(1));
+    // A "--" before the file lets a name that starts with a dash through as a name.
+    const qsizetype file = Arguments.size() > 1 && Arguments.at(1) == "--" ? 2 : 1;
+    if (Arguments.size() > file)
+        Form.OpenFile(Arguments.at(file));
 }

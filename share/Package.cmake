@@ -1,5 +1,6 @@
 # The Debian package: `cpack -G DEB` in the build folder (tools/package.sh does it all).
 set(CPACK_PACKAGE_NAME kv-weapon-editor)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Kv Weapon Editor maintainers")
 set(CPACK_PACKAGE_CONTACT "Kv Weapon Editor maintainers <maintainers@users.noreply.c-seed-49fec9be.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "editor for a game's weapon configuration file")
@@ -17,13 +18,17 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
-# Debian wants a copyright file and a compressed changelog in the package's doc folder.
+# Debian wants a copyright file and a compressed changelog in the package's doc folder. The
+# changelog's entry is for this version and release; the copyright file names the licence,
+# whose text Debian keeps in /usr/share/common-licenses.
 set(KV_PACKAGE_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/${CPACK_PACKAGE_NAME})
+set(KV_CHANGELOG_TEXT ${CMAKE_BINARY_DIR}/share/changelog.Debian)
+configure_file(${PROJECT_SOURCE_DIR}/share/debian/changelog.in ${KV_CHANGELOG_TEXT} @ONLY)
 if(KV_GZIP)
-    set(KV_CHANGELOG ${CMAKE_BINARY_DIR}/share/changelog.Debian.gz)
+    set(KV_CHANGELOG ${KV_CHANGELOG_TEXT}.gz)
     add_custom_command(OUTPUT ${KV_CHANGELOG}
-        COMMAND ${KV_GZIP} -9 -n -c ${PROJECT_SOURCE_DIR}/share/debian/changelog > ${KV_CHANGELOG}
-        DEPENDS ${PROJECT_SOURCE_DIR}/share/debian/changelog VERBATIM)
+        COMMAND ${KV_GZIP} -9 -n -c ${KV_CHANGELOG_TEXT} > ${KV_CHANGELOG}
+        DEPENDS ${KV_CHANGELOG_TEXT} VERBATIM)
     add_custom_target(package_changelog ALL DEPENDS ${KV_CHANGELOG})
     install(FILES ${KV_CHANGELOG} DESTINATION ${KV_PACKAGE_DOC_DIR})
 endif()

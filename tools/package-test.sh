@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# Installs the Debian package on this machine, starts the installed editor offscreen, runs
-# the installed kvw when the package has it, removes the package again and checks it with
-# lintian. Needs root. Usage: package-test.sh [BUILD_FOLDER] (as for package.sh).
+# Checks the Debian package with lintian, installs it on this machine, checks its licence and
+# the version both programs print, starts the installed editor offscreen, runs the installed
+# kvw and removes the package again. Needs root. Usage: package-test.sh [BUILD_FOLDER] (as for package.sh).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 deb=$(bash "$root/tools/package.sh" "$@" | tail -n 1)
 name=$(dpkg-deb --field "$deb" Package)
+# The upstream version, without Debian's release: what --version prints.
+version=$(dpkg-deb --field "$deb" Version)
+version=${version%-*}
 echo "== $deb"
 
 echo "== lintian"
@@ -18,8 +21,40 @@ dpkg --listfiles "$name" | while read -r file; do
     if [ -f "$file" ]; then echo "    $file"; fi
 done
 
-# The editor has no option that makes it quit by itself: it must still be running when
-# stopped after a few seconds, and say nothing on the way.
+# The licence: the copyright file says GPL-3+ for the whole of it, and the text it points
+# to is the project's LICENSE.
+echo "== licence"
+copyright=/usr/share/doc/$name/copyright
+if [ ! -f "$copyright" ]; then
+    echo "$copyright is not installed"
+    exit 1
+fi
+if ! sed -n '/^Files: \*$/,/^$/p' "$copyright" | grep -qx 'License: GPL-3+'; then
+    echo "$copyright does not give GPL-3+ for Files: *"
+    exit 1
+fi
+if ! grep -q '/usr/share/common-licenses/GPL-3' "$copyright" ||
+    ! cmp -s /usr/share/common-licenses/GPL-3 "$root/LICENSE"; then
+    echo "$copyright does not point to a licence text that is LICENSE"
+    exit 1
+fi
+echo "    $copyright: GPL-3+, the text of LICENSE"
+
+# Both programs print the package's version, the editor without a display.
+for program in VoVodariZo kvw; do
+    echo "== /usr/bin/$program --version"
+    printed=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "/usr/bin/$program" --version)
+    if [ "$printed" != "$program $version" ]; then
+        echo "printed '$printed', not '$program $version'"
+        exit 1
+    fi
+    echo "    $printed"
+done
+echo "== /usr/bin/VoVodariZo --help"
+env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM /usr/bin/VoVodariZo --help
+
+# Without --help or --version the editor does not quit by itself: it must still be running
+# when stopped after a few seconds, and say nothing on the way.
 echo "== start /usr/bin/VoVodariZo"
 log=$(mktemp)
 runtime=$(mktemp -d)

@@ -15,6 +15,11 @@ private slots:
                                    << "";
         QTest::newRow("relative path") << QStringList{"weapons.dat"} << "weapons.dat"
                                        << "";
+        QTest::newRow("after --") << QStringList{"--", "weapons.dat"} << "weapons.dat"
+                                  << "";
+        QTest::newRow("dash name after --")
+            << QStringList{"--", "-v"} << ""
+            << "Cannot open file \"<scratch>/-v\". No such file or directory.";
         QTest::newRow("missing file")
             << QStringList{"<scratch>/missing.dat"} << ""
             << "Cannot open file \"<scratch>/missing.dat\". No such file or directory.";
