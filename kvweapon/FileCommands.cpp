@@ -67,10 +67,8 @@ void TVoVodariZoForm::dropEvent(QDropEvent* Event) {
 }
 
 void TVoVodariZoForm::LoadFile(const QString& Path) {
-    LineList loaded;
-    loaded.LoadFromFile(ToCorePath(Path)); // a failed read changes nothing
-    *FWeaponLines = std::move(loaded);
-    FUndoStack->clear(); // another document, another history
+    FSession->Load(ToCorePath(Path)); // a failed read changes nothing
+    FUndoStack->clear();              // another document, another history
     FCurrentFileName = Path;
     StatusBar->showMessage("Loading " + Path);
 
@@ -121,7 +119,7 @@ void TVoVodariZoForm::SaveAsButtonClick() {
 }
 
 void TVoVodariZoForm::SaveTo(const QString& Path) {
-    FWeaponLines->SaveToFile(ToCorePath(Path));
+    FSession->SaveTo(ToCorePath(Path));
     FUndoStack->setClean();
     StatusBar->showMessage("Saved .. " + Path);
 }

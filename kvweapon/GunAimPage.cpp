@@ -41,12 +41,13 @@ TGunAimPage TVoVodariZoForm::EditedGunAimPage() const {
     return edited;
 }
 
-std::string TVoVodariZoForm::ComposeGunAimLine(const std::string& OldLine) {
+int TVoVodariZoForm::CommitGunAimEdits() {
+    if (FSession->ShownLine(TEntryList::GunAiming) < 0)
+        return -1;
     TGunAimPage edited = EditedGunAimPage();
-    std::string newLine = WithTextOfValues(
-        [&] { return CheckedCommitGunAimPage(OldLine, FShownGunAimValues.Stored, edited); });
+    const int line = WithTextOfValues([&] { return FSession->CommitGunAim(edited); });
     FShownGunAimValues = {std::move(edited), Texts(GunAimControls(*this))};
-    return newLine;
+    return line;
 }
 
 void TVoVodariZoForm::TabSheet4Show() {
@@ -58,8 +59,7 @@ void TVoVodariZoForm::TabSheet4Show() {
 
 void TVoVodariZoForm::GunAimBoxChange() {
     const std::string name = ToCp1252(GunAimBox->currentText());
-    const int line = ResolveEntry(*FWeaponLines, GunAimingListing(), name);
-    const TGunAimPage page = ReadGunAimPage(line < 0 ? std::string() : FWeaponLines->Get(line));
+    const TGunAimPage page = FSession->ShowGunAim(name);
     const auto edits = GunAimControls(*this);
     for (std::size_t slot = 0; slot < edits.size(); ++slot)
         SetControlBytes(edits[slot], page[slot]);
@@ -69,7 +69,7 @@ void TVoVodariZoForm::GunAimBoxChange() {
 
 bool TVoVodariZoForm::CommitGunAimPage() {
     return CommitPage(GunAimBox, GunAimingListing(), FShownGunAim, CaptureGunAimPage(),
-                      [this](const std::string& OldLine) { return ComposeGunAimLine(OldLine); });
+                      [this] { return CommitGunAimEdits(); });
 }
 
 void TVoVodariZoForm::GunAimBoxDropDown() {

@@ -66,8 +66,7 @@ TPageSnapshot TVoVodariZoForm::CaptureWeaponPages() const {
 
 void TVoVodariZoForm::WeaponBoxChange() {
     const std::string name = ToCp1252(WeaponBox->currentText());
-    const int line = ResolveEntry(*FWeaponLines, WeaponListing(), name);
-    const TWeaponPage page = ReadWeaponPage(line < 0 ? std::string() : FWeaponLines->Get(line));
+    const TWeaponPage page = FSession->ShowWeapon(name);
 
     FShowingWeapon = true;
     const auto controls = WeaponSlotControls(*this);
@@ -178,18 +177,19 @@ TWeaponPage TVoVodariZoForm::EditedWeaponPage() const {
     return edited;
 }
 
-std::string TVoVodariZoForm::ComposeWeaponLine(const std::string& OldLine) {
+int TVoVodariZoForm::CommitWeaponEdits() {
+    if (FSession->ShownLine(TEntryList::Weapon) < 0)
+        return -1;
     TWeaponPage edited = EditedWeaponPage();
-    std::string newLine = WithTextOfValues(
-        [&] { return CheckedCommitWeaponPage(OldLine, FShownWeaponValues.Stored, edited); });
+    const int line = WithTextOfValues([&] { return FSession->CommitWeapon(edited); });
     // The pages now show what the line holds.
     FShownWeaponValues = {std::move(edited), WeaponTexts()};
-    return newLine;
+    return line;
 }
 
 bool TVoVodariZoForm::CommitWeaponPages() {
     return CommitPage(WeaponBox, WeaponListing(), FShownWeapon, CaptureWeaponPages(),
-                      [this](const std::string& OldLine) { return ComposeWeaponLine(OldLine); });
+                      [this] { return CommitWeaponEdits(); });
 }
 
 void TVoVodariZoForm::WeaponBoxDropDown() {

@@ -90,7 +90,7 @@ void TVoVodariZoForm::ConnectHandlers() {
 void TVoVodariZoForm::showEvent(QShowEvent* Event) {
     QWidget::showEvent(Event);
     // Restoring a minimised window shows it again; the document must survive that.
-    if (!FWeaponLines)
+    if (!FSession)
         RunHandler([this] { FormShow(); });
 }
 
@@ -106,12 +106,12 @@ void TVoVodariZoForm::closeEvent(QCloseEvent* Event) {
 }
 
 void TVoVodariZoForm::FormShow() {
-    FWeaponLines = std::make_unique<LineList>();
+    FSession = std::make_unique<TEditSession>();
 }
 
 void TVoVodariZoForm::FormClose() {
     // The history's steps point into the document.
     FUndoStack->clear();
-    FWeaponLines.reset();
+    FSession.reset();
     FCurrentFileName.clear();
 }

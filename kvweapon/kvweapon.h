@@ -6,6 +6,7 @@
 #include "Questions.h"
 #include "ShownValues.h"
 
+#include "EditSession.h"
 #include "EntryEdit.h"
 #include "EntryIndex.h"
 #include "LineList.h"
@@ -47,7 +48,9 @@ public:
     void RunHandler(const std::function<void()>& Handler);
 
     // The document: the loaded file's lines (alive between FormShow and FormClose) and its path.
-    LineList* WeaponLines() const { return FWeaponLines.get(); }
+    const LineList* WeaponLines() const { return FSession ? &FSession->Lines() : nullptr; }
+    // The editing session behind the window: history, clean state, commit rules.
+    const TEditSession* Session() const { return FSession.get(); }
     const QString& CurrentFileName() const { return FCurrentFileName; }
 
     // Changes committed since the last load or save, or edits on the pages that differ
@@ -144,8 +147,7 @@ private:
     // from what the show put there, and refills the list keeping its selection. False when
     // the page no longer shows the selected entry and must be shown anew.
     bool CommitPage(TEntryComboBox* Box, const TEntryListing& Listing, TShownEntry& Shown,
-                    const TPageSnapshot& Current,
-                    const std::function<std::string(const std::string& OldLine)>& Compose);
+                    const TPageSnapshot& Current, const std::function<int()>& Commit);
     // True when a commit of the page would write: it shows a selected entry and differs
     // from what the show put there.
     static bool HasPendingEdits(const TEntryComboBox* Box, const TShownEntry& Shown,
@@ -156,7 +158,7 @@ private:
     // Weapon pages.
     TPageSnapshot CaptureWeaponPages() const;
     TWeaponPage EditedWeaponPage() const;
-    std::string ComposeWeaponLine(const std::string& OldLine);
+    int CommitWeaponEdits();
     bool CommitWeaponPages();
     void ShowWeaponCaptions(bool Melee);
     // Enables the boxes whose fields the layout of the fire type on the page carries and
@@ -168,7 +170,7 @@ private:
     // Gun Aiming page.
     TPageSnapshot CaptureGunAimPage() const;
     TGunAimPage EditedGunAimPage() const;
-    std::string ComposeGunAimLine(const std::string& OldLine);
+    int CommitGunAimEdits();
     bool CommitGunAimPage();
 
     // File commands.
@@ -178,7 +180,7 @@ private:
     bool HasDocument();
     void SaveTo(const QString& Path);
 
-    std::unique_ptr<LineList> FWeaponLines;
+    std::unique_ptr<TEditSession> FSession;
     QString FCurrentFileName;
     std::unique_ptr<TFileDialogs> FDialogs;
     std::unique_ptr<TQuestions> FQuestions;
