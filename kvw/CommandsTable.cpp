@@ -47,12 +47,18 @@ void Export(TRun& Run, const std::string& Path, const std::string& Format, const
 
 void Import(TRun& Run, const std::string& Path, const std::string& Table, const std::string& Out) {
     (void)Run;
-    LineList lines = LoadDocument(Path);
+    TEditSession session = LoadSession(Path);
     const std::string text = ReadText(Table);
-    // Nothing to change leaves the file alone, line breaks included.
-    if (ImportTable(lines, text) == 0 && Out.empty())
+    LineList imported = session.Lines();
+    ImportTable(imported, text);
+    // Each changed line is a step of the session; nothing to change leaves the file alone,
+    // line breaks included.
+    bool changed = false;
+    for (int line = 0; line < imported.Count(); ++line)
+        changed = session.Replace(line, imported.Get(line)) || changed;
+    if (!changed && Out.empty())
         return;
-    SaveDocument(lines, Path, Out);
+    SaveSession(session, Out);
 }
 } // namespace
 

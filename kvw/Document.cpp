@@ -12,6 +12,24 @@ LineList LoadDocument(const std::string& Path) {
     return lines;
 }
 
+TEditSession LoadSession(const std::string& Path) {
+    TEditSession session;
+    try {
+        session.Load(Path);
+    } catch (const EFOpenError& error) {
+        throw EKvw(error.what());
+    }
+    return session;
+}
+
+void SaveSession(TEditSession& Session, const std::string& Out) {
+    try {
+        Session.SaveTo(Out.empty() ? Session.Path() : Out);
+    } catch (const EFCreateError& error) {
+        throw EKvw(error.what());
+    }
+}
+
 void SaveDocument(const LineList& Lines, const std::string& Path, const std::string& Out) {
     try {
         Lines.SaveToFile(Out.empty() ? Path : Out);

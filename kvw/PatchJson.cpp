@@ -102,8 +102,8 @@ TEntryDiff PatchFromJson(std::string_view Text) {
             change.OldLine = item.at("old_line").get<int>() - 1;
             change.NewLine = item.at("new_line").get<int>() - 1;
             for (const json& field : item.at("fields"))
-                change.Fields.push_back(
-                    {FieldRefOf(field.at("field")), Bytes(field.at("old")), Bytes(field.at("new"))});
+                change.Fields.push_back({FieldRefOf(field.at("field")), Bytes(field.at("old")),
+                                         Bytes(field.at("new"))});
             if (item.contains("whole_line")) {
                 change.WholeLine = true;
                 change.OldText = Bytes(item.at("whole_line").at("old"));
