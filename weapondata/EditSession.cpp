@@ -59,6 +59,7 @@ int TEditSession::Undo() {
         throw std::logic_error("nothing to undo");
     const THistoryStep& step = FSteps[static_cast<std::size_t>(--FDone)];
     FLines.Put(step.Line, step.Old);
+    ShowChanged(step.Line);
     return step.Line;
 }
 
@@ -67,6 +68,7 @@ int TEditSession::Redo() {
         throw std::logic_error("nothing to redo");
     const THistoryStep& step = FSteps[static_cast<std::size_t>(FDone++)];
     FLines.Put(step.Line, step.New);
+    ShowChanged(step.Line);
     return step.Line;
 }
 
@@ -115,14 +117,26 @@ int TEditSession::CommitGunAim(const TGunAimPage& Edited) {
     return line;
 }
 
-void TEditSession::FollowCommit(TShown& Shown, TEntryList List, int Line) {
+std::optional<std::string> TEditSession::NameReaching(TEntryList List, int Line) const {
     const TEntryListing& listing = ListingOf(List);
     const int position = EntryPosition(FLines, listing, Line);
-    if (position < 0) {
-        Shown = {};
-        return;
-    }
+    if (position < 0)
+        return std::nullopt;
     std::vector<std::string> names;
     ListEntries(FLines, listing, names);
-    Shown.Name = names[static_cast<std::size_t>(position)];
+    return names[static_cast<std::size_t>(position)];
+}
+
+void TEditSession::FollowCommit(TShown& Shown, TEntryList List, int Line) {
+    if (const auto name = NameReaching(List, Line))
+        Shown.Name = *name;
+    else
+        Shown = {};
+}
+
+void TEditSession::ShowChanged(int Line) {
+    if (const auto name = NameReaching(TEntryList::Weapon, Line))
+        ShowWeapon(*name);
+    else if (const auto gunName = NameReaching(TEntryList::GunAiming, Line))
+        ShowGunAim(*gunName);
 }

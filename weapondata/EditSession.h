@@ -45,7 +45,8 @@ public:
     bool Replace(int Line, std::string Bytes);
     bool CanUndo() const { return FDone > 0; }
     bool CanRedo() const { return FDone < static_cast<int>(FSteps.size()); }
-    // The line the step changed back or again; the caller must check CanUndo / CanRedo.
+    // The line the step changed back or again, whose entry the page of its list then
+    // shows (when a listed name reaches it); the caller must check CanUndo / CanRedo.
     int Undo();
     int Redo();
     // Every step, and how many of them are done (the rest can be redone).
@@ -77,6 +78,10 @@ private:
     // After a commit of the page's entry at Line: the page shows it by the name it now lists
     // as (a rename changes it); none when no listed name reaches it.
     void FollowCommit(TShown& Shown, TEntryList List, int Line);
+    // After an undo or redo of Line: the page of its list shows its entry, when a listed
+    // name reaches it.
+    void ShowChanged(int Line);
+    std::optional<std::string> NameReaching(TEntryList List, int Line) const;
 
     LineList FLines;
     std::string FPath;

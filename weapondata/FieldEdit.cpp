@@ -275,7 +275,9 @@ std::string CheckedCommitWeaponPage(std::string_view OldLine, const TWeaponPage&
                          std::string(LayoutName(layout.Kind)) + " line needs values for " +
                          missing);
     std::string line = CommitWeaponPage(OldLine, Shown, Edited);
-    RequireReadBack(line, layout, edits);
+    // A line left as it was keeps its blanks: there is nothing to read back.
+    if (line != OldLine)
+        RequireReadBack(line, layout, edits);
     return line;
 }
 
@@ -293,6 +295,7 @@ std::string CheckedCommitGunAimPage(std::string_view OldLine, const TGunAimPage&
         edits.push_back({ref, Edited[i]});
     }
     std::string line = CommitGunAimPage(OldLine, Shown, Edited);
-    RequireReadBack(line, layout, edits);
+    if (line != OldLine)
+        RequireReadBack(line, layout, edits);
     return line;
 }
