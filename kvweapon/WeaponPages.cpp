@@ -8,7 +8,6 @@
 #include "FieldEdit.h"
 #include "FieldNames.h"
 #include "RecordLayout.h"
-#include "SkillCodes.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -32,25 +31,19 @@ std::array<QWidget*, kWeaponSlotCount> WeaponSlotControls(const TVoVodariZoForm&
     });
 }
 
-bool IsSkillSlot(std::size_t Slot) {
-    return Slot == static_cast<std::size_t>(WeaponSlotOf(F::SkillLevel));
+// The field a slot's box shows (its meaning in the layouts other than melee: the skill is
+// the same slot in all that carry it).
+TFieldRef SlotRef(std::size_t Slot) {
+    return {WeaponSlots()[Slot].Other, 0};
 }
 
-// The text a slot's box shows for its stored bytes. A skill code the table does not know
-// is shown, and kept, as it stands.
+// The text a slot's box shows for its stored bytes, and the bytes its changed text stands
+// for: the core's rules for a value shown and typed.
 std::string ShownBytes(std::size_t Slot, const std::string& Stored) {
-    if (!IsSkillSlot(Slot))
-        return Stored;
-    const std::string name = SkillCodeToName(Stored);
-    return name.empty() ? Stored : name;
+    return ShownValue(SlotRef(Slot), Stored);
 }
-
-// The stored bytes a box's changed text stands for.
-std::string StoredBytes(std::size_t Slot, std::string Text) {
-    if (!IsSkillSlot(Slot))
-        return Text;
-    const std::string code = SkillNameToCode(Text);
-    return code.empty() ? Text : code;
+std::string StoredBytes(std::size_t Slot, const std::string& Text) {
+    return TypedValue(SlotRef(Slot), Text);
 }
 
 } // namespace

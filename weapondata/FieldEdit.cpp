@@ -1,6 +1,5 @@
 #include "FieldEdit.h"
 
-#include "CollapseBlanks.h"
 #include "EntryEdit.h"
 #include "FlagCodes.h"
 #include "LineFields.h"
@@ -29,19 +28,11 @@ char UpperDigit(char c) {
 // Throws EFieldEdit unless each of Digits comes back the same from the check boxes of its
 // group in Layout: a digit with a bit its group has no box for would be written as another.
 void RequireFlagsKept(std::string_view Digits, const TRecordLayout& Layout) {
+    TFlagStates flags{};
+    DecodeFlagDigits(Digits, Layout.FlagDigits, flags);
     for (std::size_t at = 0; at < Digits.size(); ++at) {
         const int group = static_cast<int>(at) + 1;
-        std::string kept = "0";
-        if (group <= Layout.FlagDigits) {
-            const TDigitStates states =
-                DecodeHexDigit(Digits.substr(at, 1), FlagIndex(group, 4).has_value(),
-                               FlagIndex(group, 8).has_value());
-            const auto has = [&](int bit) {
-                return FlagIndex(group, 1 << bit).has_value() &&
-                       states[static_cast<std::size_t>(bit)].value_or(false);
-            };
-            kept = FlagsToHexDigit(has(0), has(1), has(2), has(3));
-        }
+        const std::string kept = group <= Layout.FlagDigits ? EncodeGroupDigit(flags, group) : "0";
         if (kept.front() != UpperDigit(Digits[at]))
             throw EFieldEdit("flags=" + std::string(Digits) + ": digit " + std::to_string(group) +
                              " (\"" + std::string(1, Digits[at]) + "\") has flags the " +
@@ -100,19 +91,7 @@ std::string FieldRange(const TRecordLayout& Layout, int First, int Last) {
 } // namespace
 
 int FieldCount(std::string_view Line) {
-    int count = !Line.empty() && IsBlank(Line.front()) ? 1 : 0;
-    std::size_t at = 0;
-    while (at < Line.size()) {
-        while (at < Line.size() && IsBlank(Line[at]))
-            ++at;
-        if (at == Line.size())
-            break;
-        ++count;
-        while (at < Line.size() && !IsBlank(Line[at]))
-            ++at;
-    }
-    // A line of blanks only has no fields at all.
-    return count == 1 && IsBlank(Line.front()) ? 0 : count;
+    return TLineFields(Line).Count();
 }
 
 std::optional<std::string> ReadField(std::string_view Line, const TRecordLayout& Layout,
@@ -129,7 +108,7 @@ std::optional<std::string> ReadField(std::string_view Line, const TRecordLayout&
 std::vector<std::string> ExtraFields(std::string_view Line, const TRecordLayout& Layout) {
     std::vector<std::string> extra;
     const TLineFields fields(Line);
-    for (int number = Layout.FieldCount() + 1; number <= FieldCount(Line); ++number)
+    for (int number = Layout.FieldCount() + 1; number <= fields.Count(); ++number)
         extra.push_back(fields.Field(number));
     return extra;
 }

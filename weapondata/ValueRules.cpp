@@ -21,6 +21,15 @@ std::string TypedValue(const TFieldRef& Ref, std::string_view Value) {
     return std::string(Value);
 }
 
+std::string ShownValue(const TFieldRef& Ref, std::string_view Stored) {
+    if (Ref.Meaning == F::SkillLevel) {
+        std::string name = SkillCodeToName(Stored);
+        if (!name.empty())
+            return name;
+    }
+    return std::string(Stored);
+}
+
 std::string WritableValueProblem(std::string_view Value, TEntryList List) {
     for (const char c : Value) {
         if (c == ' ' || c == '\t')

@@ -9,7 +9,9 @@
 // What a value may hold, for every program that writes one.
 
 // A value as typed for a field: a skill level may be given by its name.
+// (ShownValue gives a stored one as shown: a known skill code as its name.)
 std::string TypedValue(const TFieldRef& Ref, std::string_view Value);
+std::string ShownValue(const TFieldRef& Ref, std::string_view Stored);
 
 // Why Value cannot be written as one field of a line of List as it stands, "" when it
 // can: a blank would split it, a line break would end the line, and in a weapon line "#"
