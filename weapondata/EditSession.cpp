@@ -32,7 +32,7 @@ void TEditSession::Open(std::string_view Text, const std::string& Path) {
 
 void TEditSession::SaveTo(const std::string& Path) {
     FLines.SaveToFile(Path);
-    FCleanAt = FDone;
+    MarkClean();
 }
 
 void TEditSession::Close() {

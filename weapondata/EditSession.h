@@ -33,6 +33,8 @@ public:
     // and changes nothing.
     void SaveTo(const std::string& Path);
     void Save() { SaveTo(FPath); }
+    // The lines were written out by the caller as a save writes them: clean from here on.
+    void MarkClean() { FCleanAt = FDone; }
     // No lines, no file, no history.
     void Close();
 
