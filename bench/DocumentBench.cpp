@@ -4,10 +4,10 @@
 // with --cold-sample), the sizes paired within rounds and the median of the rounds' ratios.
 
 #include "FreshProcess.h"
+#include "SmokeRun.h"
 #include "WeaponFileMaker.h"
 
 #include "EntryIndex.h"
-#include "FileSystemPort.h"
 #include "LineFields.h"
 #include "LineList.h"
 #include "RecordLayout.h"
@@ -38,6 +38,9 @@ namespace fs = std::filesystem;
 constexpr int kSizes[] = {1'000, 10'000, 100'000, 1'000'000};
 constexpr int kLargest = 1'000'000;
 constexpr int kReference = 100'000;
+constexpr int kSmallest = 1'000;
+
+bool Smoke = false;
 
 enum class TOp { Load, ListBoth, ListWeapons, Show, Commit, Save, Floor };
 constexpr TOp kOps[] = {TOp::Load,   TOp::ListBoth, TOp::ListWeapons, TOp::Show,
@@ -272,7 +275,7 @@ bool PlainCopy(const fs::path& From, const fs::path& To) {
     if (!out)
         return false;
     const bool written = std::fwrite(data.data(), 1, data.size(), out) == data.size() &&
-                         std::fflush(out) == 0 && SyncFile(out);
+                         std::fflush(out) == 0 && fsync(fileno(out)) == 0;
     return std::fclose(out) == 0 && written && in;
 }
 
@@ -522,6 +525,8 @@ private:
 
 void RegisterAll(TDocuments& Docs) {
     for (const int size : kSizes) {
+        if (Smoke && size != kSmallest)
+            continue;
         for (const TOp op : kOps) {
             const std::string name = TTimeCollector::BenchName(op, size);
             benchmark::internal::Benchmark* bench = benchmark::RegisterBenchmark(
@@ -552,7 +557,9 @@ void RegisterAll(TDocuments& Docs) {
                     return *std::min_element(Values.begin(), Values.end());
                 });
             // A million lines take long enough for two timed rounds to settle.
-            if (size == kLargest)
+            if (Smoke)
+                bench->Repetitions(2)->Iterations(1);
+            else if (size == kLargest)
                 bench->Iterations(2);
             else
                 bench->MinTime(0.2);
@@ -623,6 +630,7 @@ TGoalCount PrintGoals(const TTimeCollector& Times, const std::vector<TGrowthStep
 int main(int argc, char** argv) {
     if (argc == 5 && std::string_view(argv[1]) == "--cold-sample")
         return RunColdSample(argv[2], argv[3], argv[4]);
+    Smoke = TakeSmokeFlag(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
@@ -633,6 +641,13 @@ int main(int argc, char** argv) {
     TTimeCollector reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    if (Smoke) {
+        int unmeasured = 0;
+        for (const TOp op : kOps)
+            unmeasured += reporter.Seconds(op, kSmallest) ? 0 : 1;
+        std::printf("smoke run: %d benchmark(s) not measured\n", unmeasured);
+        return unmeasured == 0 ? 0 : 1;
+    }
     const std::vector<TGrowthStep> growth = MeasureGrowth(docs, scratch.Path());
 
     const TGoalCount goals = PrintGoals(reporter, growth);

@@ -2,6 +2,7 @@
 // side by side with awk '{print $2}' over the same file; each command runs in turn, the
 // best of several runs counts. Prints the ratios to awk and each command's growth per line
 // from the smallest file to the largest.
+#include "SmokeRun.h"
 #include "WeaponFileMaker.h"
 
 #include <algorithm>
@@ -27,9 +28,21 @@ double Seconds(const std::string& Command) {
 }
 } // namespace
 
-int main() {
-    const std::vector<int> sizes{1000, 10000, 100000, 1000000};
+int main(int argc, char** argv) {
     const std::vector<std::string> names{"awk", "kvw list", "kvw export"};
+    if (TakeSmokeFlag(argc, argv)) {
+        // Each command once over a small file: Seconds ends the run when one fails.
+        TScratchFolder folder;
+        const std::string file = (folder.Path() / "weapon.dat").string();
+        WriteWeaponFile(file, 1000);
+        const std::vector<std::string> commands{"awk '{print $2}' " + Quoted(file),
+                                                Quoted(KVW_PATH) + " list " + Quoted(file),
+                                                Quoted(KVW_PATH) + " export " + Quoted(file)};
+        for (std::size_t c = 0; c < commands.size(); ++c)
+            std::printf("%-10s %.2f ms\n", names[c].c_str(), Seconds(commands[c]) * 1e3);
+        return 0;
+    }
+    const std::vector<int> sizes{1000, 10000, 100000, 1000000};
     TScratchFolder folder;
     std::map<int, std::vector<double>> best;
     std::printf("%10s %12s %12s %12s %10s %10s\n", "lines", "awk ms", "list ms", "export ms",

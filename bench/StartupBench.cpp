@@ -2,6 +2,8 @@
 // same size with one label, each started as its own process, the two interleaved. Run it
 // under an X server (tools/bench.sh uses Xvfb); without one the programs draw offscreen.
 
+#include "SmokeRun.h"
+
 #include <benchmark/benchmark.h>
 
 #include <spawn.h>
@@ -116,6 +118,7 @@ private:
 int main(int argc, char** argv) {
     if (!std::getenv("DISPLAY"))
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    const bool smoke = TakeSmokeFlag(argc, argv);
     std::vector<char*> arguments(argv, argv + argc);
     std::string interleave = "--benchmark_enable_random_interleaving=true";
     arguments.insert(arguments.begin() + 1, interleave.data());
@@ -129,8 +132,8 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(name, BenchStart, std::string(program))
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond)
-            ->Iterations(kStartsPerRepetition)
-            ->Repetitions(kRepetitions);
+            ->Iterations(smoke ? 1 : kStartsPerRepetition)
+            ->Repetitions(smoke ? 2 : kRepetitions);
     TTimeCollector reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

@@ -1,6 +1,7 @@
 // Load through the real window (offscreen) against the same work done by the core alone:
 // read a 100,000-line file, list the weapons, show the first one.
 
+#include "SmokeRun.h"
 #include "WeaponFileMaker.h"
 
 #include "kvweapon.h"
@@ -84,6 +85,7 @@ private:
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    const bool smoke = TakeSmokeFlag(argc, argv);
     QApplication application(argc, argv);
     // Alternate the two so that the state the heap is left in burdens both alike.
     std::vector<char*> arguments(argv, argv + argc);
@@ -96,15 +98,15 @@ int main(int argc, char** argv) {
 
     const TScratchFolder scratch;
     const std::string path = (scratch.Path() / "weapon.dat").string();
-    WriteWeaponFile(path, kLines);
-    benchmark::RegisterBenchmark("WindowLoad/100000", BenchWindowLoad, path)
-        ->Unit(benchmark::kMillisecond)
-        ->MinTime(0.5)
-        ->Repetitions(kRepetitions);
-    benchmark::RegisterBenchmark("CoreLoad/100000", BenchCoreLoad, path)
-        ->Unit(benchmark::kMillisecond)
-        ->MinTime(0.5)
-        ->Repetitions(kRepetitions);
+    WriteWeaponFile(path, smoke ? 1000 : kLines);
+    for (auto* bench : {benchmark::RegisterBenchmark("WindowLoad/100000", BenchWindowLoad, path),
+                        benchmark::RegisterBenchmark("CoreLoad/100000", BenchCoreLoad, path)}) {
+        bench->Unit(benchmark::kMillisecond);
+        if (smoke)
+            bench->Iterations(1)->Repetitions(2);
+        else
+            bench->MinTime(0.5)->Repetitions(kRepetitions);
+    }
     TTimeCollector reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
@@ -113,8 +115,10 @@ int main(int argc, char** argv) {
     const auto core = reporter.Median("CoreLoad/100000");
     if (!window || !core) {
         std::printf("window load / core load: not measured\n");
-        return 0;
+        return smoke ? 1 : 0;
     }
+    if (smoke)
+        return 0;
     const double ratio = *window / *core;
     std::printf("window load / core load at %d lines (medians): %.2f (goal 1.5)  %s\n", kLines,
                 ratio, ratio <= 1.5 ? "PASS" : "MISS");

@@ -1,11 +1,23 @@
 #include "Document.h"
 
 #include "Errors.h"
+#include "FileStamp.h"
+
+#include <map>
+
+namespace {
+// What each document was when this run read it: a save over it is refused when another
+// program has changed it since.
+std::map<std::string, TFileStamp>& ReadStamps() {
+    static std::map<std::string, TFileStamp> stamps;
+    return stamps;
+}
+} // namespace
 
 LineList LoadDocument(const std::string& Path) {
     LineList lines;
     try {
-        lines.LoadFromFile(Path);
+        ReadStamps()[Path] = lines.LoadFromFile(Path);
     } catch (const EFOpenError& error) {
         throw EKvw(error.what());
     }
@@ -23,16 +35,20 @@ TEditSession LoadSession(const std::string& Path) {
 }
 
 void SaveSession(TEditSession& Session, const std::string& Out) {
+    // A save over the file read is refused when another program has changed it since.
+    const std::string& target = Out.empty() ? Session.Path() : Out;
     try {
-        Session.SaveTo(Out.empty() ? Session.Path() : Out);
+        Session.SaveTo(target, target == Session.Path() ? &Session.Stamp() : nullptr);
     } catch (const EFCreateError& error) {
         throw EKvw(error.what());
     }
 }
 
 void SaveDocument(const LineList& Lines, const std::string& Path, const std::string& Out) {
+    const std::string& target = Out.empty() ? Path : Out;
+    const auto read = ReadStamps().find(target);
     try {
-        Lines.SaveToFile(Out.empty() ? Path : Out);
+        Lines.SaveToFile(target, read == ReadStamps().end() ? nullptr : &read->second);
     } catch (const EFCreateError& error) {
         throw EKvw(error.what());
     }

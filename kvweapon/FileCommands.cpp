@@ -67,9 +67,10 @@ void TVoVodariZoForm::dropEvent(QDropEvent* Event) {
 }
 
 void TVoVodariZoForm::LoadFile(const QString& Path) {
-    FSession->Load(ToCorePath(Path)); // a failed read changes nothing
-    FUndoStack->clear();              // another document, another history
+    const TFileStamp stamp = FSession->Load(ToCorePath(Path)); // a failed read changes nothing
+    FUndoStack->clear();                                       // another document, another history
     FCurrentFileName = Path;
+    WatchLoadedFile(stamp);
     StatusBar->showMessage("Loading " + Path);
 
     // Show without committing: edits still on the pages belong to the previous document.
@@ -98,7 +99,7 @@ bool TVoVodariZoForm::HasDocument() {
 }
 
 void TVoVodariZoForm::SaveButtonClick() {
-    if (!HasDocument())
+    if (!HasDocument() || !SettleDiskChange(FCurrentFileName))
         return;
     WeaponBoxDropDown();
     TabSheet4Show();
@@ -110,7 +111,7 @@ void TVoVodariZoForm::SaveAsButtonClick() {
     if (!HasDocument())
         return;
     const auto path = FDialogs->AskSavePath(this);
-    if (!path)
+    if (!path || !SettleDiskChange(*path))
         return;
     TabSheet4Show();
     WeaponBoxDropDown();
@@ -119,7 +120,9 @@ void TVoVodariZoForm::SaveAsButtonClick() {
 }
 
 void TVoVodariZoForm::SaveTo(const QString& Path) {
-    FSession->SaveTo(ToCorePath(Path));
+    const TFileStamp written = FSession->SaveTo(ToCorePath(Path));
+    if (IsLoadedFile(Path))
+        WatchLoadedFile(written);
     FUndoStack->setClean();
     StatusBar->showMessage("Saved .. " + Path);
 }

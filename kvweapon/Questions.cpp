@@ -3,6 +3,7 @@
 #include "kvweapon.h"
 
 #include <QMessageBox>
+#include <QPushButton>
 
 TUnsavedAnswer TQtQuestions::AskSaveChanges(QWidget* Parent) {
     QMessageBox box(QMessageBox::Warning, QString::fromLatin1(kApplicationTitle),
@@ -19,4 +20,21 @@ TUnsavedAnswer TQtQuestions::AskSaveChanges(QWidget* Parent) {
     default:
         return TUnsavedAnswer::Cancel;
     }
+}
+
+TDiskChangeAnswer TQtQuestions::AskDiskChanged(QWidget* Parent) {
+    QMessageBox box(QMessageBox::Warning, QString::fromLatin1(kApplicationTitle),
+                    QString::fromLatin1(kDiskChangedText), QMessageBox::NoButton, Parent);
+    QPushButton* overwrite = box.addButton(QStringLiteral("&Overwrite"), QMessageBox::AcceptRole);
+    QPushButton* reload = box.addButton(QStringLiteral("&Reload"), QMessageBox::DestructiveRole);
+    QPushButton* cancel = box.addButton(QMessageBox::Cancel);
+    // The safe answer is the default: nothing is written and nothing dropped.
+    box.setDefaultButton(cancel);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == overwrite)
+        return TDiskChangeAnswer::Overwrite;
+    if (box.clickedButton() == reload)
+        return TDiskChangeAnswer::Reload;
+    return TDiskChangeAnswer::Cancel;
 }

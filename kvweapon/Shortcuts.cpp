@@ -1,6 +1,7 @@
 #include "kvweapon.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -45,8 +46,11 @@ void TVoVodariZoForm::CreateShortcuts() {
     SaveAsButton->setShortcut(QKeySequence());
 
     // An edit box would keep undo and redo to itself; here they belong to the document.
+    // A typed list hands the keys to its edit box past that box's filters.
     for (QLineEdit* edit : findChildren<QLineEdit*>())
         edit->installEventFilter(this);
+    for (QComboBox* box : findChildren<QComboBox*>())
+        box->installEventFilter(this);
 }
 
 bool TVoVodariZoForm::eventFilter(QObject* Watched, QEvent* Event) {

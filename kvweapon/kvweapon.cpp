@@ -1,7 +1,10 @@
 #include "kvweapon.h"
 
+#include "AccessibleNames.h"
 #include "CorePaths.h"
 #include "Cp1252.h"
+#include "ModifiedAnnouncer.h"
+#include "PageKeys.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -34,6 +37,9 @@ TVoVodariZoForm::TVoVodariZoForm(QWidget* Parent)
     ConnectHandlers();
     CreateShortcuts();
     WatchEdits();
+    KeepHiddenPagesOutOfReach(WeaponPage);
+    NameFieldsForAssistiveTechnology(*this);
+    AnnounceModifiedMark(this);
     setAcceptDrops(true);
 }
 

@@ -9,6 +9,7 @@
 #include "EditSession.h"
 #include "EntryEdit.h"
 #include "EntryIndex.h"
+#include "FileStamp.h"
 #include "LineList.h"
 
 #include <QWidget>
@@ -20,6 +21,7 @@
 
 class QAction;
 class QCheckBox;
+class QFileSystemWatcher;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -179,9 +181,18 @@ private:
     bool SettleUnsavedChanges();
     bool HasDocument();
     void SaveTo(const QString& Path);
+    // Changes on disk (DiskChange.cpp): the loaded file is watched while it is open, and a
+    // save over it asks first when another program has changed it; false when the save
+    // must stop.
+    void WatchLoadedFile(const TFileStamp& Stamp);
+    bool SettleDiskChange(const QString& Path);
+    void LoadedFileChanged();
+    bool IsLoadedFile(const QString& Path) const;
 
     std::unique_ptr<TEditSession> FSession;
     QString FCurrentFileName;
+    TFileStamp FLoadedStamp; // the loaded file as last read or written here
+    QFileSystemWatcher* FDiskWatcher{};
     std::unique_ptr<TFileDialogs> FDialogs;
     std::unique_ptr<TQuestions> FQuestions;
     QUndoStack* FUndoStack{};

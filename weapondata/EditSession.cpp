@@ -16,28 +16,35 @@ void TEditSession::Reset() {
     FGunAimPage = {};
 }
 
-void TEditSession::Load(const std::string& Path) {
+TFileStamp TEditSession::Load(const std::string& Path) {
     LineList loaded;
-    loaded.LoadFromFile(Path);
+    const TFileStamp stamp = loaded.LoadFromFile(Path);
     FLines = std::move(loaded);
     FPath = Path;
+    FStamp = stamp;
     Reset();
+    return stamp;
 }
 
 void TEditSession::Open(std::string_view Text, const std::string& Path) {
     FLines.SetText(Text);
     FPath = Path;
+    FStamp = {};
     Reset();
 }
 
-void TEditSession::SaveTo(const std::string& Path) {
-    FLines.SaveToFile(Path);
+TFileStamp TEditSession::SaveTo(const std::string& Path, const TFileStamp* Unchanged) {
+    const TFileStamp written = FLines.SaveToFile(Path, Unchanged);
+    if (Path == FPath)
+        FStamp = written;
     MarkClean();
+    return written;
 }
 
 void TEditSession::Close() {
     FLines.Clear();
     FPath.clear();
+    FStamp = {};
     Reset();
 }
 

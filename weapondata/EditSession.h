@@ -2,6 +2,7 @@
 
 #include "EntryEdit.h"
 #include "EntryLists.h"
+#include "FileStamp.h"
 #include "LineList.h"
 
 #include <optional>
@@ -23,16 +24,19 @@ struct THistoryStep {
 // commit of the page writes. Both programs edit through it.
 class TEditSession {
 public:
-    // The file at Path in place of what was open, with a history of its own. A failed read
-    // throws and changes nothing.
-    void Load(const std::string& Path);
+    // The file at Path in place of what was open, with a history of its own; returns what
+    // the file was as it was read. A failed read throws and changes nothing.
+    TFileStamp Load(const std::string& Path);
     // Text as if loaded from Path (no file is read): for programs that have the bytes.
     void Open(std::string_view Text, const std::string& Path);
-    // The lines to Path; clean from here on. The session still names the file it loaded:
-    // a copy saved elsewhere does not change which file Save writes. A failed save throws
-    // and changes nothing.
-    void SaveTo(const std::string& Path);
+    // The lines to Path; clean from here on; returns what the file is once written. The
+    // session still names the file it loaded: a copy saved elsewhere does not change which
+    // file Save writes. With Unchanged, a file no longer as Unchanged saw it is left alone
+    // (EFCreateError). A failed save throws and changes nothing.
+    TFileStamp SaveTo(const std::string& Path, const TFileStamp* Unchanged = nullptr);
     void Save() { SaveTo(FPath); }
+    // The loaded file as the session last read or wrote it.
+    const TFileStamp& Stamp() const { return FStamp; }
     // The lines were written out by the caller as a save writes them: clean from here on.
     void MarkClean() { FCleanAt = FDone; }
     // No lines, no file, no history.
@@ -87,6 +91,7 @@ private:
 
     LineList FLines;
     std::string FPath;
+    TFileStamp FStamp;
     std::vector<THistoryStep> FSteps;
     int FDone = 0;
     int FCleanAt = 0; // -1: no point of the history is clean

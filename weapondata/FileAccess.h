@@ -4,16 +4,31 @@
 #include <string>
 #include <string_view>
 
+struct TFileStamp;
+
 // Whole-file reads and writes with the document's error messages.
 
-// Hands the file's bytes to Consume in order, a piece at a time.
+// Hands the file's bytes to Consume in order, a piece at a time; fills Stamp, when given,
+// with what the file was as it was read.
 // Throws EFOpenError naming the full path and the system's reason.
 void ReadFileInPieces(const std::string& Path,
-                      const std::function<void(std::string_view Piece)>& Consume);
+                      const std::function<void(std::string_view Piece)>& Consume,
+                      TFileStamp* Stamp = nullptr);
 
-// Writes the pieces NextPiece returns, until it returns an empty one, to a new file
-// beside the target and moves it over the target only once every byte is on disk, so a
-// failure never leaves a damaged file behind.
+// Writes the pieces NextPiece returns, until it returns an empty one, so that a failure
+// never leaves a damaged file behind and the user keeps the file they had:
+// - normally to a new file beside the target, moved over the target once every byte is on
+//   disk;
+// - in place, when a move would split the target's hard links or change its owner or group:
+//   a copy of the old bytes is flushed beside the target first and put back on a failure;
+// - a symbolic link is followed and the file it names is written;
+// - a new file gets the access every other program gives one.
+// With Unchanged, the save is refused when the target's bytes are no longer those it stamps.
+// Returns the stamp of the file as written.
 // Throws EFCreateError naming the full path and the system's reason.
-void ReplaceFileContents(const std::string& Path,
-                         const std::function<std::string_view()>& NextPiece);
+TFileStamp ReplaceFileContents(const std::string& Path,
+                               const std::function<std::string_view()>& NextPiece,
+                               const TFileStamp* Unchanged = nullptr);
+
+// The reason a save gives when the file is no longer what was read.
+inline constexpr char kChangedOnDiskReason[] = "The file has changed on disk since it was read";

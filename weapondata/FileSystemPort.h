@@ -41,6 +41,19 @@ private:
 
 TSystemFile OpenForRead(const std::string& Path);
 
+// What the system records of an open file besides its bytes.
+struct TFileFacts {
+    std::uint64_t Size = 0;
+    std::int64_t Modified = 0; // in the system's own units
+    std::uint64_t Device = 0;
+    std::uint64_t Inode = 0;
+    std::uint64_t Links = 1; // names the file has
+};
+TFileFacts FactsOf(const TSystemFile& File);
+
+// An existing file opened for writing and emptied, keeping its identity, names and access.
+TSystemFile OpenForOverwrite(const std::string& Path);
+
 enum class ETargetKind { Missing, RegularFile, Folder, Other };
 
 // The file a save really writes. A symbolic link is followed, so that the link stays and
@@ -57,11 +70,17 @@ void CheckReplaceable(const std::string& Target);
 // A new, hidden file in the target's folder whose name does not grow with the target's.
 TSystemFile CreateTemporaryBeside(const std::string& Target, std::string& Temporary);
 
-// Gives the new file what the replaced one had besides its bytes, where the system lets us.
-void CopyAccess(const std::string& Target, TSystemFile& Temporary);
+// Gives the new file what the replaced one had besides its bytes. False when the system
+// will not let the new file have the target's owner or group: a rename would then change them.
+bool CopyAccess(const std::string& Target, TSystemFile& Temporary);
 
-// Puts the closed temporary file in the target's place in one step.
-void ReplaceTarget(const std::string& Temporary, const std::string& Target, bool TargetExists);
+// Gives a new file the access every other program gives one: all may read and write it, less
+// what the user's file creation mask takes away.
+void GiveNewFileAccess(TSystemFile& Temporary);
+
+// Puts the closed temporary file in the target's place in one step. When that fails half
+// way, the temporary file is kept (Temporary is cleared) and the error says where each file is.
+void ReplaceTarget(std::string& Temporary, const std::string& Target, bool TargetExists);
 
 // Makes the replacement itself survive a power cut.
 void SyncFolder(const std::string& Target);

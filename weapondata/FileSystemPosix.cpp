@@ -1,6 +1,7 @@
 #include "FileSystemPort.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <fcntl.h>
 #include <string>
@@ -97,6 +98,27 @@ TSystemFile OpenForRead(const std::string& Path) {
     return TSystemFile(descriptor);
 }
 
+TFileFacts FactsOf(const TSystemFile& File) {
+    struct stat info {};
+    if (fstat(Descriptor(File), &info) != 0)
+        Fail(errno);
+    TFileFacts facts;
+    facts.Size = static_cast<std::uint64_t>(info.st_size);
+    facts.Modified =
+        static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+    facts.Device = static_cast<std::uint64_t>(info.st_dev);
+    facts.Inode = static_cast<std::uint64_t>(info.st_ino);
+    facts.Links = static_cast<std::uint64_t>(info.st_nlink);
+    return facts;
+}
+
+TSystemFile OpenForOverwrite(const std::string& Path) {
+    const int descriptor = open(Path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (descriptor < 0)
+        Fail(errno);
+    return TSystemFile(descriptor);
+}
+
 TSaveTarget ResolveTarget(const std::string& AbsolutePath) {
     // The same bound on links in a row as the kernel's, with its error.
     constexpr int kMaxLinks = 40;
@@ -148,18 +170,30 @@ TSystemFile CreateTemporaryBeside(const std::string& Target, std::string& Tempor
     return TSystemFile(descriptor);
 }
 
-void CopyAccess(const std::string& Target, TSystemFile& Temporary) {
+bool CopyAccess(const std::string& Target, TSystemFile& Temporary) {
     struct stat info {};
     if (stat(Target.c_str(), &info) != 0)
         Fail(errno);
-    // Only a privileged process may give a file away; otherwise it stays ours. The owner
-    // goes first because changing it may clear the mode's special bits.
-    [[maybe_unused]] const int ignored = fchown(Descriptor(Temporary), info.st_uid, info.st_gid);
+    // Only a privileged process may give a file away, and only a member of a group give it
+    // to that group; the owner goes first because changing it may clear the special bits.
+    const bool given = fchown(Descriptor(Temporary), info.st_uid, info.st_gid) == 0;
     if (fchmod(Descriptor(Temporary), info.st_mode & 07777) != 0)
+        Fail(errno);
+    struct stat made {};
+    if (fstat(Descriptor(Temporary), &made) != 0)
+        Fail(errno);
+    return given && made.st_uid == info.st_uid && made.st_gid == info.st_gid;
+}
+
+void GiveNewFileAccess(TSystemFile& Temporary) {
+    // The mask can only be read by setting it; it is put back at once.
+    const mode_t mask = umask(077);
+    umask(mask);
+    if (fchmod(Descriptor(Temporary), 0666 & ~mask) != 0)
         Fail(errno);
 }
 
-void ReplaceTarget(const std::string& Temporary, const std::string& Target, bool) {
+void ReplaceTarget(std::string& Temporary, const std::string& Target, bool) {
     if (rename(Temporary.c_str(), Target.c_str()) != 0)
         Fail(errno);
 }

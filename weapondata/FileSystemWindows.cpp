@@ -1,5 +1,8 @@
 #include "FileSystemPort.h"
 
+#include "WindowsSaveCalls.h"
+
+#include <cstdint>
 #include <random>
 #include <string>
 #include <windows.h>
@@ -75,6 +78,15 @@ std::wstring SystemPath(const std::string& Path) {
     if (full.starts_with(L"\\\\"))
         return std::wstring(kLongPrefix) + L"UNC" + full.substr(1);
     return std::wstring(kLongPrefix) + full;
+}
+
+// A path as the user knows it, without the long-path prefix.
+std::string Shown(const std::wstring& Path) {
+    if (Path.starts_with(L"\\\\?\\UNC\\"))
+        return Narrow(L"\\\\" + Path.substr(8));
+    if (Path.starts_with(kLongPrefix))
+        return Narrow(Path.substr(kLongPrefix.size()));
+    return Narrow(Path);
 }
 
 HANDLE Handle(const TSystemFile& File) {
@@ -176,6 +188,29 @@ TSystemFile OpenForRead(const std::string& Path) {
     return Adopt(file);
 }
 
+TFileFacts FactsOf(const TSystemFile& File) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!GetFileInformationByHandle(::Handle(File), &info))
+        FailLast();
+    TFileFacts facts;
+    facts.Size = (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
+    facts.Modified =
+        static_cast<std::int64_t>((std::uint64_t{info.ftLastWriteTime.dwHighDateTime} << 32) |
+                                  info.ftLastWriteTime.dwLowDateTime);
+    facts.Device = info.dwVolumeSerialNumber;
+    facts.Inode = (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
+    facts.Links = info.nNumberOfLinks;
+    return facts;
+}
+
+TSystemFile OpenForOverwrite(const std::string& Path) {
+    const HANDLE file = CreateFileW(SystemPath(Path).c_str(), GENERIC_WRITE, FILE_SHARE_READ,
+                                    nullptr, TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        FailLast();
+    return Adopt(file);
+}
+
 TSaveTarget ResolveTarget(const std::string& AbsolutePath) {
     std::wstring path = SystemPath(AbsolutePath);
     DWORD attributes = AttributesOf(path);
@@ -240,12 +275,25 @@ TSystemFile CreateTemporaryBeside(const std::string& Target, std::string& Tempor
     Fail(ERROR_FILE_EXISTS);
 }
 
-// The replacement takes the replaced file's access list and attributes in ReplaceTarget.
-void CopyAccess(const std::string&, TSystemFile&) {}
+TWindowsSaveCalls& WindowsSaveCalls() {
+    static TWindowsSaveCalls calls;
+    return calls;
+}
 
-void ReplaceTarget(const std::string& Temporary, const std::string& Target, bool TargetExists) {
+// The replacement takes the replaced file's owner, access list and attributes in
+// ReplaceTarget.
+bool CopyAccess(const std::string&, TSystemFile&) {
+    return true;
+}
+
+// A new file takes the access list its folder passes on, as every program's new files do.
+void GiveNewFileAccess(TSystemFile&) {}
+
+void ReplaceTarget(std::string& Temporary, const std::string& Target, bool TargetExists) {
     const std::wstring temporary = SystemPath(Temporary);
     const std::wstring target = SystemPath(Target);
+    const TWindowsSaveCalls& calls = WindowsSaveCalls();
+    constexpr DWORD kMoveFlags = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
     // The temporary file was hidden only while it was being written.
     const DWORD attributes = TargetExists ? AttributesOf(target) : FILE_ATTRIBUTE_NORMAL;
     if (!SetFileAttributesW(temporary.c_str(), attributes == INVALID_FILE_ATTRIBUTES
@@ -253,14 +301,32 @@ void ReplaceTarget(const std::string& Temporary, const std::string& Target, bool
                                                    : attributes))
         FailLast();
     if (!TargetExists) {
-        if (!MoveFileExW(temporary.c_str(), target.c_str(),
-                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        if (!calls.Move(temporary.c_str(), target.c_str(), kMoveFlags))
             FailLast();
         return;
     }
-    if (!ReplaceFileW(target.c_str(), temporary.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
-                      nullptr, nullptr))
-        FailLast();
+    // With a backup name, a replace that stops half way leaves the old file under a name
+    // we know: its own, or the backup's.
+    const std::wstring backup = temporary.substr(0, temporary.size() - 4) + L".bak";
+    if (calls.Replace(target.c_str(), temporary.c_str(), backup.c_str(),
+                      REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)) {
+        DeleteFileW(backup.c_str());
+        return;
+    }
+    const DWORD error = GetLastError();
+    if (error != ERROR_UNABLE_TO_MOVE_REPLACEMENT && error != ERROR_UNABLE_TO_MOVE_REPLACEMENT_2)
+        Fail(error);
+    // The new file is still under its own name: it is moved in place the plain way.
+    if (calls.Move(temporary.c_str(), target.c_str(), kMoveFlags)) {
+        DeleteFileW(backup.c_str());
+        return;
+    }
+    const DWORD moveError = GetLastError();
+    const bool oldInPlace = AttributesOf(target) != INVALID_FILE_ATTRIBUTES;
+    Temporary.clear();
+    throw ESystemError(Reason(moveError ? moveError : error) + ". The new contents are in \"" +
+                       Shown(temporary) + "\", the previous contents in \"" +
+                       Shown(oldInPlace ? target : backup) + "\"");
 }
 
 // Windows has no call to flush a folder for an ordinary user; the replace and the move

@@ -58,27 +58,33 @@ std::string LineList::Text() const {
     return text;
 }
 
-void LineList::LoadFromFile(const std::string& Path) {
+TFileStamp LineList::LoadFromFile(const std::string& Path) {
     // Lines are split as the file is read, so the whole text is never held twice; the
     // list changes only once every byte has been read.
     std::vector<std::string> lines;
     TLineSplitter splitter(lines);
-    ReadFileInPieces(Path, [&splitter](std::string_view Piece) { splitter.Feed(Piece); });
+    TFileStamp stamp;
+    ReadFileInPieces(
+        Path, [&splitter](std::string_view Piece) { splitter.Feed(Piece); }, &stamp);
     splitter.Finish();
     FLines = std::move(lines);
+    return stamp;
 }
 
-void LineList::SaveToFile(const std::string& Path) const {
+TFileStamp LineList::SaveToFile(const std::string& Path, const TFileStamp* Unchanged) const {
     // The text goes out in pieces of about a megabyte rather than as one copy of it all.
     constexpr std::size_t kPieceSize = 1 << 20;
     std::size_t next = 0;
     std::string piece;
-    ReplaceFileContents(Path, [&]() -> std::string_view {
-        piece.clear();
-        while (next < FLines.size() && piece.size() < kPieceSize) {
-            piece += FLines[next++];
-            piece += "\r\n";
-        }
-        return piece;
-    });
+    return ReplaceFileContents(
+        Path,
+        [&]() -> std::string_view {
+            piece.clear();
+            while (next < FLines.size() && piece.size() < kPieceSize) {
+                piece += FLines[next++];
+                piece += "\r\n";
+            }
+            return piece;
+        },
+        Unchanged);
 }

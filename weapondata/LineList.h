@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FileStamp.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,9 +19,11 @@ public:
     // First line equal to Line ignoring letter case, -1 when none.
     int IndexOf(std::string_view Line) const;
 
-    // Both throw and leave the list (and, for a save, the file on disk) as they were.
-    void LoadFromFile(const std::string& Path);
-    void SaveToFile(const std::string& Path) const;
+    // Both throw and leave the list (and, for a save, the file on disk) as they were. Each
+    // returns the stamp of the file as read or written; a save given Unchanged is refused
+    // when the file no longer holds the bytes that stamp saw.
+    TFileStamp LoadFromFile(const std::string& Path);
+    TFileStamp SaveToFile(const std::string& Path, const TFileStamp* Unchanged = nullptr) const;
 
     // Lines split at CR, LF or CR LF; the text written back with CR LF after every line.
     void SetText(std::string_view Text);

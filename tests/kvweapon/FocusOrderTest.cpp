@@ -110,7 +110,7 @@ private slots:
     }
 
     // Each field is announced by the caption of the label above it, in full even where
-    // the label has to shorten it.
+    // the label has to shorten it; the first of the boxes that share a caption by its part.
     void labelsNameTheirFields_data() {
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("field");
@@ -150,7 +150,7 @@ private slots:
                                << "Damage:";
         QTest::newRow("Edit9") << "Label12"
                                << "Edit9"
-                               << "Fire Offset x, y, z:";
+                               << "Fire Offset x";
         QTest::newRow("ComboBox3") << "Label13"
                                    << "ComboBox3"
                                    << "Skill Level:";
@@ -165,10 +165,10 @@ private slots:
                                 << "Move speed (0.5 - 1.5):";
         QTest::newRow("Edit15") << "Label17"
                                 << "Edit15"
-                                << "Anim Loop start, end, fire:";
+                                << "Anim Loop start";
         QTest::newRow("Edit18") << "Label18"
                                 << "Edit18"
-                                << "Anim 2 Loop start, end, fire:";
+                                << "Anim 2 Loop start";
         QTest::newRow("Edit21") << "Label19"
                                 << "Edit21"
                                 << "Breakout Time:";

@@ -57,6 +57,19 @@ public:
         Answers.pop_front();
         return answer;
     }
+
+    // The question about a file changed on disk, answered and counted the same way.
+    std::deque<TDiskChangeAnswer> DiskAnswers;
+    int DiskAsked = 0;
+
+    TDiskChangeAnswer AskDiskChanged(QWidget*) override {
+        ++DiskAsked;
+        if (DiskAnswers.empty())
+            return TDiskChangeAnswer::Cancel;
+        const TDiskChangeAnswer answer = DiskAnswers.front();
+        DiskAnswers.pop_front();
+        return answer;
+    }
 };
 
 struct TReportedError {

@@ -1,15 +1,16 @@
 // The safe save's POSIX mechanisms: special files, failing writes and flushes, the
 // kernel's own write permission.
+#include "ChildProcess.h"
 #include "Errors.h"
 #include "FileAccess.h"
 #include "LineList.h"
+#include "SyncProbe.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <csignal>
-#include <dlfcn.h>
 #include <functional>
 #include <string>
 #include <sys/resource.h>
@@ -17,21 +18,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-
-// Every fsync of this test program comes here, so a test can watch or fail it.
-namespace {
-std::function<int(int Descriptor)> SyncProbe;
-
-int RealSync(int Descriptor) {
-    using TSync = int (*)(int);
-    static const auto real = reinterpret_cast<TSync>(dlsym(RTLD_NEXT, "fsync"));
-    return real(Descriptor);
-}
-} // namespace
-
-extern "C" int fsync(int Descriptor) {
-    return SyncProbe ? SyncProbe(Descriptor) : RealSync(Descriptor);
-}
 
 namespace {
 using namespace kvtest;
@@ -52,34 +38,6 @@ std::string SaveError(const LineList& List, const fs::path& Path) {
         return "other error";
     }
     return "saved";
-}
-
-// Runs Work in a child process, so limits and identities it takes stay there; returns
-// what Work returned.
-std::string InChild(const std::function<std::string()>& Work) {
-    int channel[2];
-    if (pipe(channel) != 0)
-        return "no pipe";
-    const pid_t child = fork();
-    if (child < 0)
-        return "no fork";
-    if (child == 0) {
-        close(channel[0]);
-        const std::string report = Work();
-        [[maybe_unused]] const auto written = write(channel[1], report.data(), report.size());
-        _exit(0);
-    }
-    close(channel[1]);
-    std::string report;
-    char buffer[512];
-    ssize_t got;
-    while ((got = read(channel[0], buffer, sizeof buffer)) > 0)
-        report.append(buffer, static_cast<std::size_t>(got));
-    close(channel[0]);
-    int status = 0;
-    if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return "child failed: " + report;
-    return report;
 }
 
 class FileAccessPosix : public testing::Test {

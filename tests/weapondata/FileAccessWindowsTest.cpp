@@ -5,6 +5,7 @@
 #include "LineList.h"
 #include "SystemTexts.h"
 #include "TestFiles.h"
+#include "WindowsSaveCalls.h"
 
 #include <gtest/gtest.h>
 
@@ -125,4 +126,103 @@ TEST_F(FileAccessWindows, FolderWithNonAsciiLettersWorks) {
                   "Cannot open file \"" + Utf8(missing) + "\". " + NoSuchFileText());
     }
 }
+
+// The rare half-way failures of the system's replace, played by a stand-in for it.
+struct TReplaceFailure {
+    const char* Name;
+    DWORD ReplaceError;   // what the replace reports
+    bool MovesTargetAway; // it moved the target to the backup name before it stopped
+    bool MoveFails;       // the plain move tried next fails too
+};
+
+void PrintTo(const TReplaceFailure& Case, std::ostream* Out) {
+    *Out << Case.Name;
+}
+
+TReplaceFailure Playing;
+int Moves = 0;
+
+BOOL WINAPI FailingReplace(LPCWSTR Target, LPCWSTR, LPCWSTR Backup, DWORD, LPVOID, LPVOID) {
+    if (Playing.MovesTargetAway && !MoveFileW(Target, Backup))
+        return TRUE; // let the test see that the stand-in could not play its part
+    SetLastError(Playing.ReplaceError);
+    return FALSE;
+}
+
+BOOL WINAPI CountedMove(LPCWSTR From, LPCWSTR To, DWORD Flags) {
+    ++Moves;
+    if (Playing.MoveFails) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
+    return MoveFileExW(From, To, Flags);
+}
+
+class ReplaceFailure : public FileAccessWindows,
+                       public testing::WithParamInterface<TReplaceFailure> {
+protected:
+    void SetUp() override {
+        Playing = GetParam();
+        Moves = 0;
+        WindowsSaveCalls().Replace = &FailingReplace;
+        WindowsSaveCalls().Move = &CountedMove;
+    }
+    void TearDown() override { WindowsSaveCalls() = TWindowsSaveCalls(); }
+
+    // The one file in the folder whose name ends so.
+    std::string Named(const std::string& Ending) {
+        std::string found;
+        for (const auto& name : Dir.Entries())
+            if (name.size() > Ending.size() && name.ends_with(Ending))
+                found = name;
+        EXPECT_FALSE(found.empty()) << "no " << Ending << " file";
+        return found;
+    }
+};
+
+TEST_P(ReplaceFailure, NeverLosesEitherFile) {
+    const auto path = Dir / "weapon.dat";
+    WriteBytes(path, "$ OLD 1\r\n");
+    const std::string message = SaveError(Make("$ NEW 2"), path);
+    const auto& failure = GetParam();
+    const bool retried = failure.ReplaceError == ERROR_UNABLE_TO_MOVE_REPLACEMENT ||
+                         failure.ReplaceError == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2;
+    EXPECT_EQ(Moves, retried ? 1 : 0);
+    if (!retried) {
+        EXPECT_EQ(message, CreateError(path, WindowsText(failure.ReplaceError)));
+        EXPECT_EQ(ReadBytes(path), "$ OLD 1\r\n");
+        EXPECT_EQ(Dir.Entries(), (std::set<std::string>{"weapon.dat"}));
+    } else if (!failure.MoveFails) {
+        EXPECT_EQ(message, "saved");
+        EXPECT_EQ(ReadBytes(path), "$ NEW 2\r\n");
+        EXPECT_EQ(Dir.Entries(), (std::set<std::string>{"weapon.dat"}));
+    } else {
+        const auto temporary = Dir / Named(".tmp");
+        const auto old = failure.MovesTargetAway ? Dir / Named(".bak") : path;
+        EXPECT_EQ(message,
+                  CreateError(path, WindowsText(ERROR_ACCESS_DENIED) +
+                                        ". The new contents are in \"" + Utf8(temporary) +
+                                        "\", the previous contents in \"" + Utf8(old) + "\""));
+        EXPECT_EQ(ReadBytes(temporary), "$ NEW 2\r\n");
+        EXPECT_EQ(ReadBytes(old), "$ OLD 1\r\n");
+        EXPECT_EQ(Dir.Entries().size(), 2u); // the new file and the old, nothing else
+        EXPECT_EQ(fs::exists(path), !failure.MovesTargetAway);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReplaceFailure,
+    testing::Values(
+        TReplaceFailure{"unable_to_move_then_moved", ERROR_UNABLE_TO_MOVE_REPLACEMENT, false,
+                        false},
+        TReplaceFailure{"unable_to_move_then_stuck", ERROR_UNABLE_TO_MOVE_REPLACEMENT, false, true},
+        TReplaceFailure{"target_moved_away_then_moved", ERROR_UNABLE_TO_MOVE_REPLACEMENT_2, true,
+                        false},
+        TReplaceFailure{"target_moved_away_then_stuck", ERROR_UNABLE_TO_MOVE_REPLACEMENT_2, true,
+                        true},
+        // Any other failure leaves the files as they were: no second try.
+        TReplaceFailure{"other_failure", ERROR_UNABLE_TO_REMOVE_REPLACED, false, false}),
+    [](const testing::TestParamInfo<TReplaceFailure>& Info) {
+        return std::string(Info.param.Name);
+    });
 } // namespace

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QStringList>
+
+class TVoVodariZoForm;
+
+// The names assistive technology reads for Count boxes under one caption that lists their
+// places: "Fire Offset x, y, z:" names three boxes "Fire Offset x", "Fire Offset y" and
+// "Fire Offset z". A caption that lists no such places numbers the boxes.
+QStringList SharedCaptionNames(const QString& Caption, int Count);
+
+// Gives each field of Form that no caption names alone a name of its own, and the About
+// page something named to take the focus. Nothing visible changes.
+void NameFieldsForAssistiveTechnology(TVoVodariZoForm& Form);
