@@ -20,10 +20,10 @@ std::vector<TFieldEdit> ParseAssignments(const std::vector<std::string>& Assignm
 void Set(TRun& Run, const std::string& Path, const std::string& Name,
          const std::vector<std::string>& Assignments, bool GunAiming, const std::string& Out) {
     (void)Run;
-    LineList lines = LoadDocument(Path);
+    TEditSession session = LoadSession(Path);
     const TEntryList list = ListOf(GunAiming);
-    const int index = ResolveOrFail(lines, list, Name, Path);
-    const std::string& line = lines.Get(index);
+    const int index = ResolveOrFail(session.Lines(), list, Name, Path);
+    const std::string& line = session.Lines().Get(index);
     const std::vector<TFieldEdit> edits = ParseAssignments(Assignments);
 
     std::string changed;
@@ -33,10 +33,9 @@ void Set(TRun& Run, const std::string& Path, const std::string& Name,
         throw EKvw(Name + ": " + error.what());
     }
     // An edit that changes nothing leaves the file alone, line breaks included.
-    if (changed == line && Out.empty())
+    if (!session.Replace(index, std::move(changed)) && Out.empty())
         return;
-    lines.Put(index, std::move(changed));
-    SaveDocument(lines, Path, Out);
+    SaveSession(session, Out);
 }
 } // namespace
 

@@ -34,19 +34,14 @@ void List(TRun& Run, const std::string& Path, bool GunAiming) {
 
 // The captions of the flags Digits sets, as the window's check boxes would show them.
 std::string FlagCaptions(std::string_view Digits, int Groups) {
+    TFlagStates flags{};
+    DecodeFlagDigits(Digits, Groups, flags);
     std::string captions;
-    for (int group = 1; group <= Groups && group <= static_cast<int>(Digits.size()); ++group) {
-        const TDigitStates states =
-            DecodeHexDigit(Digits.substr(static_cast<std::size_t>(group - 1), 1),
-                           FlagIndex(group, 4).has_value(), FlagIndex(group, 8).has_value());
-        for (int bit = 0; bit < 4; ++bit) {
-            const auto index = FlagIndex(group, 1 << bit);
-            if (index && states[static_cast<std::size_t>(bit)].value_or(false)) {
-                captions += captions.empty() ? "" : ", ";
-                captions += kFlags[static_cast<std::size_t>(*index)].Caption;
-            }
+    for (std::size_t flag = 0; flag < flags.size(); ++flag)
+        if (flags[flag]) {
+            captions += captions.empty() ? "" : ", ";
+            captions += kFlags[flag].Caption;
         }
-    }
     return captions;
 }
 

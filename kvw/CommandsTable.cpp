@@ -71,16 +71,16 @@ void Export(TRun& Run, const std::string& Path, const TExportArgs& Args) {
 }
 
 void Import(TRun& Run, const std::string& Path, const std::string& Table, const std::string& Out) {
-    LineList lines = LoadDocument(Path);
+    TEditSession session = LoadSession(Path);
     const std::string text = ReadInput(Table);
-    const TImportResult result = ImportTable(lines, text);
+    const TImportResult result = ImportTable(session, text);
     if (result.Kept > 0)
         Run.Err << "kvw: kept the stored text of " << result.Kept
                 << " value(s) that differ in number format only (such as 25 for 25.0)\n";
     // Nothing to change leaves the file alone, line breaks included.
     if (result.Changed == 0 && Out.empty())
         return;
-    SaveDocument(lines, Path, Out);
+    SaveSession(session, Out);
 }
 } // namespace
 

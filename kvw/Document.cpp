@@ -28,6 +28,26 @@ LineList LoadDocument(const std::string& Path) {
     return lines;
 }
 
+TEditSession LoadSession(const std::string& Path) {
+    TEditSession session;
+    try {
+        session.Load(Path);
+    } catch (const EFOpenError& error) {
+        throw EKvw(error.what());
+    }
+    return session;
+}
+
+void SaveSession(TEditSession& Session, const std::string& Out) {
+    // A save over the file read is refused when another program has changed it since.
+    const std::string& target = Out.empty() ? Session.Path() : Out;
+    try {
+        Session.SaveTo(target, target == Session.Path() ? &Session.Stamp() : nullptr);
+    } catch (const EFCreateError& error) {
+        throw EKvw(error.what());
+    }
+}
+
 void SaveDocument(const LineList& Lines, const std::string& Path, const std::string& Out) {
     const std::string& target = Out.empty() ? Path : Out;
     const auto read = ReadStamps().find(target);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EditSession.h"
 #include "EntryLists.h"
 #include "EntryStream.h"
 #include "FieldNames.h"
@@ -26,6 +27,10 @@ struct TRun {
 };
 
 LineList LoadDocument(const std::string& Path);
+// An editing session over the file at Path; throws EKvw when it cannot be read.
+TEditSession LoadSession(const std::string& Path);
+// The session's safe save: to Path, or to Out when it is not empty.
+void SaveSession(TEditSession& Session, const std::string& Out);
 // The core's safe save: to Path, or to Out when it is not empty.
 void SaveDocument(const LineList& Lines, const std::string& Path, const std::string& Out);
 

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <map>
 
 namespace {
@@ -268,7 +269,10 @@ std::string ApplyRow(const LineList& Lines, const TEntryIndex& Entries, const TT
 }
 } // namespace
 
-TImportResult ImportTable(LineList& Lines, std::string_view Table) {
+namespace {
+// The changes of Table to Lines, each handed to Put once the whole table is checked.
+TImportResult ImportChanges(const LineList& Lines, std::string_view Table,
+                            const std::function<bool(int Line, std::string Text)>& Put) {
     // Excel's "CSV UTF-8", Notepad and our own -o files start with a byte-order mark.
     if (Table.substr(0, 3) == kUtf8Bom)
         Table.remove_prefix(3);
@@ -312,9 +316,23 @@ TImportResult ImportTable(LineList& Lines, std::string_view Table) {
             ParseCsv(Table, [&Take](TCsvRecord& Record) { Take(Record); });
         });
 
-    for (auto& [index, text] : changes) {
-        Lines.Put(index, std::move(text));
-        ++result.Changed;
-    }
+    for (auto& [index, text] : changes)
+        if (Put(index, std::move(text)))
+            ++result.Changed;
     return result;
+}
+} // namespace
+
+TImportResult ImportTable(LineList& Lines, std::string_view Table) {
+    return ImportChanges(Lines, Table, [&Lines](int Line, std::string Text) {
+        Lines.Put(Line, std::move(Text));
+        return true;
+    });
+}
+
+TImportResult ImportTable(TEditSession& Session, std::string_view Table) {
+    // Each changed line is one step of the session's history.
+    return ImportChanges(Session.Lines(), Table, [&Session](int Line, std::string Text) {
+        return Session.Replace(Line, std::move(Text));
+    });
 }

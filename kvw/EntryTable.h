@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EditSession.h"
 #include "LineList.h"
 #include "TableExport.h"
 
@@ -19,3 +20,5 @@ struct TImportResult {
 // stored by number formatting only keeps its stored bytes. Throws EKvw, with Lines
 // untouched, for a table that does not fit the file.
 TImportResult ImportTable(LineList& Lines, std::string_view Table);
+// The same through Session: each changed line one step; Changed counts the steps made.
+TImportResult ImportTable(TEditSession& Session, std::string_view Table);

@@ -2,6 +2,9 @@
 
 #include "Cp1252.h"
 
+#include "FieldEdit.h"
+#include "Text1252.h"
+
 #include <QComboBox>
 #include <QLineEdit>
 
@@ -26,4 +29,16 @@ std::string ControlBytes(const QWidget* Control) {
 
 void SetControlBytes(QWidget* Control, std::string_view Bytes) {
     SetControlText(Control, FromCp1252(Bytes));
+}
+
+std::string TypedControlBytes(const QWidget* Control, std::string_view Field) {
+    const QString text = ControlText(Control);
+    const std::u32string characters = text.toStdU32String();
+    if (const std::string problem = TypedTextProblem(characters); !problem.empty())
+        throw EFieldEdit(std::string(Field) + "=" + text.toStdString() + ": " + problem);
+    return ToCp1252(text);
+}
+
+std::string ValueMessageText(std::string_view Message) {
+    return Utf8From1252(Message);
 }

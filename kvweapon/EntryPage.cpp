@@ -8,31 +8,41 @@
 #include <QStringListModel>
 #include <QUndoStack>
 
+#include <exception>
+
 #include <utility>
 #include <vector>
 
-bool TVoVodariZoForm::CommitPage(
-    TEntryComboBox* Box, const TEntryListing& Listing, TShownEntry& Shown,
-    const TPageSnapshot& Current,
-    const std::function<std::string(const std::string& OldLine)>& Compose) {
+bool TVoVodariZoForm::CommitPage(TEntryComboBox* Box, const TEntryListing& Listing,
+                                 TShownEntry& Shown, const TPageSnapshot& Current,
+                                 const std::function<int()>& Commit) {
     // Looking is not editing: a page as the show left it writes nothing, and so does a
     // page with no selected entry.
     if (!HasPendingEdits(Box, Shown, Current))
         return true;
     const int remembered = Box->currentIndex();
-    const int written = ResolveEntry(*FWeaponLines, Listing, Shown.Name);
+    const int steps = FSession->Done();
+    int written = -1;
+    try {
+        written = Commit();
+    } catch (const std::exception&) {
+        // A refused value stays on the page with the entry it was typed for.
+        const QSignalBlocker blocker(Box);
+        Box->setCurrentIndex(EntryPosition(FSession->Lines(), Listing,
+                                           ResolveEntry(FSession->Lines(), Listing, Shown.Name)));
+        throw;
+    }
     if (written < 0)
         return true;
-    std::string line = Compose(FWeaponLines->Get(written));
-    // Each change is one step back; rewriting a line with its own bytes is none.
-    if (line != FWeaponLines->Get(written))
-        FUndoStack->push(new TReplaceLineCommand(
-            *FWeaponLines, written, std::move(line),
-            [this, Box, &Listing](int Changed) { ShowChangedLine(Box, Listing, Changed); }));
+    // The session made the commit one step back unless it rewrote nothing.
+    if (FSession->Done() != steps)
+        FUndoStack->push(new TReplaceLineCommand(*FSession, [this, Box, &Listing](int Changed) {
+            ShowChangedLine(Box, Listing, Changed);
+        }));
     RefillEntryBox(Box, Listing, remembered);
     // The selection is restored by position; a rename can make it name another line.
     const std::string selected = ToCp1252(Box->currentText());
-    if (Box->currentIndex() < 0 || ResolveEntry(*FWeaponLines, Listing, selected) != written)
+    if (Box->currentIndex() < 0 || ResolveEntry(FSession->Lines(), Listing, selected) != written)
         return false;
     Shown = {true, selected, Current};
     return true;
@@ -45,7 +55,7 @@ bool TVoVodariZoForm::HasPendingEdits(const TEntryComboBox* Box, const TShownEnt
 
 void TVoVodariZoForm::RefillEntryBox(TEntryComboBox* Box, const TEntryListing& Listing, int Index) {
     std::vector<std::string> names;
-    ListEntries(*FWeaponLines, Listing, names);
+    ListEntries(FSession->Lines(), Listing, names);
     QStringList items;
     items.reserve(static_cast<qsizetype>(names.size()));
     for (const auto& name : names)

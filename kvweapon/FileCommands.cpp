@@ -67,10 +67,8 @@ void TVoVodariZoForm::dropEvent(QDropEvent* Event) {
 }
 
 void TVoVodariZoForm::LoadFile(const QString& Path) {
-    LineList loaded;
-    const TFileStamp stamp = loaded.LoadFromFile(ToCorePath(Path)); // a failed read changes nothing
-    *FWeaponLines = std::move(loaded);
-    FUndoStack->clear(); // another document, another history
+    const TFileStamp stamp = FSession->Load(ToCorePath(Path)); // a failed read changes nothing
+    FUndoStack->clear();                                       // another document, another history
     FCurrentFileName = Path;
     WatchLoadedFile(stamp);
     StatusBar->showMessage("Loading " + Path);
@@ -122,7 +120,7 @@ void TVoVodariZoForm::SaveAsButtonClick() {
 }
 
 void TVoVodariZoForm::SaveTo(const QString& Path) {
-    const TFileStamp written = FWeaponLines->SaveToFile(ToCorePath(Path));
+    const TFileStamp written = FSession->SaveTo(ToCorePath(Path));
     if (IsLoadedFile(Path))
         WatchLoadedFile(written);
     FUndoStack->setClean();

@@ -4,6 +4,7 @@
 #include "Cp1252.h"
 
 #include "EntryEdit.h"
+#include "FieldEdit.h"
 
 #include <QLineEdit>
 
@@ -32,17 +33,21 @@ TGunAimPage TVoVodariZoForm::EditedGunAimPage() const {
     const auto edits = GunAimControls(*this);
     TGunAimPage edited;
     for (std::size_t slot = 0; slot < edits.size(); ++slot)
-        edited[slot] = FShownGunAimValues.Unchanged(static_cast<int>(slot), edits[slot]->text())
-                           ? FShownGunAimValues.Stored[slot]
-                           : ControlBytes(edits[slot]);
+        edited[slot] =
+            FShownGunAimValues.Unchanged(static_cast<int>(slot), edits[slot]->text())
+                ? FShownGunAimValues.Stored[slot]
+                : TypedControlBytes(edits[slot],
+                                    FieldName(LayoutOf(TLayoutKind::GunAiming).Fields[slot]));
     return edited;
 }
 
-std::string TVoVodariZoForm::ComposeGunAimLine(const std::string& OldLine) {
+int TVoVodariZoForm::CommitGunAimEdits() {
+    if (FSession->ShownLine(TEntryList::GunAiming) < 0)
+        return -1;
     TGunAimPage edited = EditedGunAimPage();
-    std::string newLine = ::CommitGunAimPage(OldLine, FShownGunAimValues.Stored, edited);
+    const int line = WithTextOfValues([&] { return FSession->CommitGunAim(edited); });
     FShownGunAimValues = {std::move(edited), Texts(GunAimControls(*this))};
-    return newLine;
+    return line;
 }
 
 void TVoVodariZoForm::TabSheet4Show() {
@@ -54,8 +59,7 @@ void TVoVodariZoForm::TabSheet4Show() {
 
 void TVoVodariZoForm::GunAimBoxChange() {
     const std::string name = ToCp1252(GunAimBox->currentText());
-    const int line = ResolveEntry(*FWeaponLines, GunAimingListing(), name);
-    const TGunAimPage page = ReadGunAimPage(line < 0 ? std::string() : FWeaponLines->Get(line));
+    const TGunAimPage page = FSession->ShowGunAim(name);
     const auto edits = GunAimControls(*this);
     for (std::size_t slot = 0; slot < edits.size(); ++slot)
         SetControlBytes(edits[slot], page[slot]);
@@ -65,7 +69,7 @@ void TVoVodariZoForm::GunAimBoxChange() {
 
 bool TVoVodariZoForm::CommitGunAimPage() {
     return CommitPage(GunAimBox, GunAimingListing(), FShownGunAim, CaptureGunAimPage(),
-                      [this](const std::string& OldLine) { return ComposeGunAimLine(OldLine); });
+                      [this] { return CommitGunAimEdits(); });
 }
 
 void TVoVodariZoForm::GunAimBoxDropDown() {

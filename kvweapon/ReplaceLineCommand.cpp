@@ -2,19 +2,15 @@
 
 #include <utility>
 
-TReplaceLineCommand::TReplaceLineCommand(LineList& Lines, int Line, std::string NewLine,
-                                         TChanged Changed)
-    : FLines(Lines), FLine(Line), FOldLine(Lines.Get(Line)), FNewLine(std::move(NewLine)),
-      FChanged(std::move(Changed)) {}
+TReplaceLineCommand::TReplaceLineCommand(TEditSession& Session, TChanged Changed)
+    : FSession(Session), FChanged(std::move(Changed)) {}
 
 void TReplaceLineCommand::undo() {
-    FLines.Put(FLine, FOldLine);
-    FChanged(FLine);
+    FChanged(FSession.Undo());
 }
 
 void TReplaceLineCommand::redo() {
-    FLines.Put(FLine, FNewLine);
     if (FPushed)
-        FChanged(FLine);
+        FChanged(FSession.Redo());
     FPushed = true;
 }

@@ -1,31 +1,29 @@
 #pragma once
 
-#include "LineList.h"
+#include "EditSession.h"
 
 #include <QUndoCommand>
 
 #include <functional>
-#include <string>
 
-// One commit's change to one line of the document: undo puts the line's old bytes back,
-// redo the new ones. Lines are only ever replaced, never inserted or removed, so the
-// line's index stays valid for as long as the document does.
+// The window's face of one step of the session's history (the step, one replaced line, is
+// the session's): undo and redo take the session's history back or forth by it. Lines are
+// only ever replaced, never inserted or removed, so the step's line stays valid for as long
+// as the document does.
 class TReplaceLineCommand : public QUndoCommand {
 public:
-    // Told the line's index after each undo and redo that follows the first redo, which
-    // the commit that pushes the command shows itself.
+    // Told the line's index after each undo and redo that follows the push, which the
+    // commit that made the step shows itself.
     using TChanged = std::function<void(int Line)>;
 
-    TReplaceLineCommand(LineList& Lines, int Line, std::string NewLine, TChanged Changed);
+    // Pushed right after the session made the step: the first redo has nothing to do.
+    TReplaceLineCommand(TEditSession& Session, TChanged Changed);
 
     void undo() override;
     void redo() override;
 
 private:
-    LineList& FLines;
-    int FLine;
-    std::string FOldLine;
-    std::string FNewLine;
+    TEditSession& FSession;
     TChanged FChanged;
     bool FPushed = false;
 };

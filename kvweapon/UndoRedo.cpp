@@ -6,10 +6,9 @@
 #include <QUndoStack>
 
 bool TVoVodariZoForm::HasUnsavedChanges() const {
-    if (!FWeaponLines)
+    if (!FSession)
         return false;
-    return !FUndoStack->isClean() ||
-           HasPendingEdits(WeaponBox, FShownWeapon, CaptureWeaponPages()) ||
+    return !FSession->IsClean() || HasPendingEdits(WeaponBox, FShownWeapon, CaptureWeaponPages()) ||
            HasPendingEdits(GunAimBox, FShownGunAim, CaptureGunAimPage());
 }
 
@@ -50,7 +49,7 @@ void TVoVodariZoForm::ShowChangedLine(TEntryComboBox* Box, const TEntryListing& 
         WeaponPage->setCurrentWidget(TabSheet1);
 
     // A line no listed name reaches leaves the selection where it was.
-    const int position = EntryPosition(*FWeaponLines, Listing, Line);
+    const int position = EntryPosition(FSession->Lines(), Listing, Line);
     RefillEntryBox(Box, Listing, position < 0 ? Box->currentIndex() : position);
     if (gunAiming)
         GunAimBoxChange();

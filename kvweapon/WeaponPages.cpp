@@ -5,8 +5,9 @@
 #include "Cp1252.h"
 
 #include "EntryEdit.h"
+#include "FieldEdit.h"
+#include "FieldNames.h"
 #include "RecordLayout.h"
-#include "SkillCodes.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -30,37 +31,27 @@ std::array<QWidget*, kWeaponSlotCount> WeaponSlotControls(const TVoVodariZoForm&
     });
 }
 
-bool IsSkillSlot(std::size_t Slot) {
-    return Slot == static_cast<std::size_t>(WeaponSlotOf(F::SkillLevel));
+// The field a slot's box shows (its meaning in the layouts other than melee: the skill is
+// the same slot in all that carry it).
+TFieldRef SlotRef(std::size_t Slot) {
+    return {WeaponSlots()[Slot].Other, 0};
 }
 
-// The text a slot's box shows for its stored bytes. A skill code the table does not know
-// is shown, and kept, as it stands.
+// The text a slot's box shows for its stored bytes, and the bytes its changed text stands
+// for: the core's rules for a value shown and typed.
 std::string ShownBytes(std::size_t Slot, const std::string& Stored) {
-    if (!IsSkillSlot(Slot))
-        return Stored;
-    const std::string name = SkillCodeToName(Stored);
-    return name.empty() ? Stored : name;
+    return ShownValue(SlotRef(Slot), Stored);
+}
+std::string StoredBytes(std::size_t Slot, const std::string& Text) {
+    return TypedValue(SlotRef(Slot), Text);
 }
 
-// The stored bytes a box's changed text stands for.
-std::string StoredBytes(std::size_t Slot, std::string Text) {
-    if (!IsSkillSlot(Slot))
-        return Text;
-    const std::string code = SkillNameToCode(Text);
-    return code.empty() ? Text : code;
-}
-
-QStringList Texts(const std::array<QWidget*, kWeaponSlotCount>& Controls) {
-    QStringList texts;
-    for (const QWidget* control : Controls)
-        texts << ControlText(control);
-    return texts;
-}
 } // namespace
 
 TPageSnapshot TVoVodariZoForm::CaptureWeaponPages() const {
-    TPageSnapshot snapshot{Texts(WeaponSlotControls(*this)), {}};
+    TPageSnapshot snapshot;
+    for (const QWidget* control : WeaponSlotControls(*this))
+        snapshot.Texts << ControlText(control);
     for (const QCheckBox* box : FlagBoxes())
         snapshot.Checks << box->isChecked();
     return snapshot;
@@ -68,19 +59,76 @@ TPageSnapshot TVoVodariZoForm::CaptureWeaponPages() const {
 
 void TVoVodariZoForm::WeaponBoxChange() {
     const std::string name = ToCp1252(WeaponBox->currentText());
-    const int line = ResolveEntry(*FWeaponLines, WeaponListing(), name);
-    const TWeaponPage page = ReadWeaponPage(line < 0 ? std::string() : FWeaponLines->Get(line));
+    const TWeaponPage page = FSession->ShowWeapon(name);
 
+    FShowingWeapon = true;
     const auto controls = WeaponSlotControls(*this);
-    for (std::size_t slot = 0; slot < controls.size(); ++slot)
+    for (std::size_t slot = 0; slot < controls.size(); ++slot) {
+        controls[slot]->setEnabled(true);
         SetControlBytes(controls[slot], ShownBytes(slot, page.Slots[slot]));
+    }
     const auto boxes = FlagBoxes();
-    for (std::size_t flag = 0; flag < boxes.size(); ++flag)
+    for (std::size_t flag = 0; flag < boxes.size(); ++flag) {
+        boxes[flag]->setEnabled(true);
         boxes[flag]->setChecked(page.Flags[flag]);
+    }
+    FShowingWeapon = false;
+    ShowCarriedControls(true);
 
     ShowWeaponCaptions(WeaponLayoutFor(page[F::FireType]).Kind == TLayoutKind::Melee);
-    FShownWeaponValues = {page, Texts(controls)};
+    FShownWeaponValues = {page, WeaponTexts()};
     FShownWeapon = {true, name, CaptureWeaponPages()};
+}
+
+void TVoVodariZoForm::ShowCarriedControls(bool Remember) {
+    const TRecordLayout& layout = WeaponLayoutFor(ControlBytes(ComboBox1));
+    const auto controls = WeaponSlotControls(*this);
+    for (std::size_t slot = 0; slot < controls.size(); ++slot) {
+        QWidget* control = controls[slot];
+        const bool carried = WeaponSlotCarried(static_cast<int>(slot), layout);
+        if (carried == control->isEnabledTo(this) && !Remember)
+            continue;
+        if (carried) {
+            control->setEnabled(true);
+            if (!Remember)
+                SetControlText(control, FHiddenTexts[slot]);
+        } else {
+            FHiddenTexts[slot] = ControlText(control);
+            SetControlText(control, QString());
+            control->setEnabled(false);
+        }
+    }
+    const auto boxes = FlagBoxes();
+    for (std::size_t flag = 0; flag < boxes.size(); ++flag) {
+        QCheckBox* box = boxes[flag];
+        const bool carried = FlagCarried(static_cast<int>(flag), layout);
+        if (carried == box->isEnabledTo(this) && !Remember)
+            continue;
+        if (carried) {
+            box->setEnabled(true);
+            if (!Remember)
+                box->setChecked(FHiddenChecks[flag]);
+        } else {
+            FHiddenChecks[flag] = box->isChecked();
+            box->setChecked(false);
+            box->setEnabled(false);
+        }
+    }
+}
+
+void TVoVodariZoForm::FireTypeEdited() {
+    // The show sets the fire type before the boxes it governs hold the entry's values.
+    if (!FShowingWeapon && FShownWeapon.Valid)
+        ShowCarriedControls(false);
+}
+
+QStringList TVoVodariZoForm::WeaponTexts() const {
+    const auto controls = WeaponSlotControls(*this);
+    QStringList texts;
+    for (std::size_t slot = 0; slot < controls.size(); ++slot)
+        texts << (controls[slot]->isEnabledTo(this) ? ControlText(controls[slot])
+                                                    : FHiddenTexts[slot]);
+    return texts;
 }
 
 void TVoVodariZoForm::ShowWeaponCaptions(bool Melee) {
@@ -99,30 +147,42 @@ void TVoVodariZoForm::ShowWeaponCaptions(bool Melee) {
 
 TWeaponPage TVoVodariZoForm::EditedWeaponPage() const {
     const auto controls = WeaponSlotControls(*this);
+    const TRecordLayout& layout = WeaponLayoutFor(ControlBytes(ComboBox1));
     TWeaponPage edited;
     for (std::size_t slot = 0; slot < controls.size(); ++slot) {
         const int box = static_cast<int>(slot);
-        edited.Slots[slot] = FShownWeaponValues.Unchanged(box, ControlText(controls[slot]))
-                                 ? FShownWeaponValues.Stored.Slots[slot]
-                                 : StoredBytes(slot, ControlBytes(controls[slot]));
+        // A disabled box's field is not in the line that will be written.
+        if (!controls[slot]->isEnabledTo(this) ||
+            FShownWeaponValues.Unchanged(box, ControlText(controls[slot]))) {
+            edited.Slots[slot] = FShownWeaponValues.Stored.Slots[slot];
+            continue;
+        }
+        const TWeaponSlot& meaning = WeaponSlots()[slot];
+        const TRecordField field =
+            layout.Kind == TLayoutKind::Melee ? *meaning.Melee : meaning.Other;
+        const std::string bytes = TypedControlBytes(controls[slot], FieldName(field));
+        edited.Slots[slot] = StoredBytes(slot, bytes);
     }
     const auto boxes = FlagBoxes();
     for (std::size_t flag = 0; flag < boxes.size(); ++flag)
-        edited.Flags[flag] = boxes[flag]->isChecked();
+        edited.Flags[flag] = boxes[flag]->isEnabledTo(this) ? boxes[flag]->isChecked()
+                                                            : FShownWeaponValues.Stored.Flags[flag];
     return edited;
 }
 
-std::string TVoVodariZoForm::ComposeWeaponLine(const std::string& OldLine) {
+int TVoVodariZoForm::CommitWeaponEdits() {
+    if (FSession->ShownLine(TEntryList::Weapon) < 0)
+        return -1;
     TWeaponPage edited = EditedWeaponPage();
-    std::string newLine = CommitWeaponPage(OldLine, FShownWeaponValues.Stored, edited);
+    const int line = WithTextOfValues([&] { return FSession->CommitWeapon(edited); });
     // The pages now show what the line holds.
-    FShownWeaponValues = {std::move(edited), Texts(WeaponSlotControls(*this))};
-    return newLine;
+    FShownWeaponValues = {std::move(edited), WeaponTexts()};
+    return line;
 }
 
 bool TVoVodariZoForm::CommitWeaponPages() {
     return CommitPage(WeaponBox, WeaponListing(), FShownWeapon, CaptureWeaponPages(),
-                      [this](const std::string& OldLine) { return ComposeWeaponLine(OldLine); });
+                      [this] { return CommitWeaponEdits(); });
 }
 
 void TVoVodariZoForm::WeaponBoxDropDown() {

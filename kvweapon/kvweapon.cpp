@@ -7,6 +7,7 @@
 #include "PageKeys.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -84,6 +85,7 @@ void TVoVodariZoForm::ConnectHandlers() {
         if (WeaponPage->widget(Index) == TabSheet4)
             guarded (&TVoVodariZoForm::TabSheet4Show)();
     });
+    connect(ComboBox1, &QComboBox::currentTextChanged, this, [this] { FireTypeEdited(); });
     connect(LoadButton, &QPushButton::clicked, this, guarded(&TVoVodariZoForm::LoadButtonClick));
     connect(SaveButton, &QPushButton::clicked, this, guarded(&TVoVodariZoForm::SaveButtonClick));
     connect(SaveAsButton, &QPushButton::clicked, this,
@@ -94,7 +96,7 @@ void TVoVodariZoForm::ConnectHandlers() {
 void TVoVodariZoForm::showEvent(QShowEvent* Event) {
     QWidget::showEvent(Event);
     // Restoring a minimised window shows it again; the document must survive that.
-    if (!FWeaponLines)
+    if (!FSession)
         RunHandler([this] { FormShow(); });
 }
 
@@ -110,12 +112,12 @@ void TVoVodariZoForm::closeEvent(QCloseEvent* Event) {
 }
 
 void TVoVodariZoForm::FormShow() {
-    FWeaponLines = std::make_unique<LineList>();
+    FSession = std::make_unique<TEditSession>();
 }
 
 void TVoVodariZoForm::FormClose() {
     // The history's steps point into the document.
     FUndoStack->clear();
-    FWeaponLines.reset();
+    FSession.reset();
     FCurrentFileName.clear();
 }

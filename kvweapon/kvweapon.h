@@ -6,6 +6,7 @@
 #include "Questions.h"
 #include "ShownValues.h"
 
+#include "EditSession.h"
 #include "EntryEdit.h"
 #include "EntryIndex.h"
 #include "FileStamp.h"
@@ -49,7 +50,9 @@ public:
     void RunHandler(const std::function<void()>& Handler);
 
     // The document: the loaded file's lines (alive between FormShow and FormClose) and its path.
-    LineList* WeaponLines() const { return FWeaponLines.get(); }
+    const LineList* WeaponLines() const { return FSession ? &FSession->Lines() : nullptr; }
+    // The editing session behind the window: history, clean state, commit rules.
+    const TEditSession* Session() const { return FSession.get(); }
     const QString& CurrentFileName() const { return FCurrentFileName; }
 
     // Changes committed since the last load or save, or edits on the pages that differ
@@ -146,8 +149,7 @@ private:
     // from what the show put there, and refills the list keeping its selection. False when
     // the page no longer shows the selected entry and must be shown anew.
     bool CommitPage(TEntryComboBox* Box, const TEntryListing& Listing, TShownEntry& Shown,
-                    const TPageSnapshot& Current,
-                    const std::function<std::string(const std::string& OldLine)>& Compose);
+                    const TPageSnapshot& Current, const std::function<int()>& Commit);
     // True when a commit of the page would write: it shows a selected entry and differs
     // from what the show put there.
     static bool HasPendingEdits(const TEntryComboBox* Box, const TShownEntry& Shown,
@@ -158,13 +160,19 @@ private:
     // Weapon pages.
     TPageSnapshot CaptureWeaponPages() const;
     TWeaponPage EditedWeaponPage() const;
-    std::string ComposeWeaponLine(const std::string& OldLine);
+    int CommitWeaponEdits();
     bool CommitWeaponPages();
     void ShowWeaponCaptions(bool Melee);
+    // Enables the boxes whose fields the layout of the fire type on the page carries and
+    // empties and disables the others, keeping what they showed for when they come back.
+    void ShowCarriedControls(bool Remember);
+    void FireTypeEdited();
+    // The boxes' texts, those of disabled boxes as they will show again.
+    QStringList WeaponTexts() const;
     // Gun Aiming page.
     TPageSnapshot CaptureGunAimPage() const;
     TGunAimPage EditedGunAimPage() const;
-    std::string ComposeGunAimLine(const std::string& OldLine);
+    int CommitGunAimEdits();
     bool CommitGunAimPage();
 
     // File commands.
@@ -181,7 +189,7 @@ private:
     void LoadedFileChanged();
     bool IsLoadedFile(const QString& Path) const;
 
-    std::unique_ptr<LineList> FWeaponLines;
+    std::unique_ptr<TEditSession> FSession;
     QString FCurrentFileName;
     TFileStamp FLoadedStamp; // the loaded file as last read or written here
     QFileSystemWatcher* FDiskWatcher{};
@@ -199,4 +207,8 @@ private:
     // The stored bytes behind those values, kept wherever the user changes nothing.
     TShownValues<TWeaponPage> FShownWeaponValues;
     TShownValues<TGunAimPage> FShownGunAimValues;
+    // What disabled weapon boxes showed before they were emptied.
+    std::array<QString, kWeaponSlotCount> FHiddenTexts;
+    std::array<bool, kFlagCount> FHiddenChecks{};
+    bool FShowingWeapon = false;
 };

@@ -59,8 +59,7 @@ bool FlagAt(const std::array<bool, kFlagCount>& Flags, int Group, int Weight) {
 }
 
 std::string GroupDigit(const std::array<bool, kFlagCount>& Flags, int Group) {
-    return FlagsToHexDigit(FlagAt(Flags, Group, 1), FlagAt(Flags, Group, 2),
-                           FlagAt(Flags, Group, 4), FlagAt(Flags, Group, 8));
+    return EncodeGroupDigit(Flags, Group);
 }
 
 bool GroupDiffers(const TWeaponPage& A, const TWeaponPage& B, int Group) {
@@ -124,6 +123,14 @@ int WeaponSlotOf(TRecordField Field) {
     throw std::invalid_argument("no weapon page slot holds that field");
 }
 
+bool WeaponSlotCarried(int Slot, const TRecordLayout& Layout) {
+    return SlotField(kSlots[Slot], Layout).has_value();
+}
+
+bool FlagCarried(int Flag, const TRecordLayout& Layout) {
+    return kFlags[static_cast<std::size_t>(Flag)].Group <= Layout.FlagDigits;
+}
+
 TWeaponPage ReadWeaponPage(std::string_view Line) {
     const TLineFields fields(Line);
     const bool melee = IsMelee(WeaponLayoutFor(fields.FieldView(3)));
@@ -139,16 +146,7 @@ TWeaponPage ReadWeaponPage(std::string_view Line) {
     }
     const std::string_view flags =
         fields.FieldView((melee ? melees : others).FieldNumber(F::Flags));
-    for (int group = 1; group <= kFlagGroupCount && group <= static_cast<int>(flags.size());
-         ++group) {
-        const TDigitStates states =
-            DecodeHexDigit(flags.substr(static_cast<std::size_t>(group - 1), 1),
-                           FlagIndex(group, 4).has_value(), FlagIndex(group, 8).has_value());
-        const int weights[] = {1, 2, 4, 8};
-        for (std::size_t bit = 0; bit < states.size(); ++bit)
-            if (const auto index = FlagIndex(group, weights[bit]); index && states[bit])
-                page.Flags[static_cast<std::size_t>(*index)] = *states[bit];
-    }
+    DecodeFlagDigits(flags, kFlagGroupCount, page.Flags);
     return page;
 }
 

@@ -32,6 +32,12 @@ std::span<const TWeaponSlot, kWeaponSlotCount> WeaponSlots();
 // Index of the slot that holds Field (in the melee or the other layouts).
 int WeaponSlotOf(TRecordField Field);
 
+// Whether slot Slot holds a field of Layout; a box for a field the layout lacks shows
+// nothing and takes nothing, since no line of that layout could keep its value.
+bool WeaponSlotCarried(int Slot, const TRecordLayout& Layout);
+// Whether flag Flag (0-based) has its digit in Layout's flags field.
+bool FlagCarried(int Flag, const TRecordLayout& Layout);
+
 // What the weapon pages show of a line: the stored bytes of each slot (the skill as its
 // stored code) and the seventeen flags decoded from the flags field.
 struct TWeaponPage {

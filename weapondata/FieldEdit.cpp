@@ -1,6 +1,5 @@
 #include "FieldEdit.h"
 
-#include "CollapseBlanks.h"
 #include "EntryEdit.h"
 #include "FlagCodes.h"
 #include "LineFields.h"
@@ -29,19 +28,11 @@ char UpperDigit(char c) {
 // Throws EFieldEdit unless each of Digits comes back the same from the check boxes of its
 // group in Layout: a digit with a bit its group has no box for would be written as another.
 void RequireFlagsKept(std::string_view Digits, const TRecordLayout& Layout) {
+    TFlagStates flags{};
+    DecodeFlagDigits(Digits, Layout.FlagDigits, flags);
     for (std::size_t at = 0; at < Digits.size(); ++at) {
         const int group = static_cast<int>(at) + 1;
-        std::string kept = "0";
-        if (group <= Layout.FlagDigits) {
-            const TDigitStates states =
-                DecodeHexDigit(Digits.substr(at, 1), FlagIndex(group, 4).has_value(),
-                               FlagIndex(group, 8).has_value());
-            const auto has = [&](int bit) {
-                return FlagIndex(group, 1 << bit).has_value() &&
-                       states[static_cast<std::size_t>(bit)].value_or(false);
-            };
-            kept = FlagsToHexDigit(has(0), has(1), has(2), has(3));
-        }
+        const std::string kept = group <= Layout.FlagDigits ? EncodeGroupDigit(flags, group) : "0";
         if (kept.front() != UpperDigit(Digits[at]))
             throw EFieldEdit("flags=" + std::string(Digits) + ": digit " + std::to_string(group) +
                              " (\"" + std::string(1, Digits[at]) + "\") has flags the " +
@@ -100,19 +91,7 @@ std::string FieldRange(const TRecordLayout& Layout, int First, int Last) {
 } // namespace
 
 int FieldCount(std::string_view Line) {
-    int count = !Line.empty() && IsBlank(Line.front()) ? 1 : 0;
-    std::size_t at = 0;
-    while (at < Line.size()) {
-        while (at < Line.size() && IsBlank(Line[at]))
-            ++at;
-        if (at == Line.size())
-            break;
-        ++count;
-        while (at < Line.size() && !IsBlank(Line[at]))
-            ++at;
-    }
-    // A line of blanks only has no fields at all.
-    return count == 1 && IsBlank(Line.front()) ? 0 : count;
+    return TLineFields(Line).Count();
 }
 
 std::optional<std::string> ReadField(std::string_view Line, const TRecordLayout& Layout,
@@ -129,7 +108,7 @@ std::optional<std::string> ReadField(std::string_view Line, const TRecordLayout&
 std::vector<std::string> ExtraFields(std::string_view Line, const TRecordLayout& Layout) {
     std::vector<std::string> extra;
     const TLineFields fields(Line);
-    for (int number = Layout.FieldCount() + 1; number <= FieldCount(Line); ++number)
+    for (int number = Layout.FieldCount() + 1; number <= fields.Count(); ++number)
         extra.push_back(fields.Field(number));
     return extra;
 }
@@ -243,4 +222,59 @@ std::string ApplyFieldEdits(std::string_view Line, TEntryList List,
     std::string changed = EditEntryLine(Line, List, Edits);
     RequireReadBack(changed, layout, Edits);
     return changed;
+}
+
+std::string CheckedCommitWeaponPage(std::string_view OldLine, const TWeaponPage& Shown,
+                                    const TWeaponPage& Edited) {
+    if (Shown == Edited)
+        return std::string(OldLine);
+    const TRecordLayout& layout = WeaponLayoutFor(Edited[F::FireType]);
+    const bool recomposed = WeaponLayoutFor(BlankSeparatedField(OldLine, 3)).Kind != layout.Kind;
+    const auto slots = WeaponSlots();
+    std::vector<TFieldEdit> edits;
+    std::string missing;
+    for (int i = 0; i < kWeaponSlotCount; ++i) {
+        if (!WeaponSlotCarried(i, layout))
+            continue;
+        const auto at = static_cast<std::size_t>(i);
+        const TRecordField field =
+            layout.Kind == TLayoutKind::Melee ? *slots[at].Melee : slots[at].Other;
+        const std::string& value = Edited.Slots[at];
+        if (value != Shown.Slots[at]) {
+            if (const std::string problem = WritableValueProblem(value, TEntryList::Weapon);
+                !problem.empty())
+                throw EFieldEdit(std::string(FieldName(field)) + "=" + value + ": " + problem);
+            edits.push_back({{field, 0}, value});
+        }
+        if (recomposed && value.empty())
+            missing += (missing.empty() ? "" : ", ") + std::string(FieldName(field));
+    }
+    if (!missing.empty())
+        throw EFieldEdit("fire_type=" + Edited[F::FireType] + ": a " +
+                         std::string(LayoutName(layout.Kind)) + " line needs values for " +
+                         missing);
+    std::string line = CommitWeaponPage(OldLine, Shown, Edited);
+    // A line left as it was keeps its blanks: there is nothing to read back.
+    if (line != OldLine)
+        RequireReadBack(line, layout, edits);
+    return line;
+}
+
+std::string CheckedCommitGunAimPage(std::string_view OldLine, const TGunAimPage& Shown,
+                                    const TGunAimPage& Edited) {
+    const TRecordLayout& layout = LayoutOf(TLayoutKind::GunAiming);
+    std::vector<TFieldEdit> edits;
+    for (std::size_t i = 0; i < Shown.size(); ++i) {
+        if (Edited[i] == Shown[i])
+            continue;
+        const TFieldRef ref{layout.Fields[i], 0};
+        if (const std::string problem = WritableValueProblem(Edited[i], TEntryList::GunAiming);
+            !problem.empty())
+            throw EFieldEdit(FieldRefName(ref) + "=" + Edited[i] + ": " + problem);
+        edits.push_back({ref, Edited[i]});
+    }
+    std::string line = CommitGunAimPage(OldLine, Shown, Edited);
+    if (line != OldLine)
+        RequireReadBack(line, layout, edits);
+    return line;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EntryEdit.h"
 #include "EntryLists.h"
 #include "FieldNames.h"
 #include "ValueRules.h"
@@ -61,3 +62,12 @@ void RequireReadBack(std::string_view NewLine, const TRecordLayout& Layout,
 // the field and the value.
 std::string ApplyFieldEdits(std::string_view Line, TEntryList List,
                             const std::vector<TFieldEdit>& Edits);
+
+// The line a commit of the weapon pages writes (CommitWeaponPage) once the values it
+// writes pass the rules: every changed value writable, a recomposed line with a value in
+// each field of its layout, a line that reads back as the pages hold it. Throws EFieldEdit.
+std::string CheckedCommitWeaponPage(std::string_view OldLine, const TWeaponPage& Shown,
+                                    const TWeaponPage& Edited);
+// The same for the gun-aiming page.
+std::string CheckedCommitGunAimPage(std::string_view OldLine, const TGunAimPage& Shown,
+                                    const TGunAimPage& Edited);

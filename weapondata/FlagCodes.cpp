@@ -33,6 +33,26 @@ std::string FlagsToHexDigit(bool B1, bool B2, bool B4, bool B8) {
     return std::string(1, "0123456789ABCDEF"[value]);
 }
 
+void DecodeFlagDigits(std::string_view Digits, int Groups, TFlagStates& Flags) {
+    for (int group = 1; group <= Groups && group <= static_cast<int>(Digits.size()); ++group) {
+        const TDigitStates states =
+            DecodeHexDigit(Digits.substr(static_cast<std::size_t>(group - 1), 1),
+                           FlagIndex(group, 4).has_value(), FlagIndex(group, 8).has_value());
+        for (int bit = 0; bit < 4; ++bit)
+            if (const auto index = FlagIndex(group, 1 << bit))
+                Flags[static_cast<std::size_t>(*index)] =
+                    states[static_cast<std::size_t>(bit)].value_or(false);
+    }
+}
+
+std::string EncodeGroupDigit(const TFlagStates& Flags, int Group) {
+    const auto at = [&](int Weight) {
+        const std::optional<int> index = FlagIndex(Group, Weight);
+        return index && Flags[static_cast<std::size_t>(*index)];
+    };
+    return FlagsToHexDigit(at(1), at(2), at(4), at(8));
+}
+
 namespace {
 // The digit's value; a text that is no hexadecimal number counts as 8.
 long long HexValue(std::string_view Digit) {

@@ -28,6 +28,14 @@ std::string FlagsToHexDigit(bool B1, bool B2, bool B4, bool B8);
 using TDigitStates = std::array<std::optional<bool>, 4>;
 TDigitStates DecodeHexDigit(std::string_view Digit, bool HasBox4, bool HasBox8);
 
+// The seventeen flags, in check box order.
+using TFlagStates = std::array<bool, kFlagCount>;
+// Digits decoded into the flags of groups 1 to Groups (no further than Digits reaches), each
+// group's boxes as DecodeHexDigit leaves them; the flags of other groups stay as they are.
+void DecodeFlagDigits(std::string_view Digits, int Groups, TFlagStates& Flags);
+// The digit of Group for Flags.
+std::string EncodeGroupDigit(const TFlagStates& Flags, int Group);
+
 // Sets the boxes from Digit; anything with setChecked(bool) serves as a box.
 // Box4 and Box8 may be null where the group has no such flag.
 template <class TBox>

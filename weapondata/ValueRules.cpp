@@ -21,13 +21,22 @@ std::string TypedValue(const TFieldRef& Ref, std::string_view Value) {
     return std::string(Value);
 }
 
-std::string WritableValueProblem(std::string_view Value) {
+std::string ShownValue(const TFieldRef& Ref, std::string_view Stored) {
+    if (Ref.Meaning == F::SkillLevel) {
+        std::string name = SkillCodeToName(Stored);
+        if (!name.empty())
+            return name;
+    }
+    return std::string(Stored);
+}
+
+std::string WritableValueProblem(std::string_view Value, TEntryList List) {
     for (const char c : Value) {
         if (c == ' ' || c == '\t')
             return "a value cannot hold blanks";
         if (c == '\r' || c == '\n')
             return "a value cannot hold line breaks";
-        if (c == '#' || c == '%')
+        if ((c == '#' || c == '%') && List == TEntryList::Weapon)
             return "a value cannot hold \"#\" or \"%\"";
     }
     return {};
@@ -49,7 +58,9 @@ std::string ValueProblem(const TFieldRef& Ref, const TRecordLayout& Layout,
                          std::string_view Value) {
     if (Value.empty())
         return "an empty value would remove the field";
-    if (std::string problem = WritableValueProblem(Value); !problem.empty())
+    const TEntryList list =
+        Layout.Kind == TLayoutKind::GunAiming ? TEntryList::GunAiming : TEntryList::Weapon;
+    if (std::string problem = WritableValueProblem(Value, list); !problem.empty())
         return problem;
     if (!Ref.Meaning)
         return {};

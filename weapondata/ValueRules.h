@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EntryLists.h"
 #include "FieldNames.h"
 
 #include <string>
@@ -8,12 +9,15 @@
 // What a value may hold, for every program that writes one.
 
 // A value as typed for a field: a skill level may be given by its name.
+// (ShownValue gives a stored one as shown: a known skill code as its name.)
 std::string TypedValue(const TFieldRef& Ref, std::string_view Value);
+std::string ShownValue(const TFieldRef& Ref, std::string_view Stored);
 
-// Why Value cannot be written as one field of a line as it stands, "" when it can: a blank
-// would split it, a line break would end the line, "#" or "%" would take the line out of
-// its list. (An empty value is judged with the line: see ApplyFieldEdits.)
-std::string WritableValueProblem(std::string_view Value);
+// Why Value cannot be written as one field of a line of List as it stands, "" when it
+// can: a blank would split it, a line break would end the line, and in a weapon line "#"
+// or "%" would take the line out of its list. (An empty value is judged with the line:
+// see ApplyFieldEdits.)
+std::string WritableValueProblem(std::string_view Value, TEntryList List);
 
 // Why text typed as Characters cannot become a value's bytes: a character Windows-1252
 // has no byte for. "" when it can.

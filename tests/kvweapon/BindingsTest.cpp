@@ -116,9 +116,16 @@ private slots:
         TFormDriver::Pick(Form->WeaponBox, entry);
 
         for (const TWeaponBinding& binding : kWeaponBindings) {
+            // A box for a field the layout lacks shows nothing and takes nothing.
+            const int written = melee               ? binding.WrittenMelee
+                                : entry == kGeneral ? binding.WrittenGeneral
+                                                    : binding.WrittenProjectile;
             const int field = melee ? binding.ShownMelee : binding.ShownOther;
-            const QString expected = field == 15 ? skillName : QString(FixtureField(line, field));
+            const QString expected = written == 0  ? QString()
+                                     : field == 15 ? skillName
+                                                   : QString(FixtureField(line, field));
             QCOMPARE(TextOf(Control(binding.Control)), expected);
+            QCOMPARE(Control(binding.Control)->isEnabled(), written != 0);
         }
         QList<int> checked;
         const auto boxes = Form->FlagBoxes();

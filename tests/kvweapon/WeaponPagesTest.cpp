@@ -56,7 +56,7 @@ private slots:
         QTest::addColumn<QList<int>>("flags");
 
         QTest::newRow("melee") << kCudgel
-                               << QStringList{"CUDGEL", "MELEE", "4", "3", "7", "7", "", ""}
+                               << QStringList{"CUDGEL", "MELEE", "4", "3", "7", "", "", ""}
                                << QStringList{"Base Combo:", "Num Combos:", "Steath Animation:"}
                                << false << QList<int>{1, 5, 8};
         QTest::newRow("projectile")

@@ -159,6 +159,16 @@ TEST(RequireReadBack, RefusesAnEmptyFieldWithALaterOneAfterIt) {
     }
 }
 
+TEST(ApplyFieldEdits, GunAimingValuesMayHoldHashAndPercent) {
+    // Only a weapon line leaves its list for them; a gun-aiming line is known by field 1.
+    EXPECT_EQ(ApplyFieldEdits("% AIM 1 2 3 4 5 6 7 8", TEntryList::GunAiming,
+                              {ByName(F::Name, "A#B%")}),
+              "% A#B% 1 2 3 4 5 6 7 8");
+    EXPECT_THROW(ApplyFieldEdits("% AIM 1 2 3 4 5 6 7 8", TEntryList::GunAiming,
+                                 {ByName(F::Name, "A B")}),
+                 EFieldEdit);
+}
+
 TEST(TypedTextProblem, RefusesCharactersOutsideWindows1252) {
     EXPECT_EQ(TypedTextProblem(U"Caf\u00E9\u20AC\u0081"), "");
     EXPECT_NE(TypedTextProblem(U"\u0151"), "");     // o with double acute: Latin-2, not 1252

@@ -1,0 +1,170 @@
+// What a commit of the pages may write: boxes for fields the layout lacks take nothing,
+// values that could not be read back as typed are refused with the user's work kept, and
+// a commit that changes no byte makes no step back.
+#include "FormDriver.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QUndoStack>
+
+namespace {
+// weapons.dat
+constexpr int kCudgel = 0, kSlinger = 1, kBolter = 2; // places in the weapon list
+constexpr int kSlingerLine = 2, kBolterLine = 3;
+const QByteArray kBolterText = "$   BOLTER INSTANT_HIT 30.0 35.0 303 -1 4 8 30 18 0.4 0.5 0.6 1 50 "
+                               "1.0 1.0 11 21 16 31 41 36 500 3E21";
+} // namespace
+
+class CommitRulesTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TFormDriver> Driver;
+    TVoVodariZoForm* Form{};
+    QString Path;
+    QByteArray Original;
+
+    QByteArray Line(int Index) const {
+        return QByteArray::fromStdString(Form->WeaponLines()->Get(Index));
+    }
+    // The fixture as a save writes it back unchanged: with CR LF line breaks, the last
+    // line given one too.
+    QByteArray Saved() const { return QByteArray(Original).replace("\n", "\r\n") + "\r\n"; }
+    // The user's work is kept: the file and the line as they were, the page and the
+    // caption's mark as the user left them, the error told.
+    void VerifyRefused(const QString& Field) {
+        QCOMPARE(Driver->Errors.size(), std::size_t{1});
+        QVERIFY2(Driver->Errors.front().Message.contains(Field),
+                 qPrintable(Driver->Errors.front().Message));
+        QCOMPARE(TFormDriver::Bytes(Path), Original);
+        QVERIFY(Form->isWindowModified());
+        QCOMPARE(Form->UndoStack()->count(), 0);
+    }
+
+private slots:
+    void init() {
+        Driver = std::make_unique<TFormDriver>();
+        Form = Driver->Form.get();
+        Path = Driver->CopyFixture("weapons.dat");
+        Original = TFormDriver::Bytes(Path);
+        Driver->Load(Path);
+        QVERIFY(Driver->Errors.empty());
+    }
+    void cleanup() { Driver.reset(); }
+
+    void boxesTheLayoutLacksTakeNothing() {
+        TFormDriver::Pick(Form->WeaponBox, kBolter);
+        // INSTANT_HIT: the general layout has no speed and no fifth flag group.
+        QVERIFY(!Form->Edit22->isEnabled());
+        QCOMPARE(Form->Edit22->text(), QString());
+        QVERIFY(!Form->CheckBox15->isEnabled());
+        QVERIFY(!Form->CheckBox15->isChecked());
+        SetEdit(Form->Edit22, "9.9");
+        QTest::mouseClick(Form->CheckBox15, Qt::LeftButton);
+        Driver->Save();
+        QVERIFY(Driver->Errors.empty());
+        QCOMPARE(TFormDriver::Bytes(Path), Saved());
+        QCOMPARE(Form->UndoStack()->count(), 0);
+        QVERIFY(!Form->isWindowModified());
+    }
+    void aMeleeFourthGroupTakesNothing() {
+        TFormDriver::Pick(Form->WeaponBox, kCudgel);
+        for (QCheckBox* box : {Form->CheckBox11, Form->CheckBox14, Form->CheckBox15})
+            QVERIFY(!box->isEnabled());
+        QVERIFY(Form->CheckBox7->isEnabled());
+    }
+    void aFireTypeThatCarriesTheFieldEnablesIt() {
+        TFormDriver::Pick(Form->WeaponBox, kBolter);
+        SetEdit(Form->ComboBox1->lineEdit(), "PROJECTILE");
+        QVERIFY(Form->Edit22->isEnabled());
+        QVERIFY(Form->CheckBox15->isEnabled());
+        SetEdit(Form->Edit22, "9.9");
+        SetEdit(Form->Edit23, "1");
+        SetEdit(Form->Edit24, "2");
+        SetEdit(Form->Edit25, "3");
+        QTest::mouseClick(Form->CheckBox15, Qt::LeftButton);
+        // Back and forth: what was typed comes back with the box.
+        SetEdit(Form->ComboBox1->lineEdit(), "USE");
+        QVERIFY(!Form->Edit22->isEnabled());
+        QCOMPARE(Form->Edit22->text(), QString());
+        SetEdit(Form->ComboBox1->lineEdit(), "PROJECTILE");
+        QCOMPARE(Form->Edit22->text(), QString("9.9"));
+        QVERIFY(Form->CheckBox15->isChecked());
+        Driver->Save();
+        QVERIFY(Driver->Errors.empty());
+        // Composed in the projectile layout from the boxes: group 2's E keeps the one box
+        // it can, group 5 holds Slows Down.
+        QCOMPARE(Line(kBolterLine), QByteArray("$ BOLTER PROJECTILE 30.0 35.0 303 -1 4 8 30 18 0.4 "
+                                               "0.5 0.6 1 50 1.0 1.0 11 21 16 31 41 36 500 32211 "
+                                               "9.9 1 2 3"));
+        QVERIFY(!Form->isWindowModified());
+    }
+    void aNewLayoutNeedsItsValues() {
+        TFormDriver::Pick(Form->WeaponBox, kBolter);
+        SetEdit(Form->ComboBox1->lineEdit(), "PROJECTILE");
+        SetEdit(Form->Edit22, "9.9");
+        Driver->Save();
+        VerifyRefused("radius");
+        QCOMPARE(Line(kBolterLine), kBolterText);
+        QCOMPARE(Form->Edit22->text(), QString("9.9"));
+    }
+
+    void refusesWhatCannotBeWrittenAsTyped_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("a blank") << "Edit1"
+                                 << "SLING ER"
+                                 << "name";
+        QTest::newRow("a hash") << "Edit1"
+                                << "SLING#ER"
+                                << "name";
+        QTest::newRow("a percent sign") << "Edit6"
+                                        << "12%"
+                                        << "animation_group";
+        QTest::newRow("a letter outside Windows-1252") << "Edit1" << u8"SLING\u0150ER" << "name";
+        QTest::newRow("an empty value with fields after it") << "Edit2"
+                                                             << ""
+                                                             << "target_range";
+    }
+    void refusesWhatCannotBeWrittenAsTyped() {
+        QFETCH(QString, control);
+        QFETCH(QString, text);
+        QFETCH(QString, field);
+        TFormDriver::Pick(Form->WeaponBox, kSlinger);
+        const QByteArray before = Line(kSlingerLine);
+        auto* edit = Form->findChild<QLineEdit*>(control);
+        if (text.isEmpty())
+            edit->clear();
+        else
+            edit->setText(text);
+        Driver->Save();
+        VerifyRefused(field);
+        QCOMPARE(Line(kSlingerLine), before);
+        QCOMPARE(edit->text(), text);
+
+        // Picking another entry is refused the same way; the page stays with its entry.
+        Driver->Errors.clear();
+        TFormDriver::Pick(Form->WeaponBox, kCudgel);
+        VerifyRefused(field);
+        QCOMPARE(Form->WeaponBox->currentIndex(), kSlinger);
+        QCOMPARE(edit->text(), text);
+    }
+
+    void aCommitThatChangesNothingMakesNoStep() {
+        TFormDriver::Pick(Form->WeaponBox, kSlinger);
+        // The skill shows as its name; its code typed instead writes the same bytes.
+        QCOMPARE(Form->ComboBox3->currentText(), QString("PRO"));
+        SetEdit(Form->ComboBox3->lineEdit(), "2");
+        QVERIFY(Form->isWindowModified());
+        TFormDriver::OpenList(Form->WeaponBox);
+        QVERIFY(Driver->Errors.empty());
+        QCOMPARE(Form->UndoStack()->count(), 0);
+        QVERIFY(!Form->isWindowModified());
+        Driver->Save();
+        QCOMPARE(TFormDriver::Bytes(Path), Saved());
+    }
+};
+
+QTEST_MAIN(CommitRulesTest)
+#include "CommitRulesTest.moc"

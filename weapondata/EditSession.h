@@ -1,0 +1,101 @@
+#pragma once
+
+#include "EntryEdit.h"
+#include "EntryLists.h"
+#include "FileStamp.h"
+#include "LineList.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// One committed change: line Line went from Old to New.
+struct THistoryStep {
+    int Line = 0;
+    std::string Old;
+    std::string New;
+    bool operator==(const THistoryStep&) const = default;
+};
+
+// An editing session over one file: its lines and path, the history of committed changes
+// (each step one replaced line, undone and redone in order), whether the lines are as last
+// loaded or saved, and what each page last showed for its entry, which decides what a
+// commit of the page writes. Both programs edit through it.
+class TEditSession {
+public:
+    // The file at Path in place of what was open, with a history of its own; returns what
+    // the file was as it was read. A failed read throws and changes nothing.
+    TFileStamp Load(const std::string& Path);
+    // Text as if loaded from Path (no file is read): for programs that have the bytes.
+    void Open(std::string_view Text, const std::string& Path);
+    // The lines to Path; clean from here on; returns what the file is once written. The
+    // session still names the file it loaded: a copy saved elsewhere does not change which
+    // file Save writes. With Unchanged, a file no longer as Unchanged saw it is left alone
+    // (EFCreateError). A failed save throws and changes nothing.
+    TFileStamp SaveTo(const std::string& Path, const TFileStamp* Unchanged = nullptr);
+    void Save() { SaveTo(FPath); }
+    // The loaded file as the session last read or wrote it.
+    const TFileStamp& Stamp() const { return FStamp; }
+    // The lines were written out by the caller as a save writes them: clean from here on.
+    void MarkClean() { FCleanAt = FDone; }
+    // No lines, no file, no history.
+    void Close();
+
+    const LineList& Lines() const { return FLines; }
+    const std::string& Path() const { return FPath; }
+    bool HasFile() const { return !FPath.empty(); }
+
+    // Line becomes Bytes as one step of the history, dropping the steps that could have
+    // been redone. False, and no step, when Bytes are the line's own.
+    bool Replace(int Line, std::string Bytes);
+    bool CanUndo() const { return FDone > 0; }
+    bool CanRedo() const { return FDone < static_cast<int>(FSteps.size()); }
+    // The line the step changed back or again, whose entry the page of its list then
+    // shows (when a listed name reaches it); the caller must check CanUndo / CanRedo.
+    int Undo();
+    int Redo();
+    // Every step, and how many of them are done (the rest can be redone).
+    const std::vector<THistoryStep>& Steps() const { return FSteps; }
+    int Done() const { return FDone; }
+    // The lines are as last loaded or saved: the history stands where it stood then.
+    bool IsClean() const { return FDone == FCleanAt; }
+
+    // The page of List shows the entry listed as Name (none: an empty page); returns what
+    // it shows, which the next commit of the page writes against.
+    const TWeaponPage& ShowWeapon(std::string_view Name);
+    const TGunAimPage& ShowGunAim(std::string_view Name);
+    // The entry a page shows, -1 for none (its name no longer lists).
+    int ShownLine(TEntryList List) const;
+    const TWeaponPage& ShownWeaponPage() const { return FWeaponPage; }
+    const TGunAimPage& ShownGunAimPage() const { return FGunAimPage; }
+    // The line the page's entry becomes with Edited on the page, checked by the value rules
+    // (throws EFieldEdit and changes nothing when refused), as one step when it differs.
+    // The page then shows Edited. Returns the line written, -1 when the page shows no entry.
+    int CommitWeapon(const TWeaponPage& Edited);
+    int CommitGunAim(const TGunAimPage& Edited);
+
+private:
+    struct TShown {
+        std::string Name;
+        bool Valid = false;
+    };
+    void Reset();
+    // After a commit of the page's entry at Line: the page shows it by the name it now lists
+    // as (a rename changes it); none when no listed name reaches it.
+    void FollowCommit(TShown& Shown, TEntryList List, int Line);
+    // After an undo or redo of Line: the page of its list shows its entry, when a listed
+    // name reaches it.
+    void ShowChanged(int Line);
+    std::optional<std::string> NameReaching(TEntryList List, int Line) const;
+
+    LineList FLines;
+    std::string FPath;
+    TFileStamp FStamp;
+    std::vector<THistoryStep> FSteps;
+    int FDone = 0;
+    int FCleanAt = 0; // -1: no point of the history is clean
+    TShown FWeaponShown, FGunAimShown;
+    TWeaponPage FWeaponPage;
+    TGunAimPage FGunAimPage;
+};
