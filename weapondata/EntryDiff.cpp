@@ -34,6 +34,8 @@ public:
     }
     std::string_view Name(int Id) const { return FNames[static_cast<std::size_t>(Id)]; }
     int Count() const { return FNext; }
+    // Once every file is listed the table is not needed: the comparison's peak comes later.
+    void EndListing() { FIds = {}; }
 
 private:
     static constexpr std::size_t kBlockSize = 1 << 20;
@@ -216,6 +218,7 @@ TEntryDiff DiffLineViews(const std::vector<std::string_view>& OldLines,
     TEntryNames names;
     TKeyedLines Old{OldLines, ListLineKeys(OldLines, names), names};
     TKeyedLines New{NewLines, ListLineKeys(NewLines, names), names};
+    names.EndListing();
     TAlignment alignment(names);
     const std::vector<int> a = alignment.Ids(Old);
     const std::vector<int> b = alignment.Ids(New);
