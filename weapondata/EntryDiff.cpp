@@ -25,24 +25,20 @@ public:
         const std::size_t at = block.size();
         block += Name;
         const std::string_view kept(block.data() + at, Name.size());
+        const int known = FIds.Count();
         const int id = FIds.Id(kept, FNext);
-        if (id < static_cast<int>(FNames.size()))
+        if (id < known)
             block.resize(at);
-        else
-            FNames.push_back(kept);
         return id;
     }
-    std::string_view Name(int Id) const { return FNames[static_cast<std::size_t>(Id)]; }
+    std::string_view Name(int Id) const { return FIds.Known(Id); }
     int Count() const { return FNext; }
-    // Once every file is listed the table is not needed: the comparison's peak comes later.
-    void EndListing() { FIds = {}; }
 
 private:
     static constexpr std::size_t kBlockSize = 1 << 20;
     int FNext = 0;
     TFlatIds<std::string_view> FIds;
     std::vector<std::string> FBlocks;
-    std::vector<std::string_view> FNames;
 };
 
 // The entry a line is, in a few bytes: a million lines are compared without a key each.
@@ -218,17 +214,17 @@ TEntryDiff DiffLineViews(const std::vector<std::string_view>& OldLines,
     TEntryNames names;
     TKeyedLines Old{OldLines, ListLineKeys(OldLines, names), names};
     TKeyedLines New{NewLines, ListLineKeys(NewLines, names), names};
-    names.EndListing();
     TAlignment alignment(names);
     const std::vector<int> a = alignment.Ids(Old);
     const std::vector<int> b = alignment.Ids(New);
-    auto matches = MatchSequences(a, b);
-    matches.emplace_back(Old.Count(), New.Count());
+    const auto matches = MatchSequences(a, b);
 
     TEntryDiff diff;
     int i = 0;
     int j = 0;
-    for (const auto& [mi, mj] : matches) {
+    // The ends of both versions close the last hunk, as a match past them would.
+    for (std::size_t m = 0; m <= matches.size(); ++m) {
+        const auto [mi, mj] = m < matches.size() ? matches[m] : std::pair(Old.Count(), New.Count());
         if (i < mi || j < mj) {
             TLineHunk hunk;
             hunk.OldLine = i;

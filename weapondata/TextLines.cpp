@@ -3,6 +3,7 @@
 #include "FileAccess.h"
 #include "LineSplitter.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -20,6 +21,8 @@ void TTextLines::LoadFromFile(const std::string& Path) {
     // Moved before it is split: a short string's bytes move with it.
     FText = std::move(text);
     FLines.clear();
+    // One line a line feed is exact for LF and CR LF files; the list then never grows.
+    FLines.reserve(static_cast<std::size_t>(std::count(FText.begin(), FText.end(), '\n')) + 1);
     TLineSplitter splitter([this](std::string_view Line) { FLines.push_back(Line); });
     splitter.Feed(FText);
     splitter.Finish();
