@@ -13,7 +13,7 @@ namespace {
 using F = TRecordField;
 using TViews = std::vector<std::string_view>;
 
-// The names the files of one comparison list, each kept once, numbered from 0.
+// The names listed in the files of one comparison, each kept once, numbered from 0.
 class TEntryNames {
 public:
     int Id(std::string_view Name) {
