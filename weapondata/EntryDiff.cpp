@@ -17,6 +17,18 @@ using TViews = std::vector<std::string_view>;
 class TEntryNames {
 public:
     int Id(std::string_view Name) {
+        // A later version lists mostly the same names in the same order: the name after the
+        // last one found is tried first, with no look-up in the table.
+        if (FLast + 1 < FIds.Count() && FIds.Known(FLast + 1) == Name)
+            return ++FLast;
+        FLast = Find(Name);
+        return FLast;
+    }
+    std::string_view Name(int Id) const { return FIds.Known(Id); }
+    int Count() const { return FNext; }
+
+private:
+    int Find(std::string_view Name) {
         // The name is put in the store first, where the table can look at it, and taken
         // back when it is already known. Blocks are filled, never grown, so no name moves.
         if (FBlocks.empty() || FBlocks.back().capacity() - FBlocks.back().size() < Name.size())
@@ -31,12 +43,10 @@ public:
             block.resize(at);
         return id;
     }
-    std::string_view Name(int Id) const { return FIds.Known(Id); }
-    int Count() const { return FNext; }
 
-private:
     static constexpr std::size_t kBlockSize = 1 << 20;
     int FNext = 0;
+    int FLast = -1;
     TFlatIds<std::string_view> FIds;
     std::vector<std::string> FBlocks;
 };
