@@ -3,7 +3,8 @@
 // printed for export. Each command runs in turn, the best of several runs counts. Prints the
 // ratios to awk, each command's peak memory (from wait4) against the file's size, and each
 // command's growth per line from the smallest file to the largest. Then kvw get beside grep -m1
-// and kvw diff beside GNU diff at 1,000,000 lines, with each one's peak memory.
+// and kvw diff beside GNU diff at 1,000,000 lines, with each one's peak memory (alone with
+// --get-and-diff).
 #include "SmokeRun.h"
 #include "WeaponFileMaker.h"
 
@@ -20,6 +21,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <sys/resource.h>
@@ -161,6 +163,12 @@ int main(int argc, char** argv) {
         for (std::size_t c = 0; c < commands.size(); ++c)
             std::printf("%-12s %.2f ms\n", commands[c].Name, Run(arguments(c, file)).Seconds * 1e3);
         BenchGetAndDiff(folder, 1000, 1);
+        return 0;
+    }
+    if (argc >= 2 && std::string_view(argv[1]) == "--get-and-diff") {
+        // Only the last part, at full size.
+        TScratchFolder folder;
+        BenchGetAndDiff(folder, 1000000, 3);
         return 0;
     }
     const std::vector<int> sizes{1000, 10000, 100000, 1000000};

@@ -1,6 +1,9 @@
 #include "Document.h"
 #include "PatchJson.h"
 
+#include "Errors.h"
+#include "TextLines.h"
+
 namespace {
 std::string EntryLabel(const TEntryKey& Key) {
     return (Key.List == TEntryList::GunAiming ? "% " : "") + Key.Name;
@@ -8,6 +11,14 @@ std::string EntryLabel(const TEntryKey& Key) {
 
 std::string Shown(const std::string& Value) {
     return Value.empty() ? "(none)" : Value;
+}
+
+void LoadText(TTextLines& Lines, const std::string& Path) {
+    try {
+        Lines.LoadFromFile(Path);
+    } catch (const EFOpenError& error) {
+        throw EKvw(error.what());
+    }
 }
 
 std::string DiffText(const TEntryDiff& Diff) {
@@ -40,9 +51,12 @@ void Diff(TRun& Run, const std::string& OldPath, const std::string& NewPath, boo
           const std::string& Out) {
     if (!Out.empty())
         RefuseInputAsOutput(Out, {OldPath, NewPath});
-    const LineList before = LoadDocument(OldPath);
-    const LineList after = LoadDocument(NewPath);
-    const TEntryDiff diff = DiffLineLists(before, after);
+    // Each file is held once as it was read, its lines views into it.
+    TTextLines before;
+    TTextLines after;
+    LoadText(before, OldPath);
+    LoadText(after, NewPath);
+    const TEntryDiff diff = DiffLineViews(before.Lines(), after.Lines());
     const std::string text = Json ? PatchToJson(diff) : DiffText(diff);
     if (Out.empty())
         Run.Out << text;

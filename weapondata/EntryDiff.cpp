@@ -1,51 +1,171 @@
 #include "EntryDiff.h"
 
+#include "EntryLister.h"
 #include "FieldEdit.h"
 #include "FlatIds.h"
 #include "SequenceMatch.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <string_view>
 
 namespace {
 using F = TRecordField;
+using TViews = std::vector<std::string_view>;
+
+// The names listed in the files of one comparison, each kept once, numbered from 0.
+class TEntryNames {
+public:
+    int Id(std::string_view Name) {
+        // A later version lists mostly the same names in the same order: the name after the
+        // last one found is tried first, with no look-up in the table.
+        if (FLast + 1 < FIds.Count() && FIds.Known(FLast + 1) == Name)
+            return ++FLast;
+        FLast = Find(Name);
+        return FLast;
+    }
+    std::string_view Name(int Id) const { return FIds.Known(Id); }
+    int Count() const { return FNext; }
+
+private:
+    int Find(std::string_view Name) {
+        // The name is put in the store first, where the table can look at it, and taken
+        // back when it is already known. Blocks are filled, never grown, so no name moves.
+        if (FBlocks.empty() || FBlocks.back().capacity() - FBlocks.back().size() < Name.size())
+            FBlocks.emplace_back().reserve(std::max(kBlockSize, Name.size()));
+        std::string& block = FBlocks.back();
+        const std::size_t at = block.size();
+        block += Name;
+        const std::string_view kept(block.data() + at, Name.size());
+        const int known = FIds.Count();
+        const int id = FIds.Id(kept, FNext);
+        if (id < known)
+            block.resize(at);
+        return id;
+    }
+
+    static constexpr std::size_t kBlockSize = 1 << 20;
+    int FNext = 0;
+    int FLast = -1;
+    TFlatIds<std::string_view> FIds;
+    std::vector<std::string> FBlocks;
+};
+
+// The entry a line is, in a few bytes: a million lines are compared without a key each.
+struct TLineKey {
+    std::int32_t Name = -1; // 2 * name id + 1 for the gun-aiming list; -1 for no entry
+    std::int32_t Nth = 0;
+};
+
+TEntryList ListOf(const TLineKey& Key) {
+    return Key.Name % 2 ? TEntryList::GunAiming : TEntryList::Weapon;
+}
+
+std::optional<TEntryKey> KeyOf(const TLineKey& Key, const TEntryNames& Names) {
+    if (Key.Name < 0)
+        return std::nullopt;
+    return TEntryKey{ListOf(Key), std::string(Names.Name(Key.Name / 2)), Key.Nth};
+}
+
+// The index of the line that ends Lister's listing: the first end marker, the line count
+// when it needs none, 0 (nothing listed) when it needs one and there is none.
+int ListingLimit(const TViews& Lines, const TEntryLister& Lister) {
+    if (!Lister.NeedsEndMarker())
+        return static_cast<int>(Lines.size());
+    for (std::size_t i = 0; i < Lines.size(); ++i)
+        if (Lister.IsEndMarker(Lines[i]))
+            return static_cast<int>(i);
+    return 0;
+}
+
+// Both lists in one reading of the lines. A line both lists show is the gun-aiming entry,
+// and counts in the weapon list's numbering all the same.
+std::vector<TLineKey> ListLineKeys(const TViews& Lines, TEntryNames& Names) {
+    std::vector<TLineKey> keys(Lines.size());
+    TEntryLister weapons(ListingOf(TEntryList::Weapon));
+    TEntryLister gunAiming(ListingOf(TEntryList::GunAiming));
+    const int weaponLimit = ListingLimit(Lines, weapons);
+    const int gunAimingLimit = ListingLimit(Lines, gunAiming);
+    std::vector<std::int32_t> seen; // lines so far by key name
+    const auto count = [&](const TEntryLister& Lister, int List) {
+        const int name = 2 * Names.Id(Lister.Name()) + List;
+        if (seen.size() <= static_cast<std::size_t>(name))
+            seen.resize(static_cast<std::size_t>(name) + 2 + seen.size() / 2, 0);
+        return TLineKey{name, ++seen[static_cast<std::size_t>(name)]};
+    };
+    const int limit = std::max(weaponLimit, gunAimingLimit);
+    for (int i = 0; i < limit; ++i) {
+        const std::string_view line = Lines[static_cast<std::size_t>(i)];
+        TLineKey& key = keys[static_cast<std::size_t>(i)];
+        if (i < weaponLimit && weapons.Take(line))
+            key = count(weapons, 0);
+        if (i < gunAimingLimit && gunAiming.Take(line))
+            key = count(gunAiming, 1);
+    }
+    return keys;
+}
+
+TViews ViewsOf(const LineList& Lines) {
+    return TViews(Lines.Lines().begin(), Lines.Lines().end());
+}
+
+// A version's lines with the entry each is.
+struct TKeyedLines {
+    const TViews& Lines;
+    std::vector<TLineKey> Keys;
+    const TEntryNames& Names;
+
+    int Count() const { return static_cast<int>(Lines.size()); }
+    std::string_view Get(int Index) const { return Lines[static_cast<std::size_t>(Index)]; }
+    const TLineKey& Key(int Index) const { return Keys[static_cast<std::size_t>(Index)]; }
+};
 
 // Numbers for lines, equal for equal lines: an entry by its key, any other line by its
 // bytes. The texts are looked at where they are, never copied.
 class TAlignment {
 public:
-    std::vector<int> Ids(const LineList& Lines, const std::vector<std::optional<TEntryKey>>& Keys) {
+    explicit TAlignment(const TEntryNames& Names) : FNextRepeat(2 * Names.Count()) {}
+
+    std::vector<int> Ids(const TKeyedLines& Lines) {
         std::vector<int> ids;
-        ids.reserve(Keys.size());
+        ids.reserve(Lines.Keys.size());
         for (int i = 0; i < Lines.Count(); ++i) {
-            const auto& key = Keys[static_cast<std::size_t>(i)];
-            ids.push_back(key ? EntryId(*key) : FTexts.Id(Lines.Get(i), FNext));
+            const TLineKey& key = Lines.Key(i);
+            ids.push_back(key.Name < 0 ? FTexts.Id(Lines.Get(i), FNextText) : -1 - EntryId(key));
         }
         return ids;
     }
 
 private:
-    int EntryId(const TEntryKey& Key) {
-        const auto name = static_cast<std::uint64_t>(FNames.Id(Key.Name, FNextName));
-        const std::uint64_t packed = (name << 33) | (static_cast<std::uint64_t>(Key.Nth) << 1) |
-                                     (Key.List == TEntryList::Weapon ? 0u : 1u);
-        return FEntries.Id(packed, FNext);
+    // An entry's first line under its name is numbered by the name alone; only later ones
+    // need a table.
+    int EntryId(const TLineKey& Key) {
+        if (Key.Nth == 1)
+            return Key.Name;
+        const std::uint64_t packed =
+            (static_cast<std::uint64_t>(Key.Name) << 32) | static_cast<std::uint32_t>(Key.Nth);
+        return FRepeats.Id(packed, FNextRepeat);
     }
 
-    int FNext = 0;
-    int FNextName = 0;
+    int FNextText = 0;
+    int FNextRepeat;
     TFlatIds<std::string_view> FTexts;
-    TFlatIds<std::string_view> FNames;
-    TFlatIds<std::uint64_t> FEntries;
+    TFlatIds<std::uint64_t> FRepeats;
 };
 
-TDiffLine DiffLine(const LineList& Lines, const std::vector<std::optional<TEntryKey>>& Keys,
-                   int Index) {
-    return {Lines.Get(Index), Keys[static_cast<std::size_t>(Index)], Index};
+TDiffLine DiffLine(const TKeyedLines& Lines, int Index) {
+    return {std::string(Lines.Get(Index)), KeyOf(Lines.Key(Index), Lines.Names), Index};
 }
 
-TEntryChange CompareEntry(const TEntryKey& Key, const LineList& Old, int OldLine,
-                          const LineList& New, int NewLine) {
-    TEntryChange change{Key, OldLine, NewLine, {}, false, Old.Get(OldLine), New.Get(NewLine)};
+TEntryChange CompareEntry(const TEntryKey& Key, const TKeyedLines& Old, int OldLine,
+                          const TKeyedLines& New, int NewLine) {
+    TEntryChange change{Key,
+                        OldLine,
+                        NewLine,
+                        {},
+                        false,
+                        std::string(Old.Get(OldLine)),
+                        std::string(New.Get(NewLine))};
     const std::string& a = change.OldText;
     const std::string& b = change.NewText;
     const TRecordLayout& oldLayout = EntryLayout(Key.List, a);
@@ -85,57 +205,51 @@ TEntryChange CompareEntry(const TEntryKey& Key, const LineList& Old, int OldLine
 } // namespace
 
 std::vector<std::optional<TEntryKey>> EntryKeysOf(const LineList& Lines) {
-    std::vector<std::optional<TEntryKey>> keys(static_cast<std::size_t>(Lines.Count()));
-    std::vector<TEntryRow> rows = ListAllEntries(Lines);
-    // A name's count of lines, list by list: the rows come list by list, each in its order.
-    TFlatIds<std::string_view> weaponNames;
-    TFlatIds<std::string_view> gunAimingNames;
-    std::vector<int> seen;
-    std::vector<int> nth;
-    nth.reserve(rows.size());
-    int next = 0;
-    for (const TEntryRow& row : rows) {
-        auto& names = row.List == TEntryList::Weapon ? weaponNames : gunAimingNames;
-        const auto id = static_cast<std::size_t>(names.Id(row.Name, next));
-        seen.resize(static_cast<std::size_t>(next));
-        nth.push_back(++seen[id]);
-    }
-    // Numbered first: the tables look at the rows' names, which move only now.
-    for (std::size_t r = 0; r < rows.size(); ++r)
-        keys[static_cast<std::size_t>(rows[r].Line)] =
-            TEntryKey{rows[r].List, std::move(rows[r].Name), nth[r]};
-    return keys;
+    const TViews views = ViewsOf(Lines);
+    TEntryNames names;
+    const std::vector<TLineKey> keys = ListLineKeys(views, names);
+    std::vector<std::optional<TEntryKey>> result;
+    result.reserve(keys.size());
+    for (const TLineKey& key : keys)
+        result.push_back(KeyOf(key, names));
+    return result;
 }
 
 TEntryDiff DiffLineLists(const LineList& Old, const LineList& New) {
-    const auto oldKeys = EntryKeysOf(Old);
-    const auto newKeys = EntryKeysOf(New);
-    TAlignment alignment;
-    const std::vector<int> a = alignment.Ids(Old, oldKeys);
-    const std::vector<int> b = alignment.Ids(New, newKeys);
-    auto matches = MatchSequences(a, b);
-    matches.emplace_back(Old.Count(), New.Count());
+    return DiffLineViews(ViewsOf(Old), ViewsOf(New));
+}
+
+TEntryDiff DiffLineViews(const std::vector<std::string_view>& OldLines,
+                         const std::vector<std::string_view>& NewLines) {
+    TEntryNames names;
+    TKeyedLines Old{OldLines, ListLineKeys(OldLines, names), names};
+    TKeyedLines New{NewLines, ListLineKeys(NewLines, names), names};
+    TAlignment alignment(names);
+    const std::vector<int> a = alignment.Ids(Old);
+    const std::vector<int> b = alignment.Ids(New);
+    const auto matches = MatchSequences(a, b);
 
     TEntryDiff diff;
     int i = 0;
     int j = 0;
-    for (const auto& [mi, mj] : matches) {
+    // The ends of both versions close the last hunk, as a match past them would.
+    for (std::size_t m = 0; m <= matches.size(); ++m) {
+        const auto [mi, mj] = m < matches.size() ? matches[m] : std::pair(Old.Count(), New.Count());
         if (i < mi || j < mj) {
             TLineHunk hunk;
             hunk.OldLine = i;
             if (j > 0)
-                hunk.Before = DiffLine(New, newKeys, j - 1);
+                hunk.Before = DiffLine(New, j - 1);
             for (; i < mi; ++i)
-                hunk.Removed.push_back(DiffLine(Old, oldKeys, i));
+                hunk.Removed.push_back(DiffLine(Old, i));
             for (; j < mj; ++j)
-                hunk.Added.push_back(DiffLine(New, newKeys, j));
+                hunk.Added.push_back(DiffLine(New, j));
             if (j < New.Count())
-                hunk.After = DiffLine(New, newKeys, j);
+                hunk.After = DiffLine(New, j);
             diff.Hunks.push_back(std::move(hunk));
         }
         if (mi < Old.Count() && Old.Get(mi) != New.Get(mj))
-            diff.Changed.push_back(
-                CompareEntry(*oldKeys[static_cast<std::size_t>(mi)], Old, mi, New, mj));
+            diff.Changed.push_back(CompareEntry(*KeyOf(Old.Key(mi), names), Old, mi, New, mj));
         i = mi + 1;
         j = mj + 1;
     }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // What changed between two versions of a file, entry by entry and field by field, in a
@@ -64,6 +65,9 @@ struct TEntryDiff {
 };
 
 TEntryDiff DiffLineLists(const LineList& Old, const LineList& New);
+// The same over lines held elsewhere (see TTextLines), which must outlive the call.
+TEntryDiff DiffLineViews(const std::vector<std::string_view>& Old,
+                         const std::vector<std::string_view>& New);
 
 // The entry each line is, by index.
 std::vector<std::optional<TEntryKey>> EntryKeysOf(const LineList& Lines);

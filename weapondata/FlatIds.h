@@ -32,6 +32,11 @@ public:
         return Next++;
     }
 
+    // How many keys it has numbered, and each in the order first seen: a table that alone
+    // numbers from 0 gives each key back by its number, and no one else need hold them.
+    int Count() const { return static_cast<int>(FKnown.size()); }
+    const TKey& Known(int Index) const { return FKnown[static_cast<std::size_t>(Index)].Key; }
+
 private:
     struct TSlot {
         std::uint32_t Hash = 0;

@@ -1,14 +1,14 @@
 #include "SequenceMatch.h"
 
 #include <algorithm>
-#include <optional>
+#include <cstddef>
 
 namespace {
-// Greedy shortest edit script over A[aFrom, aTo) and B[bFrom, bTo); the matched pairs
-// in order, or nullopt when it needs more than MaxEdits edits.
-std::optional<std::vector<std::pair<int, int>>> ShortestEdit(const std::vector<int>& A, int aFrom,
-                                                             int aTo, const std::vector<int>& B,
-                                                             int bFrom, int bTo, int MaxEdits) {
+// Greedy shortest edit script over A[aFrom, aTo) and B[bFrom, bTo): appends the matched
+// pairs in order to Matches, straight into the caller's list, or nothing when it needs more
+// than MaxEdits edits.
+void ShortestEdit(const std::vector<int>& A, int aFrom, int aTo, const std::vector<int>& B,
+                  int bFrom, int bTo, int MaxEdits, std::vector<std::pair<int, int>>& matches) {
     const int n = aTo - aFrom;
     const int m = bTo - bFrom;
     const int maxD = std::min(MaxEdits, n + m);
@@ -34,9 +34,9 @@ std::optional<std::vector<std::pair<int, int>>> ShortestEdit(const std::vector<i
         trace.emplace_back(v.begin() + (offset - d), v.begin() + (offset + d + 1));
     }
     if (finalD < 0)
-        return std::nullopt;
+        return;
 
-    std::vector<std::pair<int, int>> matches;
+    const std::size_t first = matches.size();
     int x = n;
     int y = m;
     for (int d = finalD; d > 0; --d) {
@@ -57,8 +57,7 @@ std::optional<std::vector<std::pair<int, int>>> ShortestEdit(const std::vector<i
         --x, --y;
         matches.emplace_back(aFrom + x, bFrom + y);
     }
-    std::reverse(matches.begin(), matches.end());
-    return matches;
+    std::reverse(matches.begin() + static_cast<std::ptrdiff_t>(first), matches.end());
 }
 } // namespace
 
@@ -75,11 +74,13 @@ std::vector<std::pair<int, int>> MatchSequences(const std::vector<int>& A,
            A[static_cast<std::size_t>(n - 1 - tail)] == B[static_cast<std::size_t>(m - 1 - tail)])
         ++tail;
 
+    // Never more pairs than the shorter sequence has items: the list never grows, and a
+    // million pairs are not held twice while it does.
     std::vector<std::pair<int, int>> matches;
+    matches.reserve(static_cast<std::size_t>(std::min(n, m)));
     for (int i = 0; i < head; ++i)
         matches.emplace_back(i, i);
-    if (auto middle = ShortestEdit(A, head, n - tail, B, head, m - tail, MaxEdits))
-        matches.insert(matches.end(), middle->begin(), middle->end());
+    ShortestEdit(A, head, n - tail, B, head, m - tail, MaxEdits, matches);
     for (int i = tail; i > 0; --i)
         matches.emplace_back(n - i, m - i);
     return matches;

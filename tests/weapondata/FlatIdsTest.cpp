@@ -27,6 +27,10 @@ TEST(FlatIds, EqualTextsShareANumberAndNoOthers) {
     for (std::size_t i = 0; i < copies.size(); ++i)
         EXPECT_EQ(ids.Id(copies[i], next), static_cast<int>(i)) << i;
     EXPECT_EQ(next, static_cast<int>(texts.size()));
+    // Numbered from 0 by this table alone, each key is given back by its number.
+    ASSERT_EQ(ids.Count(), next);
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        EXPECT_EQ(ids.Known(static_cast<int>(i)), texts[i]) << i;
 }
 
 TEST(FlatIds, NumbersForIntegersCountOnFromAGivenStart) {
@@ -36,5 +40,7 @@ TEST(FlatIds, NumbersForIntegersCountOnFromAGivenStart) {
         EXPECT_EQ(ids.Id(key << 33, next), 100 + static_cast<int>(key));
     EXPECT_EQ(ids.Id(std::uint64_t{7} << 33, next), 107);
     EXPECT_EQ(ids.Id(std::uint64_t{7}, next), 3100);
+    EXPECT_EQ(ids.Count(), 3001);
+    EXPECT_EQ(ids.Known(7), std::uint64_t{7} << 33);
 }
 } // namespace
