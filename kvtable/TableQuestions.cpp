@@ -2,44 +2,21 @@
 
 #include <QFileDialog>
 #include <QMessageBox>
-#include <QPushButton>
 
 namespace {
 const QString kFileFilter = QStringLiteral("Weapon files (*.dat);;All files (*)");
+
+QString TitleOf(const QWidget* Parent) {
+    return Parent ? Parent->windowTitle() : QString();
 }
+} // namespace
 
 TTableAnswer TQtTableQuestions::AskSaveChanges(QWidget* Parent) {
-    QMessageBox box(QMessageBox::Warning, Parent ? Parent->windowTitle() : QString(),
-                    QStringLiteral("The weapon file has unsaved changes."),
-                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, Parent);
-    box.setInformativeText(QStringLiteral("Do you want to save them?"));
-    box.setDefaultButton(QMessageBox::Save);
-    box.setEscapeButton(QMessageBox::Cancel);
-    switch (box.exec()) {
-    case QMessageBox::Save:
-        return TTableAnswer::Save;
-    case QMessageBox::Discard:
-        return TTableAnswer::Discard;
-    default:
-        return TTableAnswer::Cancel;
-    }
+    return AskSaveChangesBox(Parent, TitleOf(Parent));
 }
 
 TDiskAnswer TQtTableQuestions::AskDiskChanged(QWidget* Parent) {
-    QMessageBox box(QMessageBox::Warning, Parent ? Parent->windowTitle() : QString(),
-                    QString::fromLatin1(kTableDiskChangedText), QMessageBox::NoButton, Parent);
-    QPushButton* overwrite = box.addButton(QStringLiteral("&Overwrite"), QMessageBox::AcceptRole);
-    QPushButton* reload = box.addButton(QStringLiteral("&Reload"), QMessageBox::DestructiveRole);
-    QPushButton* cancel = box.addButton(QMessageBox::Cancel);
-    // The safe answer is the default: nothing is written and nothing dropped.
-    box.setDefaultButton(cancel);
-    box.setEscapeButton(cancel);
-    box.exec();
-    if (box.clickedButton() == overwrite)
-        return TDiskAnswer::Overwrite;
-    if (box.clickedButton() == reload)
-        return TDiskAnswer::Reload;
-    return TDiskAnswer::Cancel;
+    return AskDiskChangedBox(Parent, TitleOf(Parent), QString::fromLatin1(kTableDiskChangedText));
 }
 
 QString TQtTableQuestions::AskOpenPath(QWidget* Parent, const QString& Title) {
@@ -51,5 +28,5 @@ QString TQtTableQuestions::AskSavePath(QWidget* Parent) {
 }
 
 void TQtTableQuestions::TellError(QWidget* Parent, const QString& Message) {
-    QMessageBox::critical(Parent, Parent ? Parent->windowTitle() : QString(), Message);
+    QMessageBox::critical(Parent, TitleOf(Parent), Message);
 }

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "QuestionBoxes.h"
+
 #include <QString>
 
 class QWidget;
 
-enum class TTableAnswer { Save, Discard, Cancel };
-enum class TDiskAnswer { Overwrite, Reload, Cancel };
+// The editor's answers: both windows ask with the same boxes.
+using TTableAnswer = TUnsavedAnswer;
+using TDiskAnswer = TDiskChangeAnswer;
 
 // The words the window uses for a file another program has changed.
 inline constexpr char kTableDiskChangedText[] = "The file has changed on disk since it was opened.";

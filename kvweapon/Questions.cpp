@@ -2,39 +2,13 @@
 
 #include "kvweapon.h"
 
-#include <QMessageBox>
-#include <QPushButton>
+#include <QString>
 
 TUnsavedAnswer TQtQuestions::AskSaveChanges(QWidget* Parent) {
-    QMessageBox box(QMessageBox::Warning, QString::fromLatin1(kApplicationTitle),
-                    QStringLiteral("The weapon file has unsaved changes."),
-                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, Parent);
-    box.setInformativeText(QStringLiteral("Do you want to save them?"));
-    box.setDefaultButton(QMessageBox::Save);
-    box.setEscapeButton(QMessageBox::Cancel);
-    switch (box.exec()) {
-    case QMessageBox::Save:
-        return TUnsavedAnswer::Save;
-    case QMessageBox::Discard:
-        return TUnsavedAnswer::Discard;
-    default:
-        return TUnsavedAnswer::Cancel;
-    }
+    return AskSaveChangesBox(Parent, QString::fromLatin1(kApplicationTitle));
 }
 
 TDiskChangeAnswer TQtQuestions::AskDiskChanged(QWidget* Parent) {
-    QMessageBox box(QMessageBox::Warning, QString::fromLatin1(kApplicationTitle),
-                    QString::fromLatin1(kDiskChangedText), QMessageBox::NoButton, Parent);
-    QPushButton* overwrite = box.addButton(QStringLiteral("&Overwrite"), QMessageBox::AcceptRole);
-    QPushButton* reload = box.addButton(QStringLiteral("&Reload"), QMessageBox::DestructiveRole);
-    QPushButton* cancel = box.addButton(QMessageBox::Cancel);
-    // The safe answer is the default: nothing is written and nothing dropped.
-    box.setDefaultButton(cancel);
-    box.setEscapeButton(cancel);
-    box.exec();
-    if (box.clickedButton() == overwrite)
-        return TDiskChangeAnswer::Overwrite;
-    if (box.clickedButton() == reload)
-        return TDiskChangeAnswer::Reload;
-    return TDiskChangeAnswer::Cancel;
+    return AskDiskChangedBox(Parent, QString::fromLatin1(kApplicationTitle),
+                             QString::fromLatin1(kDiskChangedText));
 }

@@ -1,9 +1,8 @@
 #pragma once
 
-class QWidget;
+#include "QuestionBoxes.h"
 
-enum class TUnsavedAnswer { Save, Discard, Cancel };
-enum class TDiskChangeAnswer { Overwrite, Reload, Cancel };
+class QWidget;
 
 // The questions the window asks before it would drop work, kept apart so tests can answer.
 class TQuestions {

@@ -1,0 +1,108 @@
+// The two message boxes both windows ask with, driven as a user would: the box is found
+// once it is up, looked at, and answered by a key or a click.
+#include "QuestionBoxes.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+
+namespace {
+// Runs Answer on the message box Ask brings up, once it is up.
+template <typename TAsk> auto AnswerBox(TAsk Ask, const std::function<void(QMessageBox*)>& Answer) {
+    bool answered = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        Answer(box);
+        answered = true;
+    });
+    const auto result = Ask();
+    if (!answered)
+        qFatal("the box was never up");
+    return result;
+}
+
+QPushButton* ButtonWithText(QMessageBox* Box, const QString& Text) {
+    for (QAbstractButton* button : Box->buttons())
+        if (button->text().remove(QLatin1Char('&')) == Text)
+            return qobject_cast<QPushButton*>(button);
+    return nullptr;
+}
+} // namespace
+
+class QuestionBoxesTest : public QObject {
+    Q_OBJECT
+private slots:
+    void unsavedChangesBox_data();
+    void unsavedChangesBox();
+    void diskChangedBox_data();
+    void diskChangedBox();
+};
+
+void QuestionBoxesTest::unsavedChangesBox_data() {
+    QTest::addColumn<QString>("button"); // "" for Escape, "Return" for the default
+    QTest::addColumn<int>("answer");
+    QTest::newRow("Save") << "Save" << int(TUnsavedAnswer::Save);
+    QTest::newRow("Discard") << "Discard" << int(TUnsavedAnswer::Discard);
+    QTest::newRow("Cancel") << "Cancel" << int(TUnsavedAnswer::Cancel);
+    QTest::newRow("Return saves") << "Return" << int(TUnsavedAnswer::Save);
+    QTest::newRow("Escape cancels") << "" << int(TUnsavedAnswer::Cancel);
+}
+
+void QuestionBoxesTest::unsavedChangesBox() {
+    QFETCH(QString, button);
+    QFETCH(int, answer);
+    QWidget parent;
+    parent.show();
+    const TUnsavedAnswer got =
+        AnswerBox([&] { return AskSaveChangesBox(&parent, QStringLiteral("Kv Weapon Editor")); },
+                  [&](QMessageBox* Box) {
+                      QCOMPARE(Box->windowTitle(), QStringLiteral("Kv Weapon Editor"));
+                      QCOMPARE(Box->text(), QStringLiteral("The weapon file has unsaved changes."));
+                      if (button.isEmpty())
+                          QTest::keyClick(Box, Qt::Key_Escape);
+                      else if (button == QLatin1String("Return"))
+                          QTest::keyClick(Box, Qt::Key_Return);
+                      else
+                          ButtonWithText(Box, button)->click();
+                  });
+    QCOMPARE(int(got), answer);
+}
+
+void QuestionBoxesTest::diskChangedBox_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("answer");
+    QTest::newRow("Overwrite") << "Overwrite" << int(TDiskChangeAnswer::Overwrite);
+    QTest::newRow("Reload") << "Reload" << int(TDiskChangeAnswer::Reload);
+    QTest::newRow("Cancel") << "Cancel" << int(TDiskChangeAnswer::Cancel);
+    // The safe answer is the default: nothing written, nothing dropped.
+    QTest::newRow("Return cancels") << "Return" << int(TDiskChangeAnswer::Cancel);
+    QTest::newRow("Escape cancels") << "" << int(TDiskChangeAnswer::Cancel);
+}
+
+void QuestionBoxesTest::diskChangedBox() {
+    QFETCH(QString, button);
+    QFETCH(int, answer);
+    QWidget parent;
+    parent.show();
+    const QString text = QStringLiteral("The file has changed on disk since it was loaded.");
+    const TDiskChangeAnswer got = AnswerBox(
+        [&] { return AskDiskChangedBox(&parent, QStringLiteral("Kv Weapon Editor"), text); },
+        [&](QMessageBox* Box) {
+            QCOMPARE(Box->windowTitle(), QStringLiteral("Kv Weapon Editor"));
+            QCOMPARE(Box->text(), text);
+            if (button.isEmpty())
+                QTest::keyClick(Box, Qt::Key_Escape);
+            else if (button == QLatin1String("Return"))
+                QTest::keyClick(Box, Qt::Key_Return);
+            else
+                ButtonWithText(Box, button)->click();
+        });
+    QCOMPARE(int(got), answer);
+}
+
+QTEST_MAIN(QuestionBoxesTest)
+#include "QuestionBoxesTest.moc"
