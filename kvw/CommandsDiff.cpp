@@ -70,9 +70,9 @@ void Patch(TRun& Run, const std::string& Path, const std::string& PatchPath, boo
     LineList lines = LoadDocument(Path);
     const TEntryDiff diff = PatchFromJson(ReadInput(PatchPath));
     const LineList original = lines;
-    const std::vector<std::string> conflicts = ApplyEntryDiff(lines, diff, Force);
-    for (const std::string& conflict : conflicts)
-        Run.Err << Printable(Path + ": conflict: " + conflict) << "\n";
+    const std::vector<TPatchConflict> conflicts = ApplyEntryDiff(lines, diff, Force);
+    for (const TPatchConflict& conflict : conflicts)
+        Run.Err << Printable(Path + ": conflict: " + conflict.Message) << "\n";
     if (!conflicts.empty()) {
         Run.Exit = 1;
         if (!Force) {

@@ -78,6 +78,24 @@ public:
     using std::invalid_argument::invalid_argument;
 };
 
+// A field whose value here is neither the patch's old value nor its new one: Diff's
+// Changed[Change].Fields[Field], whose entry here holds Mine.
+struct TFieldConflict {
+    std::size_t Change = 0;
+    std::size_t Field = 0;
+    TEntryKey Entry;
+    TFieldRef Ref;
+    std::string Mine;
+    std::string Base;
+    std::string Theirs;
+};
+
+// What a patch cannot carry over, in words; a field conflict also as the values.
+struct TPatchConflict {
+    std::string Message;
+    std::optional<TFieldConflict> Field;
+};
+
 // Carries Diff onto Lines, so that carrying it twice changes nothing the second time. A
 // field is changed where the entry has the old value, left where it already has the new
 // one; any other value is a conflict. Among lines listed under one name (a run) an entry is
@@ -87,4 +105,8 @@ public:
 // place for them is a conflict. Returns the conflicts, each naming the entry, the field and
 // the lines; Lines changes only when there are none, or with Force (then everything else is
 // applied). Throws EPatchValue, with Lines unchanged.
-std::vector<std::string> ApplyEntryDiff(LineList& Lines, const TEntryDiff& Diff, bool Force);
+std::vector<TPatchConflict> ApplyEntryDiff(LineList& Lines, const TEntryDiff& Diff, bool Force);
+
+// Diff with Conflict settled: the entry's field is to hold Value once Diff is carried over
+// (Mine keeps it, Theirs takes the other file's value); applying it again changes nothing.
+TEntryDiff SettleConflict(TEntryDiff Diff, const TFieldConflict& Conflict, std::string Value);

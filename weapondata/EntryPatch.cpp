@@ -43,6 +43,11 @@ std::string_view BaseName(std::string_view Name) {
     return Name.substr(0, open);
 }
 
+// A conflict that is not one field's value.
+TPatchConflict InWords(std::string Message) {
+    return {std::move(Message), std::nullopt};
+}
+
 bool SameBase(const TEntryKey& A, const TEntryKey& B) {
     return A.List == B.List && BaseName(A.Name) == BaseName(B.Name);
 }
@@ -50,17 +55,23 @@ bool SameBase(const TEntryKey& A, const TEntryKey& B) {
 // The edits Change makes to Line: one for each field that has its old value. A field that
 // already has its new value needs none; any other value is a conflict.
 std::vector<TFieldEdit> FieldEdits(std::string_view Line, const TEntryChange& Change,
-                                   const std::string& Where, std::vector<std::string>& Conflicts) {
+                                   std::size_t ChangeIndex, const std::string& Where,
+                                   std::vector<TPatchConflict>& Conflicts) {
     const TRecordLayout& layout = EntryLayout(Change.Entry.List, Line);
     std::vector<TFieldEdit> edits;
-    for (const TFieldChange& field : Change.Fields) {
-        const std::string now = ReadField(Line, layout, field.Field).value_or("");
-        if (now == field.Old)
+    for (std::size_t i = 0; i < Change.Fields.size(); ++i) {
+        const TFieldChange& field = Change.Fields[i];
+        std::string now = ReadField(Line, layout, field.Field).value_or("");
+        if (now == field.Old) {
             edits.push_back({field.Field, field.New});
-        else if (now != field.New)
-            Conflicts.push_back(EntryText(Change.Entry) + " " + FieldRefName(field.Field) + " (" +
-                                Where + "): is " + Quoted(now) + ", the patch changes " +
-                                Quoted(field.Old) + " to " + Quoted(field.New));
+        } else if (now != field.New) {
+            std::string message = EntryText(Change.Entry) + " " + FieldRefName(field.Field) + " (" +
+                                  Where + "): is " + Quoted(now) + ", the patch changes " +
+                                  Quoted(field.Old) + " to " + Quoted(field.New);
+            Conflicts.push_back(
+                {std::move(message), TFieldConflict{ChangeIndex, i, Change.Entry, field.Field,
+                                                    std::move(now), field.Old, field.New}});
+        }
     }
     return edits;
 }
@@ -68,15 +79,15 @@ std::vector<TFieldEdit> FieldEdits(std::string_view Line, const TEntryChange& Ch
 bool Applied(std::string_view Line, const TEntryChange& Change) {
     if (Change.WholeLine)
         return Line == Change.NewText;
-    std::vector<std::string> conflicts;
-    return FieldEdits(Line, Change, "", conflicts).empty() && conflicts.empty();
+    std::vector<TPatchConflict> conflicts;
+    return FieldEdits(Line, Change, 0, "", conflicts).empty() && conflicts.empty();
 }
 
 // The line of Lines that Change is for, -1 with a conflict when there is none. A name that
 // lists one line is found by it; among several lines of one name (a run, or lines listed
 // under the same name) the line must have the patch's old text, or its new state.
 int FindChanged(const LineList& Lines, const TKeys& Keys, const TEntryChange& Change,
-                std::vector<std::string>& Conflicts) {
+                std::vector<TPatchConflict>& Conflicts) {
     int byKey = -1;
     std::vector<int> sameName;
     for (std::size_t i = 0; i < Keys.size(); ++i) {
@@ -91,31 +102,33 @@ int FindChanged(const LineList& Lines, const TKeys& Keys, const TEntryChange& Ch
                               BaseName(Change.Entry.Name) != Change.Entry.Name;
     if (Change.OldText.empty() || !oneOfSeveral) {
         if (byKey < 0)
-            Conflicts.push_back(who + " (" + LinesText(Change.OldLine, -1) +
-                                "): no such entry here");
+            Conflicts.push_back(
+                InWords(who + " (" + LinesText(Change.OldLine, -1) + "): no such entry here"));
         return byKey;
     }
     if (byKey >= 0 && (Lines.Get(byKey) == Change.OldText || Applied(Lines.Get(byKey), Change)))
         return byKey;
     for (const int line : sameName)
         if (line != byKey && Lines.Get(line) == Change.OldText) {
-            Conflicts.push_back(who + " (" + LinesText(Change.OldLine, line) + "): the lines of " +
-                                std::string(BaseName(Change.Entry.Name)) +
-                                " moved; its old line is listed as " +
-                                EntryText(*Keys[static_cast<std::size_t>(line)]) + " here");
+            Conflicts.push_back(InWords(
+                who + " (" + LinesText(Change.OldLine, line) + "): the lines of " +
+                std::string(BaseName(Change.Entry.Name)) + " moved; its old line is listed as " +
+                EntryText(*Keys[static_cast<std::size_t>(line)]) + " here"));
             return -1;
         }
-    Conflicts.push_back(who + " (" + LinesText(Change.OldLine, byKey) + "): no line of " +
-                        std::string(BaseName(Change.Entry.Name)) + " here is its old line");
+    Conflicts.push_back(InWords(who + " (" + LinesText(Change.OldLine, byKey) + "): no line of " +
+                                std::string(BaseName(Change.Entry.Name)) +
+                                " here is its old line"));
     return -1;
 }
 
 // The changed entries' new lines, or conflicts. Every change of an entry is made, in order.
 void ApplyEntryChanges(LineList& Lines, const TEntryDiff& Diff,
-                       std::vector<std::string>& Conflicts) {
+                       std::vector<TPatchConflict>& Conflicts) {
     const TKeys keys = EntryKeysOf(Lines);
     std::map<int, std::string> written;
-    for (const TEntryChange& change : Diff.Changed) {
+    for (std::size_t c = 0; c < Diff.Changed.size(); ++c) {
+        const TEntryChange& change = Diff.Changed[c];
         const int index = FindChanged(Lines, keys, change, Conflicts);
         if (index < 0)
             continue;
@@ -126,18 +139,19 @@ void ApplyEntryChanges(LineList& Lines, const TEntryDiff& Diff,
             if (line == change.OldText)
                 written[index] = change.NewText;
             else if (line != change.NewText)
-                Conflicts.push_back(EntryText(change.Entry) + " (" + where +
-                                    "): the line is neither the old nor the new one");
+                Conflicts.push_back(InWords(EntryText(change.Entry) + " (" + where +
+                                            "): the line is neither the old nor the new one"));
             continue;
         }
-        const std::vector<TFieldEdit> edits = FieldEdits(line, change, where, Conflicts);
+        const std::vector<TFieldEdit> edits = FieldEdits(line, change, c, where, Conflicts);
         if (edits.empty())
             continue;
         try {
             // An edit this line cannot take (a field its layout lacks) is a conflict...
             EditEntryLine(line, change.Entry.List, edits);
         } catch (const EFieldEdit& error) {
-            Conflicts.push_back(EntryText(change.Entry) + " (" + where + "): " + error.what());
+            Conflicts.push_back(
+                InWords(EntryText(change.Entry) + " (" + where + "): " + error.what()));
             continue;
         }
         try {
@@ -213,7 +227,7 @@ std::string HunkText(const TLineHunk& Hunk) {
            " file)";
 }
 
-void ApplyHunks(LineList& Lines, const TEntryDiff& Diff, std::vector<std::string>& Conflicts) {
+void ApplyHunks(LineList& Lines, const TEntryDiff& Diff, std::vector<TPatchConflict>& Conflicts) {
     TKeys keys = EntryKeysOf(Lines);
     int shift = 0;
     for (const TLineHunk& hunk : Diff.Hunks) {
@@ -237,8 +251,9 @@ void ApplyHunks(LineList& Lines, const TEntryDiff& Diff, std::vector<std::string
             }
         }
         if (at < 0) {
-            Conflicts.push_back(HunkText(hunk) + ": the lines around it are not here (near line " +
-                                std::to_string(expected + 1) + ")");
+            Conflicts.push_back(InWords(HunkText(hunk) +
+                                        ": the lines around it are not here (near line " +
+                                        std::to_string(expected + 1) + ")"));
             continue;
         }
         shift = at - hunk.OldLine + static_cast<int>(hunk.Added.size()) -
@@ -256,12 +271,24 @@ void ApplyHunks(LineList& Lines, const TEntryDiff& Diff, std::vector<std::string
 }
 } // namespace
 
-std::vector<std::string> ApplyEntryDiff(LineList& Lines, const TEntryDiff& Diff, bool Force) {
-    std::vector<std::string> conflicts;
+std::vector<TPatchConflict> ApplyEntryDiff(LineList& Lines, const TEntryDiff& Diff, bool Force) {
+    std::vector<TPatchConflict> conflicts;
     LineList result = Lines;
     ApplyEntryChanges(result, Diff, conflicts);
     ApplyHunks(result, Diff, conflicts);
     if (conflicts.empty() || Force)
         Lines = std::move(result);
     return conflicts;
+}
+
+TEntryDiff SettleConflict(TEntryDiff Diff, const TFieldConflict& Conflict, std::string Value) {
+    TFieldChange& field = Diff.Changed.at(Conflict.Change).Fields.at(Conflict.Field);
+    if (Value == Conflict.Mine) {
+        // A field that already has the patch's new value is left as it is.
+        field.New = std::move(Value);
+    } else {
+        field.Old = Conflict.Mine;
+        field.New = std::move(Value);
+    }
+    return Diff;
 }

@@ -208,8 +208,8 @@ void CarryDiff(unsigned Seed) {
     EXPECT_EQ(throughJson.Lines(), after.Lines());
 
     // Carried again, the patch finds everything done and changes nothing.
-    std::vector<std::string> again = ApplyEntryDiff(throughJson, patch, false);
-    EXPECT_TRUE(again.empty()) << again.front() << "\nfrom\n"
+    std::vector<TPatchConflict> again = ApplyEntryDiff(throughJson, patch, false);
+    EXPECT_TRUE(again.empty()) << again.front().Message << "\nfrom\n"
                                << Shown(before) << "to\n"
                                << Shown(after);
     EXPECT_EQ(Shown(throughJson), Shown(after)) << "from\n" << Shown(before);
@@ -247,9 +247,10 @@ TEST(RoundTrip, PatchOntoAShiftedRunConflicts) {
 
         const TEntryDiff patch = PatchFromJson(PatchToJson(DiffLineLists(base, mod)));
         LineList carried = next;
-        const std::vector<std::string> conflicts = ApplyEntryDiff(carried, patch, false);
+        const std::vector<TPatchConflict> conflicts = ApplyEntryDiff(carried, patch, false);
         ASSERT_EQ(conflicts.size(), 1u) << Shown(next);
-        EXPECT_NE(conflicts.front().find("RUNNER"), std::string::npos) << conflicts.front();
+        EXPECT_NE(conflicts.front().Message.find("RUNNER"), std::string::npos)
+            << conflicts.front().Message;
         EXPECT_EQ(carried.Lines(), next.Lines());
         // Forced, the conflicting change is still not made anywhere.
         EXPECT_EQ(ApplyEntryDiff(carried, patch, true).size(), 1u);

@@ -1,6 +1,5 @@
 #include "PatchJson.h"
 
-#include "Document.h"
 #include "Text1252.h"
 
 #include <nlohmann/json.hpp>
@@ -11,12 +10,20 @@ namespace {
 using nlohmann::json;
 using nlohmann::ordered_json;
 
+std::string Quote(std::string_view Text) {
+    // Appended piece by piece: GCC 12 at -O3 misreads "\"" + ... as overlapping copies.
+    std::string quoted(1, '"');
+    quoted += Text;
+    quoted += '"';
+    return quoted;
+}
+
 constexpr int kPatchVersion = 1;
 
 std::string Bytes(const json& Value) {
     auto bytes = BytesFromUtf8(Value.get<std::string>());
     if (!bytes)
-        throw EKvw("bad patch: text that is not Windows-1252 characters in UTF-8");
+        throw EPatchFormat("bad patch: text that is not Windows-1252 characters in UTF-8");
     return std::move(*bytes);
 }
 
@@ -24,7 +31,7 @@ std::string Bytes(const json& Value) {
 std::string LineBytes(const json& Value) {
     std::string bytes = Bytes(Value);
     if (bytes.find_first_of("\r\n") != std::string::npos)
-        throw EKvw("bad patch: the line " + Quote(bytes) + " holds a line break");
+        throw EPatchFormat("bad patch: the line " + Quote(bytes) + " holds a line break");
     return bytes;
 }
 
@@ -33,8 +40,9 @@ int CountAt(const json& Object, const char* Key) {
     const json& value = Object.at(Key);
     if (!value.is_number_integer() || value.get<long long>() < 1 ||
         value.get<long long>() > std::numeric_limits<int>::max())
-        throw EKvw(std::string("bad patch: ") + Key + " " + value.dump() +
-                   " is not a number from 1 to " + std::to_string(std::numeric_limits<int>::max()));
+        throw EPatchFormat(std::string("bad patch: ") + Key + " " + value.dump() +
+                           " is not a number from 1 to " +
+                           std::to_string(std::numeric_limits<int>::max()));
     return value.get<int>();
 }
 
@@ -48,7 +56,8 @@ ordered_json KeyJson(const TEntryKey& Key) {
 TEntryKey KeyOf(const json& Object) {
     const auto list = EntryListByName(Object.at("list").get<std::string>());
     if (!list)
-        throw EKvw("bad patch: unknown list " + Quote(Object.at("list").get<std::string>()));
+        throw EPatchFormat("bad patch: unknown list " +
+                           Quote(Object.at("list").get<std::string>()));
     const int nth = Object.contains("nth") ? CountAt(Object, "nth") : 1;
     return {*list, Bytes(Object.at("entry")), nth};
 }
@@ -70,7 +79,7 @@ TDiffLine LineOf(const json& Object) {
 TFieldRef FieldRefOf(const json& Name) {
     const auto ref = ParseFieldRef(Name.get<std::string>());
     if (!ref)
-        throw EKvw("bad patch: unknown field " + Quote(Name.get<std::string>()));
+        throw EPatchFormat("bad patch: unknown field " + Quote(Name.get<std::string>()));
     return *ref;
 }
 } // namespace
@@ -118,7 +127,7 @@ TEntryDiff PatchFromJson(std::string_view Text) {
     try {
         const json patch = json::parse(Text);
         if (!patch.is_object() || patch.value("kvw_patch", 0) != kPatchVersion)
-            throw EKvw("bad patch: not a patch made by kvw diff --json");
+            throw EPatchFormat("bad patch: not a patch made by kvw diff --json");
         for (const json& item : patch.at("changed")) {
             TEntryChange change;
             change.Entry = KeyOf(item);
@@ -152,7 +161,7 @@ TEntryDiff PatchFromJson(std::string_view Text) {
             diff.Hunks.push_back(std::move(hunk));
         }
     } catch (const json::exception& error) {
-        throw EKvw(std::string("bad patch: ") + error.what());
+        throw EPatchFormat(std::string("bad patch: ") + error.what());
     }
     return diff;
 }

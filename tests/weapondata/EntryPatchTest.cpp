@@ -1,0 +1,126 @@
+// Settling a patch's field conflicts one by one: the user's file, the version the patch was
+// made from and the version it leads to, each written out by hand.
+#include "EntryDiff.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+LineList Lines(const std::vector<std::string>& Texts) {
+    LineList lines;
+    for (const std::string& text : Texts)
+        lines.Insert(lines.Count(), text);
+    return lines;
+}
+
+// RIFLE's ammo_clip is 30 and its damage 10 in the base version.
+const std::vector<std::string> kBase = {
+    "# base",
+    "$ RIFLE INSTANT_HIT 31.0 36.0 304 -1 4 8 30 10 0.4 0.5 0.6 3 50 1.0 1.0 11 21 16 31 41 36 "
+    "500 3E21",
+    "$ PISTOL INSTANT_HIT 30.0 35.0 303 -1 4 8 12 9 0.4 0.5 0.6 1 50 1.0 1.0 11 21 16 31 41 36 "
+    "500 3E21",
+    "ENDWEAPONDATA",
+};
+// Theirs: ammo_clip 40 and damage 12; PISTOL's damage 20.
+const std::vector<std::string> kTheirs = {
+    "# base",
+    "$ RIFLE INSTANT_HIT 31.0 36.0 304 -1 4 8 40 12 0.4 0.5 0.6 3 50 1.0 1.0 11 21 16 31 41 36 "
+    "500 3E21",
+    "$ PISTOL INSTANT_HIT 30.0 35.0 303 -1 4 8 12 20 0.4 0.5 0.6 1 50 1.0 1.0 11 21 16 31 41 36 "
+    "500 3E21",
+    "ENDWEAPONDATA",
+};
+// Mine: damage 11 and accuracy 2.0 on RIFLE, and no PISTOL at all.
+const std::vector<std::string> kMine = {
+    "# base",
+    "$ RIFLE INSTANT_HIT 31.0 36.0 304 -1 4 8 30 11 0.4 0.5 0.6 3 50 2.0 1.0 11 21 16 31 41 36 "
+    "500 3E21",
+    "ENDWEAPONDATA",
+};
+
+const TEntryDiff& Patch() {
+    static const TEntryDiff patch = DiffLineLists(Lines(kBase), Lines(kTheirs));
+    return patch;
+}
+
+TFieldConflict OnlyFieldConflict(const std::vector<TPatchConflict>& Conflicts) {
+    std::vector<TFieldConflict> fields;
+    for (const TPatchConflict& conflict : Conflicts)
+        if (conflict.Field)
+            fields.push_back(*conflict.Field);
+    EXPECT_EQ(fields.size(), 1u);
+    return fields.empty() ? TFieldConflict{} : fields.front();
+}
+} // namespace
+
+TEST(PatchConflicts, NameTheEntryTheFieldAndItsThreeValues) {
+    LineList mine = Lines(kMine);
+    const std::vector<TPatchConflict> conflicts = ApplyEntryDiff(mine, Patch(), false);
+    ASSERT_EQ(conflicts.size(), 2u);
+    const TFieldConflict field = OnlyFieldConflict(conflicts);
+    EXPECT_EQ(field.Entry.Name, "RIFLE");
+    EXPECT_EQ(FieldRefName(field.Ref), "damage");
+    EXPECT_EQ(field.Mine, "11");
+    EXPECT_EQ(field.Base, "10");
+    EXPECT_EQ(field.Theirs, "12");
+    // PISTOL is not here: a conflict in words only, nothing to choose between.
+    for (const TPatchConflict& conflict : conflicts) {
+        if (!conflict.Field) {
+            EXPECT_NE(conflict.Message.find("PISTOL"), std::string::npos) << conflict.Message;
+        }
+    }
+    EXPECT_EQ(mine.Lines(), kMine) << "nothing is changed while there are conflicts";
+}
+
+TEST(PatchConflicts, EachSettlementGivesItsValueAndKeepsEveryOtherByte) {
+    struct TCase {
+        const char* Name;
+        std::string Value;
+        std::string Rifle;
+    } const cases[] = {
+        {"keep mine", "11",
+         "$ RIFLE INSTANT_HIT 31.0 36.0 304 -1 4 8 40 11 0.4 0.5 0.6 3 50 2.0 1.0 11 21 16 31 41 "
+         "36 500 3E21"},
+        {"take theirs", "12",
+         "$ RIFLE INSTANT_HIT 31.0 36.0 304 -1 4 8 40 12 0.4 0.5 0.6 3 50 2.0 1.0 11 21 16 31 41 "
+         "36 500 3E21"},
+        {"edited", "15",
+         "$ RIFLE INSTANT_HIT 31.0 36.0 304 -1 4 8 40 15 0.4 0.5 0.6 3 50 2.0 1.0 11 21 16 31 41 "
+         "36 500 3E21"},
+        {"edited back to the base", "10",
+         "$ RIFLE INSTANT_HIT 31.0 36.0 304 -1 4 8 40 10 0.4 0.5 0.6 3 50 2.0 1.0 11 21 16 31 41 "
+         "36 500 3E21"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        LineList mine = Lines(kMine);
+        const TFieldConflict conflict = OnlyFieldConflict(ApplyEntryDiff(mine, Patch(), false));
+        const TEntryDiff settled = SettleConflict(Patch(), conflict, c.Value);
+
+        const std::vector<TPatchConflict> left = ApplyEntryDiff(mine, settled, true);
+        ASSERT_EQ(left.size(), 1u);
+        EXPECT_FALSE(left.front().Field) << left.front().Message;
+        EXPECT_EQ(mine.Lines(), (std::vector<std::string>{"# base", c.Rifle, "ENDWEAPONDATA"}));
+
+        // Carried again, the settled patch finds its fields done.
+        const LineList once = mine;
+        for (const TPatchConflict& again : ApplyEntryDiff(mine, settled, true)) {
+            EXPECT_FALSE(again.Field) << again.Message;
+        }
+        EXPECT_EQ(mine.Lines(), once.Lines());
+    }
+}
+
+TEST(PatchConflicts, AnEditedValueFollowsTheValueRules) {
+    LineList mine = Lines(kMine);
+    const TFieldConflict conflict = OnlyFieldConflict(ApplyEntryDiff(mine, Patch(), false));
+    for (const std::string value : {"1 5", "#5", ""}) {
+        SCOPED_TRACE(value);
+        EXPECT_THROW(ApplyEntryDiff(mine, SettleConflict(Patch(), conflict, value), true),
+                     EPatchValue);
+        EXPECT_EQ(mine.Lines(), kMine);
+    }
+}
