@@ -28,6 +28,10 @@ void TTableDocument::ReplaceLines(const std::vector<std::pair<int, std::string>>
     Changed(FSession.ReplaceLines(NewLines, Inserted));
 }
 
+void TTableDocument::ReplaceAll(const LineList& Lines) {
+    Changed(FSession.ReplaceAll(Lines));
+}
+
 void TTableDocument::Undo() {
     Changed(FSession.Undo());
 }

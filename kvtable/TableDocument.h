@@ -28,6 +28,8 @@ public:
     void Edit(const std::vector<TTableSession::TEntryEdit>& Edits);
     void ReplaceLines(const std::vector<std::pair<int, std::string>>& NewLines,
                       const std::vector<std::pair<int, std::string>>& Inserted = {});
+    // The lines become Lines as one undoable step.
+    void ReplaceAll(const LineList& Lines);
     void Undo();
     void Redo();
 

@@ -1,5 +1,7 @@
 #include "TableQuestions.h"
 
+#include "ConflictDialog.h"
+
 #include <QFileDialog>
 #include <QMessageBox>
 
@@ -29,4 +31,12 @@ QString TQtTableQuestions::AskSavePath(QWidget* Parent) {
 
 void TQtTableQuestions::TellError(QWidget* Parent, const QString& Message) {
     QMessageBox::critical(Parent, TitleOf(Parent), Message);
+}
+
+std::optional<std::vector<std::string>>
+TQtTableQuestions::SettleConflicts(QWidget* Parent, const std::vector<TPatchConflict>& Conflicts) {
+    TConflictDialog dialog(Conflicts, Parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.Values();
 }

@@ -1,8 +1,13 @@
 #pragma once
 
+#include "EntryDiff.h"
 #include "QuestionBoxes.h"
 
 #include <QString>
+
+#include <optional>
+#include <string>
+#include <vector>
 
 class QWidget;
 
@@ -25,6 +30,10 @@ public:
     virtual QString AskOpenPath(QWidget* Parent, const QString& Title) = 0;
     virtual QString AskSavePath(QWidget* Parent) = 0;
     virtual void TellError(QWidget* Parent, const QString& Message) = 0;
+    // A patch's conflicts, to settle before it is carried over: the value each field
+    // conflict is to hold (file bytes), in the order given; nullopt when the user cancels.
+    virtual std::optional<std::vector<std::string>>
+    SettleConflicts(QWidget* Parent, const std::vector<TPatchConflict>& Conflicts) = 0;
 };
 
 // Message boxes and file dialogs.
@@ -35,4 +44,6 @@ public:
     QString AskOpenPath(QWidget* Parent, const QString& Title) override;
     QString AskSavePath(QWidget* Parent) override;
     void TellError(QWidget* Parent, const QString& Message) override;
+    std::optional<std::vector<std::string>>
+    SettleConflicts(QWidget* Parent, const std::vector<TPatchConflict>& Conflicts) override;
 };

@@ -69,9 +69,39 @@ TTableSession::ReplaceLines(const std::vector<std::pair<int, std::string>>& NewL
     return Commit(std::move(step));
 }
 
+TTableSession::TChange TTableSession::ReplaceAll(const LineList& Lines) {
+    const std::vector<std::string>& now = FLines.Lines();
+    const std::vector<std::string>& wanted = Lines.Lines();
+    std::size_t head = 0;
+    while (head < now.size() && head < wanted.size() && now[head] == wanted[head])
+        ++head;
+    std::size_t tail = 0;
+    while (tail < now.size() - head && tail < wanted.size() - head &&
+           now[now.size() - 1 - tail] == wanted[wanted.size() - 1 - tail])
+        ++tail;
+    TStep step;
+    if (now.size() == wanted.size()) {
+        for (std::size_t i = head; i < now.size() - tail; ++i)
+            step.Changes.push_back({static_cast<int>(i), now[i], wanted[i]});
+    } else {
+        step.Span = TSpan{static_cast<int>(head),
+                          {now.begin() + head, now.end() - tail},
+                          {wanted.begin() + head, wanted.end() - tail}};
+    }
+    return Commit(std::move(step));
+}
+
+void TTableSession::Splice(int At, const std::vector<std::string>& Drop,
+                           const std::vector<std::string>& Take) {
+    for (std::size_t i = 0; i < Drop.size(); ++i)
+        FLines.Delete(At);
+    for (std::size_t i = 0; i < Take.size(); ++i)
+        FLines.Insert(At + static_cast<int>(i), Take[i]);
+}
+
 TTableSession::TChange TTableSession::Commit(TStep Step) {
     std::erase_if(Step.Changes, [](const TLineChange& Change) { return Change.Old == Change.New; });
-    if (Step.Changes.empty() && Step.Inserted.empty())
+    if (Step.Changes.empty() && Step.Inserted.empty() && !Step.Span)
         return {};
     FSteps.resize(FDone);
     if (FCleanAt && *FCleanAt > FDone)
@@ -85,13 +115,15 @@ TTableSession::TChange TTableSession::Undo() {
     if (!CanUndo())
         return changed;
     const TStep& step = FSteps[--FDone];
+    if (step.Span)
+        Splice(step.Span->At, step.Span->New, step.Span->Old);
     for (auto it = step.Inserted.rbegin(); it != step.Inserted.rend(); ++it)
         FLines.Delete(it->first);
     for (auto it = step.Changes.rbegin(); it != step.Changes.rend(); ++it) {
         FLines.Put(it->Line, it->Old);
         changed.Lines.push_back(it->Line);
     }
-    changed.Restructured = !step.Inserted.empty();
+    changed.Restructured = !step.Inserted.empty() || step.Span;
     return changed;
 }
 
@@ -106,6 +138,8 @@ TTableSession::TChange TTableSession::Redo() {
     }
     for (const auto& [index, text] : step.Inserted)
         FLines.Insert(index, text);
-    changed.Restructured = !step.Inserted.empty();
+    if (step.Span)
+        Splice(step.Span->At, step.Span->Old, step.Span->New);
+    changed.Restructured = !step.Inserted.empty() || step.Span;
     return changed;
 }

@@ -59,6 +59,10 @@ public:
     TChange ReplaceLines(const std::vector<std::pair<int, std::string>>& NewLines,
                          const std::vector<std::pair<int, std::string>>& Inserted = {});
 
+    // The lines become Lines as one history step: a patch carried over, which may remove
+    // lines as well as add and change them. The step holds only the span that differs.
+    TChange ReplaceAll(const LineList& Lines);
+
     bool CanUndo() const { return FDone > 0; }
     bool CanRedo() const { return FDone < FSteps.size(); }
     TChange Undo();
@@ -72,10 +76,20 @@ private:
         std::string Old;
         std::string New;
     };
+    // Lines from At on that were Old and become New, where their counts differ.
+    struct TSpan {
+        int At = 0;
+        std::vector<std::string> Old;
+        std::vector<std::string> New;
+    };
     struct TStep {
         std::vector<TLineChange> Changes;
         std::vector<std::pair<int, std::string>> Inserted;
+        std::optional<TSpan> Span;
     };
+
+    // Puts Take in the place of Drop's lines at At.
+    void Splice(int At, const std::vector<std::string>& Drop, const std::vector<std::string>& Take);
 
     TChange Commit(TStep Step);
 

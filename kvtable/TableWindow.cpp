@@ -168,6 +168,14 @@ void TTableWindow::CreateMenus() {
     FTakeAllAction = compare->addAction(QStringLiteral("Take &All Theirs"));
     FTakeAllAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T));
     connect(FTakeAllAction, &QAction::triggered, this, &TTableWindow::TakeAllTheirs);
+    compare->addSeparator();
+    FApplyPatchAction = compare->addAction(QStringLiteral("Apply &Patch..."));
+    FApplyPatchAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
+    connect(FApplyPatchAction, &QAction::triggered, this, [this] {
+        const QString path = FQuestions->AskOpenPath(this, QStringLiteral("Apply Patch"));
+        if (!path.isEmpty())
+            ApplyPatch(path);
+    });
 
     QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
     QAction* fileOrder = view->addAction(QStringLiteral("File &Order"));
@@ -198,6 +206,7 @@ void TTableWindow::UpdateState() {
     FRedoAction->setEnabled(session.CanRedo());
     FPasteAction->setEnabled(session.IsLoaded());
     FCompareAction->setEnabled(session.IsLoaded());
+    FApplyPatchAction->setEnabled(session.IsLoaded());
     for (QAction* action : {FStopCompareAction, FDifferingOnlyAction, FTakeCellAction,
                             FTakeEntryAction, FTakeAllAction})
         action->setEnabled(FDocument.IsComparing());

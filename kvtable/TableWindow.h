@@ -44,6 +44,9 @@ public:
     bool TakeTheirCell();
     bool TakeTheirEntry();
     bool TakeAllTheirs();
+    // Carries the patch at Path (made by kvw diff --json) onto the document as one undoable
+    // step, its conflicts settled by the user first; false, told, when nothing is carried.
+    bool ApplyPatch(const QString& Path);
 
     QTableView* View(TEntryList List) const;
     TEntryTableModel* Model(TEntryList List) const;
@@ -85,4 +88,5 @@ private:
     QAction* FTakeCellAction = nullptr;
     QAction* FTakeEntryAction = nullptr;
     QAction* FTakeAllAction = nullptr;
+    QAction* FApplyPatchAction = nullptr;
 };

@@ -128,6 +128,50 @@ private slots:
         QCOMPARE(session.Lines().Get(kPistolLine), kPistol);
     }
 
+    // Lines as a patch leaves them: some gone, some new, some changed.
+    void replacingAllLinesIsOneStep_data() {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<bool>("restructured");
+        QTest::newRow("the first line gone") << QStringList{"$ A MELEE 1", "$ B MELEE 2"} << true;
+        QTest::newRow("a line between")
+            << QStringList{"# top", "$ A MELEE 1", "# new", "$ B MELEE 2", "ENDWEAPONDATA"} << true;
+        QTest::newRow("one changed, one added at the end")
+            << QStringList{"# top", "$ A MELEE 7", "$ B MELEE 2", "ENDWEAPONDATA", "# after"}
+            << true;
+        QTest::newRow("two changed")
+            << QStringList{"# TOP", "$ A MELEE 1", "$ B MELEE 3", "ENDWEAPONDATA"} << false;
+        QTest::newRow("all gone") << QStringList{} << true;
+    }
+    void replacingAllLinesIsOneStep() {
+        QFETCH(QStringList, lines);
+        QFETCH(bool, restructured);
+        const std::vector<std::string> before{"# top", "$ A MELEE 1", "$ B MELEE 2",
+                                              "ENDWEAPONDATA"};
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("w.dat"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("# top\n$ A MELEE 1\n$ B MELEE 2\nENDWEAPONDATA\n");
+        file.close();
+        TTableSession session;
+        session.Load(path.toStdString());
+
+        LineList wanted;
+        for (const QString& line : lines)
+            wanted.Insert(wanted.Count(), line.toStdString());
+        QCOMPARE(session.ReplaceAll(wanted).Restructured, restructured);
+        QCOMPARE(session.Lines().Lines(), wanted.Lines());
+        QCOMPARE(session.Undo().Restructured, restructured);
+        QCOMPARE(session.Lines().Lines(), before);
+        QVERIFY(!session.CanUndo());
+        QVERIFY(session.IsClean());
+        session.Redo();
+        QCOMPARE(session.Lines().Lines(), wanted.Lines());
+        QVERIFY(session.ReplaceAll(wanted).Lines.empty()); // the same lines make no step
+        session.Undo();
+        QVERIFY(!session.CanUndo());
+    }
+
     void saveAsMovesThePath() {
         QTemporaryDir dir;
         TTableSession session = Loaded();

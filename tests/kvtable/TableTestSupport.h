@@ -31,6 +31,15 @@ public:
     QString AskOpenPath(QWidget*, const QString&) override { return OpenPath; }
     QString AskSavePath(QWidget*) override { return SavePath; }
     void TellError(QWidget*, const QString& Message) override { Errors << Message; }
+    // The values SettleConflicts answers with; nullopt cancels. The conflicts asked about
+    // are kept.
+    std::optional<std::vector<std::string>> Settled;
+    std::vector<TPatchConflict> Conflicts;
+    std::optional<std::vector<std::string>>
+    SettleConflicts(QWidget*, const std::vector<TPatchConflict>& Asked) override {
+        Conflicts = Asked;
+        return Settled;
+    }
 };
 
 inline QString TestFile(const QString& Name) {

@@ -37,6 +37,10 @@ class TTableWindowTest : public QObject {
         return Shown().index(Row, ColumnOf(Shown(), Caption));
     }
     std::string Line(int Index) { return Window().Document().Lines().Get(Index); }
+    void SetPistolDamage(const std::string& Value) {
+        Window().Document().Edit(
+            {{3, TEntryList::Weapon, {{TFieldRef{TRecordField::Damage, 0}, Value}}}});
+    }
 
 private slots:
     void init() {
@@ -485,6 +489,116 @@ private slots:
         QVERIFY(!Window().CompareWith(FDir->filePath(QStringLiteral("missing.dat"))));
         QCOMPARE(FQuestions->Errors.size(), 1);
         QVERIFY(!Window().Document().IsComparing());
+    }
+
+    // A patch made from this file by kvw diff --json: two changed fields, a removed comment
+    // and an added weapon, carried over as one step from its menu entry.
+    void aPatchIsCarriedOverAsOneStep() {
+        FQuestions->OpenPath = TestFile(QStringLiteral("table-patch.json"));
+        QTest::keyClick(&Window(), Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(FQuestions->Errors.isEmpty());
+        QVERIFY(FQuestions->Conflicts.empty());
+        QVERIFY(Names(Shown()).contains(QStringLiteral("LANCE")));
+        QVERIFY(Window().isWindowModified());
+        QVERIFY(Window().Save());
+        QCOMPARE(FileBytes(FPath), FileBytes(TestFile(QStringLiteral("table-patched.expected"))));
+        Window().Document().Undo();
+        QVERIFY(!Window().Document().Session().CanUndo());
+        QVERIFY(!Names(Shown()).contains(QStringLiteral("LANCE")));
+        QVERIFY(Window().Save());
+        QCOMPARE(FileBytes(FPath), FileBytes(TestFile(QStringLiteral("table-untouched.expected"))));
+    }
+
+    // pistol's damage was 9 where the patch was made; here it is 12, the patch makes it 11.
+    void patchConflictsAreSettledOneByOne_data() {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("keep mine") << "12";
+        QTest::newRow("take theirs") << "11";
+        QTest::newRow("edited") << "15";
+    }
+    void patchConflictsAreSettledOneByOne() {
+        QFETCH(QString, value);
+        SetPistolDamage("12");
+        FQuestions->Settled = std::vector<std::string>{value.toStdString()};
+        QVERIFY(Window().ApplyPatch(TestFile(QStringLiteral("table-patch.json"))));
+
+        QCOMPARE(FQuestions->Conflicts.size(), 1u);
+        QVERIFY(FQuestions->Conflicts.front().Field);
+        const TFieldConflict& conflict = *FQuestions->Conflicts.front().Field;
+        QCOMPARE(conflict.Entry.Name, std::string("pistol"));
+        QCOMPARE(FieldRefName(conflict.Ref), std::string("damage"));
+        QCOMPARE(conflict.Mine, std::string("12"));
+        QCOMPARE(conflict.Base, std::string("9"));
+        QCOMPARE(conflict.Theirs, std::string("11"));
+
+        QVERIFY(Window().Save());
+        QByteArray expected = FileBytes(TestFile(QStringLiteral("table-patched.expected")));
+        expected.replace("303 -1 4 8 30 11 0.4", "303 -1 4 8 30 " + value.toLatin1() + " 0.4");
+        QCOMPARE(FileBytes(FPath), expected);
+        // One undo takes the whole patch back, to the edit made before it.
+        Window().Document().Undo();
+        QVERIFY(Window().Document().Session().CanUndo());
+        QCOMPARE(Window().Document().Lines().Count(), 11);
+        QVERIFY(Line(3).find(" 30 12 0.4") != std::string::npos);
+    }
+
+    void aCancelledOrRefusedSettlementChangesNothing_data() {
+        QTest::addColumn<bool>("cancel");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("cancelled") << true << "";
+        QTest::newRow("a blank") << false << "1 5";
+        QTest::newRow("a hash") << false << "#5";
+        QTest::newRow("empty") << false << "";
+    }
+    void aCancelledOrRefusedSettlementChangesNothing() {
+        QFETCH(bool, cancel);
+        QFETCH(QString, value);
+        SetPistolDamage("12");
+        const std::vector<std::string> before = Window().Document().Lines().Lines();
+        if (!cancel)
+            FQuestions->Settled = std::vector<std::string>{value.toStdString()};
+        QVERIFY(!Window().ApplyPatch(TestFile(QStringLiteral("table-patch.json"))));
+        QCOMPARE(Window().Document().Lines().Lines(), before);
+        QCOMPARE(FQuestions->Errors.size(), cancel ? 0 : 1);
+        if (!cancel)
+            QVERIFY2(FQuestions->Errors.front().contains(QStringLiteral("pistol")),
+                     qPrintable(FQuestions->Errors.front()));
+        Window().Document().Undo();
+        QVERIFY(!Window().Document().Session().CanUndo());
+    }
+
+    void aPatchThatCannotBeCarriedIsTold_data() {
+        QTest::addColumn<QByteArray>("patch"); // empty: the fixture, carried over before
+        QTest::addColumn<QString>("error");
+        QTest::newRow("not JSON") << QByteArray("{\"kvw_patch\": 1,") << "bad patch";
+        QTest::newRow("another version") << QByteArray(R"({"kvw_patch": 2})") << "bad patch";
+        QTest::newRow("already carried over") << QByteArray() << "changes nothing";
+    }
+    void aPatchThatCannotBeCarriedIsTold() {
+        QFETCH(QByteArray, patch);
+        QFETCH(QString, error);
+        QString path = TestFile(QStringLiteral("table-patch.json"));
+        if (patch.isEmpty()) {
+            QVERIFY(Window().ApplyPatch(path));
+        } else {
+            path = FDir->filePath(QStringLiteral("bad.json"));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(patch);
+        }
+        const std::vector<std::string> before = Window().Document().Lines().Lines();
+        QVERIFY(!Window().ApplyPatch(path));
+        QCOMPARE(FQuestions->Errors.size(), 1);
+        QVERIFY2(FQuestions->Errors.front().contains(error),
+                 qPrintable(FQuestions->Errors.front()));
+        QCOMPARE(Window().Document().Lines().Lines(), before);
+    }
+
+    void aPatchThatCannotBeReadIsTold() {
+        QVERIFY(!Window().ApplyPatch(FDir->filePath(QStringLiteral("missing.json"))));
+        QCOMPARE(FQuestions->Errors.size(), 1);
+        QVERIFY(FQuestions->Errors.front().contains(QStringLiteral("missing.json")));
+        QVERIFY(!Window().Document().Session().CanUndo());
     }
 
     void everyActionHasAShortcutAndEveryControlAName() {

@@ -1,0 +1,144 @@
+#include "ConflictDialog.h"
+
+#include "TableDocument.h"
+#include "ValueRules.h"
+
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <set>
+
+namespace {
+QTableWidgetItem* ReadOnlyItem(const QString& Text) {
+    auto* item = new QTableWidgetItem(Text);
+    item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+    return item;
+}
+
+QString EntryText(const TEntryKey& Key) {
+    QString text = ValueText(Key.Name);
+    if (Key.List == TEntryList::GunAiming)
+        text = QStringLiteral("% ") + text;
+    if (Key.Nth > 1)
+        text += QStringLiteral(" (its line %1)").arg(Key.Nth);
+    return text;
+}
+} // namespace
+
+TConflictDialog::TConflictDialog(const std::vector<TPatchConflict>& Conflicts, QWidget* Parent)
+    : QDialog(Parent) {
+    setWindowTitle(QStringLiteral("Patch Conflicts"));
+    auto* intro = new QLabel(
+        QStringLiteral("The patch does not fit these entries. Choose what each &field is to hold; "
+                       "what cannot be placed is left out."),
+        this);
+    intro->setWordWrap(true);
+
+    FTable = new QTableWidget(static_cast<int>(Conflicts.size()), 6, this);
+    FTable->setHorizontalHeaderLabels({QStringLiteral("Entry"), QStringLiteral("Field"),
+                                       QStringLiteral("Mine"), QStringLiteral("Original"),
+                                       QStringLiteral("Theirs"), QStringLiteral("Result")});
+    FTable->setAccessibleName(QStringLiteral("Patch conflicts"));
+    FTable->setSelectionBehavior(QAbstractItemView::SelectRows);
+    FTable->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                            QAbstractItemView::AnyKeyPressed);
+    FTable->setTabKeyNavigation(false);
+    FTable->verticalHeader()->hide();
+    FTable->horizontalHeader()->setStretchLastSection(true);
+    intro->setBuddy(FTable);
+    for (int row = 0; row < FTable->rowCount(); ++row) {
+        const TPatchConflict& conflict = Conflicts[static_cast<std::size_t>(row)];
+        if (!conflict.Field) {
+            FTable->setItem(row, EntryColumn, ReadOnlyItem(ValueText(conflict.Message)));
+            FTable->setSpan(row, EntryColumn, 1, 6);
+            continue;
+        }
+        const TFieldConflict& field = *conflict.Field;
+        FFieldRows.push_back(row);
+        FTable->setItem(row, EntryColumn, ReadOnlyItem(EntryText(field.Entry)));
+        FTable->setItem(row, FieldColumn,
+                        ReadOnlyItem(QString::fromStdString(FieldRefName(field.Ref))));
+        FTable->setItem(row, MineColumn, ReadOnlyItem(ValueText(field.Mine)));
+        FTable->setItem(row, BaseColumn, ReadOnlyItem(ValueText(field.Base)));
+        FTable->setItem(row, TheirsColumn, ReadOnlyItem(ValueText(field.Theirs)));
+        FTable->setItem(row, ResultColumn, new QTableWidgetItem(ValueText(field.Mine)));
+    }
+    FTable->resizeColumnsToContents();
+    if (!FFieldRows.empty())
+        FTable->setCurrentCell(FFieldRows.front(), ResultColumn);
+
+    FKeepMine = new QPushButton(QStringLiteral("Keep &Mine"), this);
+    FTakeTheirs = new QPushButton(QStringLiteral("Take &Theirs"), this);
+    connect(FKeepMine, &QPushButton::clicked, this, [this] { Choose(MineColumn); });
+    connect(FTakeTheirs, &QPushButton::clicked, this, [this] { Choose(TheirsColumn); });
+    auto* edit = new QPushButton(QStringLiteral("&Edit"), this);
+    connect(edit, &QPushButton::clicked, this, [this] {
+        const int row = FTable->currentRow();
+        if (QTableWidgetItem* item = row >= 0 ? FTable->item(row, ResultColumn) : nullptr) {
+            FTable->setCurrentItem(item);
+            FTable->editItem(item);
+        }
+    });
+    for (QPushButton* button : {FKeepMine, FTakeTheirs, edit}) {
+        button->setAutoDefault(false);
+        button->setEnabled(!FFieldRows.empty());
+    }
+
+    FProblem = new QLabel(this);
+    FProblem->setWordWrap(true);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
+    FApply = buttons->addButton(QStringLiteral("&Apply"), QDialogButtonBox::AcceptRole);
+    FApply->setDefault(true);
+    connect(buttons, &QDialogButtonBox::accepted, this, &TConflictDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &TConflictDialog::reject);
+
+    auto* choices = new QHBoxLayout;
+    choices->addWidget(FKeepMine);
+    choices->addWidget(FTakeTheirs);
+    choices->addWidget(edit);
+    choices->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(intro);
+    layout->addWidget(FTable);
+    layout->addLayout(choices);
+    layout->addWidget(FProblem);
+    layout->addWidget(buttons);
+    resize(720, 360);
+}
+
+void TConflictDialog::Choose(TColumn Column) {
+    std::set<int> rows;
+    for (const QModelIndex& index : FTable->selectionModel()->selectedIndexes())
+        rows.insert(index.row());
+    if (rows.empty() && FTable->currentRow() >= 0)
+        rows.insert(FTable->currentRow());
+    for (const int row : rows)
+        if (QTableWidgetItem* result = FTable->item(row, ResultColumn))
+            result->setText(FTable->item(row, Column)->text());
+}
+
+std::vector<std::string> TConflictDialog::Values() const {
+    std::vector<std::string> values;
+    for (const int row : FFieldRows)
+        values.push_back(ValueBytes(FTable->item(row, ResultColumn)->text()).value_or(""));
+    return values;
+}
+
+void TConflictDialog::accept() {
+    for (const int row : FFieldRows) {
+        const QString text = FTable->item(row, ResultColumn)->text();
+        if (!ValueBytes(text)) {
+            FTable->setCurrentCell(row, ResultColumn);
+            FProblem->setText(FTable->item(row, EntryColumn)->text() + QLatin1Char(' ') +
+                              FTable->item(row, FieldColumn)->text() + QStringLiteral(": ") +
+                              QString::fromStdString(TypedTextProblem(text.toStdU32String())));
+            return;
+        }
+    }
+    QDialog::accept();
+}
