@@ -31,6 +31,23 @@ QPushButton* ButtonWithText(QMessageBox* Box, const QString& Text) {
             return qobject_cast<QPushButton*>(button);
     return nullptr;
 }
+
+const QString kTitle = QStringLiteral("Kv Weapon Editor");
+
+// Asks with Ask, checks the box's title and text, and answers with Button: "" for Escape,
+// "Return" for the default button, else the caption of the button to click.
+template <typename TAsk> auto Answered(TAsk Ask, const QString& Text, const QString& Button) {
+    return AnswerBox(Ask, [&](QMessageBox* Box) {
+        QCOMPARE(Box->windowTitle(), kTitle);
+        QCOMPARE(Box->text(), Text);
+        if (Button.isEmpty())
+            QTest::keyClick(Box, Qt::Key_Escape);
+        else if (Button == QLatin1String("Return"))
+            QTest::keyClick(Box, Qt::Key_Return);
+        else
+            ButtonWithText(Box, Button)->click();
+    });
+}
 } // namespace
 
 class QuestionBoxesTest : public QObject {
@@ -58,17 +75,8 @@ void QuestionBoxesTest::unsavedChangesBox() {
     QWidget parent;
     parent.show();
     const TUnsavedAnswer got =
-        AnswerBox([&] { return AskSaveChangesBox(&parent, QStringLiteral("Kv Weapon Editor")); },
-                  [&](QMessageBox* Box) {
-                      QCOMPARE(Box->windowTitle(), QStringLiteral("Kv Weapon Editor"));
-                      QCOMPARE(Box->text(), QStringLiteral("The weapon file has unsaved changes."));
-                      if (button.isEmpty())
-                          QTest::keyClick(Box, Qt::Key_Escape);
-                      else if (button == QLatin1String("Return"))
-                          QTest::keyClick(Box, Qt::Key_Return);
-                      else
-                          ButtonWithText(Box, button)->click();
-                  });
+        Answered([&] { return AskSaveChangesBox(&parent, kTitle); },
+                 QStringLiteral("The weapon file has unsaved changes."), button);
     QCOMPARE(int(got), answer);
 }
 
@@ -89,18 +97,8 @@ void QuestionBoxesTest::diskChangedBox() {
     QWidget parent;
     parent.show();
     const QString text = QStringLiteral("The file has changed on disk since it was loaded.");
-    const TDiskChangeAnswer got = AnswerBox(
-        [&] { return AskDiskChangedBox(&parent, QStringLiteral("Kv Weapon Editor"), text); },
-        [&](QMessageBox* Box) {
-            QCOMPARE(Box->windowTitle(), QStringLiteral("Kv Weapon Editor"));
-            QCOMPARE(Box->text(), text);
-            if (button.isEmpty())
-                QTest::keyClick(Box, Qt::Key_Escape);
-            else if (button == QLatin1String("Return"))
-                QTest::keyClick(Box, Qt::Key_Return);
-            else
-                ButtonWithText(Box, button)->click();
-        });
+    const TDiskChangeAnswer got =
+        Answered([&] { return AskDiskChangedBox(&parent, kTitle, text); }, text, button);
     QCOMPARE(int(got), answer);
 }
 
