@@ -2,6 +2,7 @@
 // same size with one label, each started as its own process, the two interleaved. Run it
 // under an X server (tools/bench.sh uses Xvfb); without one the programs draw offscreen.
 
+#include "MedianReporter.h"
 #include "SmokeRun.h"
 
 #include <benchmark/benchmark.h>
@@ -87,32 +88,6 @@ void BenchStart(benchmark::State& State, const std::string& Program) {
     State.counters["cpu_ms"] = benchmark::Counter(cpu * 1e3, benchmark::Counter::kAvgIterations);
 }
 
-// Keeps every repetition's times for the ratios of medians printed after the run.
-class TTimeCollector : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& Runs) override {
-        for (const Run& run : Runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                const std::string& name = run.run_name.function_name;
-                FTimes[name].push_back(run.GetAdjustedRealTime());
-                if (auto cpu = run.counters.find("cpu_ms"); cpu != run.counters.end())
-                    FTimes[name + "/cpu"].push_back(cpu->second.value);
-            }
-        ConsoleReporter::ReportRuns(Runs);
-    }
-    // In milliseconds.
-    std::optional<double> Median(const std::string& Name) {
-        auto found = FTimes.find(Name);
-        if (found == FTimes.end() || found->second.empty())
-            return std::nullopt;
-        auto& times = found->second;
-        std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
-        return times[times.size() / 2];
-    }
-
-private:
-    std::map<std::string, std::vector<double>> FTimes;
-};
 } // namespace
 
 int main(int argc, char** argv) {
@@ -134,7 +109,7 @@ int main(int argc, char** argv) {
             ->Unit(benchmark::kMillisecond)
             ->Iterations(smoke ? 1 : kStartsPerRepetition)
             ->Repetitions(smoke ? 2 : kRepetitions);
-    TTimeCollector reporter;
+    TMedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 

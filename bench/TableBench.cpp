@@ -3,6 +3,8 @@
 // column against sorting the same numbers in a vector, filtering names against one listing
 // pass. Run offscreen; the ratios of medians are printed after the run.
 
+#include "FixedPathDialogs.h"
+#include "MedianReporter.h"
 #include "SmokeRun.h"
 #include "WeaponFileMaker.h"
 
@@ -31,16 +33,6 @@
 namespace {
 constexpr int kLines = 100'000;
 constexpr int kRepetitions = 5;
-
-class TFixedPathDialogs : public TFileDialogs {
-public:
-    explicit TFixedPathDialogs(QString Path) : FPath(std::move(Path)) {}
-    std::optional<QString> AskOpenPath(QWidget*) override { return FPath; }
-    std::optional<QString> AskSavePath(QWidget*) override { return FPath; }
-
-private:
-    QString FPath;
-};
 
 void BenchEditorLoad(benchmark::State& State, const std::string& Path) {
     TVoVodariZoForm form;
@@ -133,29 +125,7 @@ void BenchListingPass(benchmark::State& State, const std::string& Path) {
     }
 }
 
-// Keeps the real time of every repetition, for the ratios of medians printed after the run.
-class TTimeCollector : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& Runs) override {
-        for (const Run& run : Runs)
-            if (run.run_type == Run::RT_Iteration)
-                FTimes[run.run_name.function_name].push_back(run.GetAdjustedRealTime());
-        ConsoleReporter::ReportRuns(Runs);
-    }
-    std::optional<double> Median(const std::string& Name) {
-        auto found = FTimes.find(Name);
-        if (found == FTimes.end() || found->second.empty())
-            return std::nullopt;
-        auto& times = found->second;
-        std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
-        return times[times.size() / 2];
-    }
-
-private:
-    std::map<std::string, std::vector<double>> FTimes;
-};
-
-void PrintRatio(TTimeCollector& Reporter, const char* What, const std::string& Measured,
+void PrintRatio(TMedianReporter& Reporter, const char* What, const std::string& Measured,
                 const std::string& Floor, double Goal) {
     const auto measured = Reporter.Median(Measured);
     const auto floor = Reporter.Median(Floor);
@@ -198,7 +168,7 @@ int main(int argc, char** argv) {
         else
             registered->MinTime(0.5)->Repetitions(kRepetitions);
     }
-    TTimeCollector reporter;
+    TMedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 

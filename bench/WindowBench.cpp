@@ -1,6 +1,8 @@
 // Load through the real window (offscreen) against the same work done by the core alone:
 // read a 100,000-line file, list the weapons, show the first one.
 
+#include "FixedPathDialogs.h"
+#include "MedianReporter.h"
 #include "SmokeRun.h"
 #include "WeaponFileMaker.h"
 
@@ -25,16 +27,6 @@ namespace {
 constexpr int kLines = 100'000;
 constexpr int kRepetitions = 5;
 
-class TFixedPathDialogs : public TFileDialogs {
-public:
-    explicit TFixedPathDialogs(QString Path) : FPath(std::move(Path)) {}
-    std::optional<QString> AskOpenPath(QWidget*) override { return FPath; }
-    std::optional<QString> AskSavePath(QWidget*) override { return FPath; }
-
-private:
-    QString FPath;
-};
-
 void BenchWindowLoad(benchmark::State& State, const std::string& Path) {
     TVoVodariZoForm form;
     form.SetFileDialogs(std::make_unique<TFixedPathDialogs>(QString::fromStdString(Path)));
@@ -58,28 +50,6 @@ void BenchCoreLoad(benchmark::State& State, const std::string& Path) {
     }
 }
 
-// Keeps the real time of every repetition, for the ratio of medians printed after the run
-// (steadier here than the fastest, as the heap's state varies from run to run).
-class TTimeCollector : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& Runs) override {
-        for (const Run& run : Runs)
-            if (run.run_type == Run::RT_Iteration)
-                FTimes[run.run_name.function_name].push_back(run.GetAdjustedRealTime());
-        ConsoleReporter::ReportRuns(Runs);
-    }
-    std::optional<double> Median(const std::string& Name) {
-        auto found = FTimes.find(Name);
-        if (found == FTimes.end() || found->second.empty())
-            return std::nullopt;
-        auto& times = found->second;
-        std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
-        return times[times.size() / 2];
-    }
-
-private:
-    std::map<std::string, std::vector<double>> FTimes;
-};
 } // namespace
 
 int main(int argc, char** argv) {
@@ -107,7 +77,7 @@ int main(int argc, char** argv) {
         else
             bench->MinTime(0.5)->Repetitions(kRepetitions);
     }
-    TTimeCollector reporter;
+    TMedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
