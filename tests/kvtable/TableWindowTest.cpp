@@ -594,10 +594,17 @@ private slots:
         QCOMPARE(Window().Document().Lines().Lines(), before);
     }
 
+    void aPatchThatCannotBeReadIsTold_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("missing") << "missing.json";
+        QTest::newRow("a folder") << "folder.json";
+    }
     void aPatchThatCannotBeReadIsTold() {
-        QVERIFY(!Window().ApplyPatch(FDir->filePath(QStringLiteral("missing.json"))));
+        QFETCH(QString, name);
+        QVERIFY(QDir(FDir->path()).mkdir(QStringLiteral("folder.json")));
+        QVERIFY(!Window().ApplyPatch(FDir->filePath(name)));
         QCOMPARE(FQuestions->Errors.size(), 1);
-        QVERIFY(FQuestions->Errors.front().contains(QStringLiteral("missing.json")));
+        QVERIFY2(FQuestions->Errors.front().contains(name), qPrintable(FQuestions->Errors.front()));
         QVERIFY(!Window().Document().Session().CanUndo());
     }
 
