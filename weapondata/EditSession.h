@@ -34,9 +34,10 @@ struct THistoryStep {
 };
 
 // An editing session over one file: its lines and path, the history of committed changes
-// (each step one replaced line, undone and redone in order), whether the lines are as last
+// (a commit of a page is a step of one line; a paste or a patch may change, insert and
+// remove several; steps are undone and redone in order), whether the lines are as last
 // loaded or saved, and what each page last showed for its entry, which decides what a
-// commit of the page writes. Both programs edit through it.
+// commit of the page writes. The editor, the table and kvw all edit through it.
 class TEditSession {
 public:
     // The file at Path in place of what was open, with a history of its own; returns what
