@@ -42,7 +42,12 @@ private:
 
 // The history's own record, kept beside the session's: steps done and the clean point.
 struct TExpected {
-    std::vector<THistoryStep> Steps;
+    struct TStep {
+        int Line;
+        std::string Old;
+        std::string New;
+    };
+    std::vector<TStep> Steps;
     int Done = 0;
     int CleanAt = 0;
 };
@@ -51,7 +56,9 @@ void Check(const TEditSession& Session, const TExpected& Expected) {
     Require(Session.Done() == Expected.Done, "the steps done are those made");
     Require(Session.Steps().size() == Expected.Steps.size(), "every step is kept until a commit");
     for (std::size_t i = 0; i < Expected.Steps.size(); ++i)
-        Require(Session.Steps()[i] == Expected.Steps[i],
+        Require(Session.Steps()[i] == THistoryStep::OneLine(Expected.Steps[i].Line,
+                                                            Expected.Steps[i].Old,
+                                                            Expected.Steps[i].New),
                 "each step holds the bytes it replaced and wrote");
     Require(Session.IsClean() == (Expected.Done == Expected.CleanAt),
             "clean exactly where the lines were last saved");
@@ -136,7 +143,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
             }
             case 5: // undo
                 if (session.CanUndo()) {
-                    const THistoryStep& step =
+                    const TExpected::TStep& step =
                         expected.Steps[static_cast<std::size_t>(expected.Done - 1)];
                     Require(session.Undo() == step.Line, "undo changes the step's line");
                     Require(session.Lines().Get(step.Line) == step.Old,
@@ -149,7 +156,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
                             (expected.Done < static_cast<int>(expected.Steps.size())),
                         "what can be redone is what was undone since the last commit");
                 if (session.CanRedo()) {
-                    const THistoryStep& step =
+                    const TExpected::TStep& step =
                         expected.Steps[static_cast<std::size_t>(expected.Done)];
                     Require(session.Redo() == step.Line, "redo changes the step's line");
                     Require(session.Lines().Get(step.Line) == step.New,

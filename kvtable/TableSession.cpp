@@ -2,144 +2,106 @@
 
 #include "Errors.h"
 
+#include <algorithm>
+#include <map>
+#include <optional>
 #include <utility>
 
 void TTableSession::Load(const std::string& Path) {
-    LineList lines;
-    FStamp = lines.LoadFromFile(Path);
-    FLines = std::move(lines);
-    FPath = Path;
-    FLoaded = true;
-    FSteps.clear();
-    FDone = 0;
-    FCleanAt = 0;
+    FSession.Load(Path);
 }
 
 void TTableSession::Save(bool Overwrite) {
-    FStamp = FLines.SaveToFile(FPath, Overwrite ? nullptr : &FStamp);
-    FCleanAt = FDone;
+    FSession.SaveTo(FSession.Path(), Overwrite ? nullptr : &FSession.Stamp());
 }
 
 void TTableSession::SaveAs(const std::string& Path) {
-    FStamp = FLines.SaveToFile(Path);
-    FPath = Path;
-    FCleanAt = FDone;
+    FSession.SaveAs(Path);
 }
 
 bool TTableSession::ChangedOnDisk() const {
     // A file that cannot be read now is left to the save, whose error says what is wrong.
     try {
-        return FLoaded && ::ChangedOnDisk(FPath, FStamp);
+        return IsLoaded() && ::ChangedOnDisk(FSession.Path(), FSession.Stamp());
     } catch (const EFOpenError&) {
         return false;
     }
 }
 
 TTableSession::TChange TTableSession::Edit(const std::vector<TEntryEdit>& Edits) {
-    TStep step;
+    // Edits of one line build on each other, as they would one after another.
+    std::map<int, std::string> edited;
     for (std::size_t i = 0; i < Edits.size(); ++i) {
         const TEntryEdit& edit = Edits[i];
-        // Edits of one line build on each other, as they would one after another.
-        std::string* pending = nullptr;
-        for (auto& change : step.Changes)
-            if (change.Line == edit.Line)
-                pending = &change.New;
-        const std::string& old = pending ? *pending : FLines.Get(edit.Line);
-        std::string changed;
+        const auto pending = edited.find(edit.Line);
+        const std::string& old = pending != edited.end() ? pending->second : Lines().Get(edit.Line);
         try {
-            changed = ApplyFieldEdits(old, edit.List, edit.Fields);
+            edited[edit.Line] = ApplyFieldEdits(old, edit.List, edit.Fields);
         } catch (const EFieldEdit& error) {
             throw ERefused(i, error.what());
         }
-        if (pending)
-            *pending = std::move(changed);
-        else
-            step.Changes.push_back({edit.Line, FLines.Get(edit.Line), std::move(changed)});
     }
+    THistoryStep step;
+    for (auto& [line, text] : edited)
+        step.Spans.push_back({line, {Lines().Get(line)}, {std::move(text)}});
     return Commit(std::move(step));
 }
 
 TTableSession::TChange
 TTableSession::ReplaceLines(const std::vector<std::pair<int, std::string>>& NewLines,
                             const std::vector<std::pair<int, std::string>>& Inserted) {
-    TStep step;
+    // Each place in the lines as they are: the lines inserted before it, and its own new
+    // text when it is replaced.
+    struct TPlace {
+        std::vector<std::string> Before;
+        std::optional<std::string> Replaced;
+    };
+    std::map<int, TPlace> places;
     for (const auto& [line, text] : NewLines)
-        step.Changes.push_back({line, FLines.Get(line), text});
-    step.Inserted = Inserted;
-    return Commit(std::move(step));
-}
-
-TTableSession::TChange TTableSession::ReplaceAll(const LineList& Lines) {
-    const std::vector<std::string>& now = FLines.Lines();
-    const std::vector<std::string>& wanted = Lines.Lines();
-    std::size_t head = 0;
-    while (head < now.size() && head < wanted.size() && now[head] == wanted[head])
-        ++head;
-    std::size_t tail = 0;
-    while (tail < now.size() - head && tail < wanted.size() - head &&
-           now[now.size() - 1 - tail] == wanted[wanted.size() - 1 - tail])
-        ++tail;
-    TStep step;
-    if (now.size() == wanted.size()) {
-        for (std::size_t i = head; i < now.size() - tail; ++i)
-            step.Changes.push_back({static_cast<int>(i), now[i], wanted[i]});
-    } else {
-        step.Span = TSpan{static_cast<int>(head),
-                          {now.begin() + head, now.end() - tail},
-                          {wanted.begin() + head, wanted.end() - tail}};
+        places[line].Replaced = text;
+    for (std::size_t k = 0; k < Inserted.size(); ++k)
+        places[Inserted[k].first - static_cast<int>(k)].Before.push_back(Inserted[k].second);
+    THistoryStep step;
+    for (auto& [line, place] : places) {
+        TLineSpan span{line, {}, std::move(place.Before)};
+        if (place.Replaced) {
+            span.Old.push_back(Lines().Get(line));
+            span.New.push_back(std::move(*place.Replaced));
+        }
+        step.Spans.push_back(std::move(span));
     }
     return Commit(std::move(step));
 }
 
-void TTableSession::Splice(int At, const std::vector<std::string>& Drop,
-                           const std::vector<std::string>& Take) {
-    for (std::size_t i = 0; i < Drop.size(); ++i)
-        FLines.Delete(At);
-    for (std::size_t i = 0; i < Take.size(); ++i)
-        FLines.Insert(At + static_cast<int>(i), Take[i]);
+TTableSession::TChange TTableSession::ReplaceAll(const LineList& NewLines) {
+    if (!FSession.ReplaceAll(NewLines.Lines()))
+        return {};
+    return ChangeOf(static_cast<std::size_t>(FSession.Done() - 1));
 }
 
-TTableSession::TChange TTableSession::Commit(TStep Step) {
-    std::erase_if(Step.Changes, [](const TLineChange& Change) { return Change.Old == Change.New; });
-    if (Step.Changes.empty() && Step.Inserted.empty() && !Step.Span)
+TTableSession::TChange TTableSession::Commit(THistoryStep Step) {
+    if (!FSession.Commit(std::move(Step)))
         return {};
-    FSteps.resize(FDone);
-    if (FCleanAt && *FCleanAt > FDone)
-        FCleanAt.reset();
-    FSteps.push_back(std::move(Step));
-    return Redo();
+    return ChangeOf(static_cast<std::size_t>(FSession.Done() - 1));
 }
 
 TTableSession::TChange TTableSession::Undo() {
-    TChange changed;
     if (!CanUndo())
-        return changed;
-    const TStep& step = FSteps[--FDone];
-    if (step.Span)
-        Splice(step.Span->At, step.Span->New, step.Span->Old);
-    for (auto it = step.Inserted.rbegin(); it != step.Inserted.rend(); ++it)
-        FLines.Delete(it->first);
-    for (auto it = step.Changes.rbegin(); it != step.Changes.rend(); ++it) {
-        FLines.Put(it->Line, it->Old);
-        changed.Lines.push_back(it->Line);
-    }
-    changed.Restructured = !step.Inserted.empty() || step.Span;
-    return changed;
+        return {};
+    FSession.Undo();
+    return ChangeOf(static_cast<std::size_t>(FSession.Done()));
 }
 
 TTableSession::TChange TTableSession::Redo() {
-    TChange changed;
     if (!CanRedo())
-        return changed;
-    const TStep& step = FSteps[FDone++];
-    for (const auto& change : step.Changes) {
-        FLines.Put(change.Line, change.New);
-        changed.Lines.push_back(change.Line);
-    }
-    for (const auto& [index, text] : step.Inserted)
-        FLines.Insert(index, text);
-    if (step.Span)
-        Splice(step.Span->At, step.Span->Old, step.Span->New);
-    changed.Restructured = !step.Inserted.empty() || step.Span;
-    return changed;
+        return {};
+    FSession.Redo();
+    return ChangeOf(static_cast<std::size_t>(FSession.Done() - 1));
+}
+
+TTableSession::TChange TTableSession::ChangeOf(std::size_t Index) const {
+    const THistoryStep& step = FSession.Steps()[Index];
+    if (step.Restructures())
+        return {{}, true};
+    return {step.LinesAfter(), false};
 }

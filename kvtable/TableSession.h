@@ -1,18 +1,18 @@
 #pragma once
 
+#include "EditSession.h"
 #include "EntryLists.h"
 #include "FieldEdit.h"
-#include "FileStamp.h"
 #include "LineList.h"
 
 #include <cstddef>
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-// The table's document: the loaded lines and their path, the history of committed changes
-// and the clean state. Every field edit goes through the core's checked ApplyFieldEdits.
+// The table's edits as steps of the core's edit session, which holds the lines, their path,
+// the history and the clean state for both windows. Every field edit goes through the core's
+// checked ApplyFieldEdits.
 class TTableSession {
 public:
     // The fields to set on one entry line, in the list it is listed in.
@@ -47,9 +47,9 @@ public:
     void SaveAs(const std::string& Path);
     bool ChangedOnDisk() const;
 
-    const LineList& Lines() const { return FLines; }
-    const std::string& Path() const { return FPath; }
-    bool IsLoaded() const { return FLoaded; }
+    const LineList& Lines() const { return FSession.Lines(); }
+    const std::string& Path() const { return FSession.Path(); }
+    bool IsLoaded() const { return FSession.HasFile(); }
 
     // All edits are checked first; one refused edit refuses them all (ERefused) and changes
     // nothing. The lines that changed form one history step; none when nothing changed.
@@ -58,47 +58,21 @@ public:
     // ascending), as one history step: lines taken whole from another version of the file.
     TChange ReplaceLines(const std::vector<std::pair<int, std::string>>& NewLines,
                          const std::vector<std::pair<int, std::string>>& Inserted = {});
-
     // The lines become Lines as one history step: a patch carried over, which may remove
-    // lines as well as add and change them. The step holds only the span that differs.
+    // lines as well as add and change them.
     TChange ReplaceAll(const LineList& Lines);
 
-    bool CanUndo() const { return FDone > 0; }
-    bool CanRedo() const { return FDone < FSteps.size(); }
+    bool CanUndo() const { return FSession.CanUndo(); }
+    bool CanRedo() const { return FSession.CanRedo(); }
     TChange Undo();
     TChange Redo();
 
-    bool IsClean() const { return FCleanAt == FDone; }
+    bool IsClean() const { return FSession.IsClean(); }
 
 private:
-    struct TLineChange {
-        int Line;
-        std::string Old;
-        std::string New;
-    };
-    // Lines from At on that were Old and become New, where their counts differ.
-    struct TSpan {
-        int At = 0;
-        std::vector<std::string> Old;
-        std::vector<std::string> New;
-    };
-    struct TStep {
-        std::vector<TLineChange> Changes;
-        std::vector<std::pair<int, std::string>> Inserted;
-        std::optional<TSpan> Span;
-    };
+    // What the step at Index changed, for the views.
+    TChange ChangeOf(std::size_t Index) const;
+    TChange Commit(THistoryStep Step);
 
-    // Puts Take in the place of Drop's lines at At.
-    void Splice(int At, const std::vector<std::string>& Drop, const std::vector<std::string>& Take);
-
-    TChange Commit(TStep Step);
-
-    LineList FLines;
-    std::string FPath;
-    TFileStamp FStamp; // the file as read or last written
-    bool FLoaded = false;
-    std::vector<TStep> FSteps;
-    std::size_t FDone = 0;
-    // The step count at the last load or save; unreachable once the steps after it are dropped.
-    std::optional<std::size_t> FCleanAt = 0;
+    TEditSession FSession;
 };

@@ -67,9 +67,9 @@ void Diff(TRun& Run, const std::string& OldPath, const std::string& NewPath, boo
 
 void Patch(TRun& Run, const std::string& Path, const std::string& PatchPath, bool Force,
            const std::string& Out) {
-    LineList lines = LoadDocument(Path);
+    TEditSession session = LoadSession(Path);
     const TEntryDiff diff = PatchFromJson(ReadInput(PatchPath));
-    const LineList original = lines;
+    LineList lines = session.Lines();
     const std::vector<TPatchConflict> conflicts = ApplyEntryDiff(lines, diff, Force);
     for (const TPatchConflict& conflict : conflicts)
         Run.Err << Printable(Path + ": conflict: " + conflict.Message) << "\n";
@@ -80,9 +80,10 @@ void Patch(TRun& Run, const std::string& Path, const std::string& PatchPath, boo
             return;
         }
     }
-    if (lines.Lines() == original.Lines() && Out.empty())
+    // The carried-over patch is one step of the session, saved as kvw set saves.
+    if (!session.ReplaceAll(lines.Lines()) && Out.empty())
         return;
-    SaveDocument(lines, Path, Out);
+    SaveSession(session, Out);
 }
 } // namespace
 

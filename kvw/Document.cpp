@@ -2,26 +2,15 @@
 
 #include "Errors.h"
 #include "FileAccess.h"
-#include "FileStamp.h"
 
 #include <filesystem>
 #include <iostream>
 #include <iterator>
-#include <map>
-
-namespace {
-// What each document was when this run read it: a save over it is refused when another
-// program has changed it since.
-std::map<std::string, TFileStamp>& ReadStamps() {
-    static std::map<std::string, TFileStamp> stamps;
-    return stamps;
-}
-} // namespace
 
 LineList LoadDocument(const std::string& Path) {
     LineList lines;
     try {
-        ReadStamps()[Path] = lines.LoadFromFile(Path);
+        lines.LoadFromFile(Path);
     } catch (const EFOpenError& error) {
         throw EKvw(error.what());
     }
@@ -43,16 +32,6 @@ void SaveSession(TEditSession& Session, const std::string& Out) {
     const std::string& target = Out.empty() ? Session.Path() : Out;
     try {
         Session.SaveTo(target, target == Session.Path() ? &Session.Stamp() : nullptr);
-    } catch (const EFCreateError& error) {
-        throw EKvw(error.what());
-    }
-}
-
-void SaveDocument(const LineList& Lines, const std::string& Path, const std::string& Out) {
-    const std::string& target = Out.empty() ? Path : Out;
-    const auto read = ReadStamps().find(target);
-    try {
-        Lines.SaveToFile(target, read == ReadStamps().end() ? nullptr : &read->second);
     } catch (const EFCreateError& error) {
         throw EKvw(error.what());
     }

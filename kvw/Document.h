@@ -26,13 +26,13 @@ struct TRun {
     int Exit = 0;
 };
 
+// The lines of the file at Path, to read; throws EKvw when it cannot be read.
 LineList LoadDocument(const std::string& Path);
 // An editing session over the file at Path; throws EKvw when it cannot be read.
 TEditSession LoadSession(const std::string& Path);
-// The session's safe save: to Path, or to Out when it is not empty.
+// The session's safe save: to its file, or to Out when it is not empty; over the file it
+// read, refused when another program has changed it since.
 void SaveSession(TEditSession& Session, const std::string& Out);
-// The core's safe save: to Path, or to Out when it is not empty.
-void SaveDocument(const LineList& Lines, const std::string& Path, const std::string& Out);
 
 // The bytes of the file at Path, or of standard input for "-"; throws EKvw.
 std::string ReadInput(const std::string& Path);

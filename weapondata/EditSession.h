@@ -10,18 +10,34 @@
 #include <string_view>
 #include <vector>
 
-// One committed change: line Line went from Old to New.
-struct THistoryStep {
+// Lines from Line on that were Old became New: one of each where a line was replaced; no
+// Old where lines were inserted, no New where they were removed.
+struct TLineSpan {
     int Line = 0;
-    std::string Old;
-    std::string New;
+    std::vector<std::string> Old;
+    std::vector<std::string> New;
+    bool operator==(const TLineSpan&) const = default;
+};
+
+// One committed change: its spans in file order, none overlapping or starting where another
+// starts, each Line counted in the lines as they were before the step.
+struct THistoryStep {
+    std::vector<TLineSpan> Spans;
     bool operator==(const THistoryStep&) const = default;
+
+    // Line went from Old to New.
+    static THistoryStep OneLine(int Line, std::string Old, std::string New);
+    // Whether lines were inserted or removed.
+    bool Restructures() const;
+    // The lines the step changed in place, in the lines as they are after it.
+    std::vector<int> LinesAfter() const;
 };
 
 // An editing session over one file: its lines and path, the history of committed changes
-// (each step one replaced line, undone and redone in order), whether the lines are as last
+// (a commit of a page is a step of one line; a paste or a patch may change, insert and
+// remove several; steps are undone and redone in order), whether the lines are as last
 // loaded or saved, and what each page last showed for its entry, which decides what a
-// commit of the page writes. Both programs edit through it.
+// commit of the page writes. The editor, the table and kvw all edit through it.
 class TEditSession {
 public:
     // The file at Path in place of what was open, with a history of its own; returns what
@@ -46,12 +62,21 @@ public:
     const std::string& Path() const { return FPath; }
     bool HasFile() const { return !FPath.empty(); }
 
+    // The lines to Path, which the session names from here on (as if loaded from it).
+    TFileStamp SaveAs(const std::string& Path);
+
+    // Step is made as one step of the history, dropping the steps that could have been
+    // redone; spans that change nothing are left out. False, and no step, when nothing is
+    // left. A step whose Old lines are not the session's throws std::logic_error.
+    bool Commit(THistoryStep Step);
+    // The lines become Lines as one step: its spans are where they differ.
+    bool ReplaceAll(const std::vector<std::string>& Lines);
     // Line becomes Bytes as one step of the history, dropping the steps that could have
     // been redone. False, and no step, when Bytes are the line's own.
     bool Replace(int Line, std::string Bytes);
     bool CanUndo() const { return FDone > 0; }
     bool CanRedo() const { return FDone < static_cast<int>(FSteps.size()); }
-    // The line the step changed back or again, whose entry the page of its list then
+    // The first line the step changed back or again, whose entry the page of its list then
     // shows (when a listed name reaches it); the caller must check CanUndo / CanRedo.
     int Undo();
     int Redo();
@@ -81,6 +106,11 @@ private:
         bool Valid = false;
     };
     void Reset();
+    // Puts Take in the place of Drop's lines at At.
+    void Splice(int At, const std::vector<std::string>& Drop, const std::vector<std::string>& Take);
+    // Makes Step, or takes it back; returns the first line it changed.
+    int Forward(const THistoryStep& Step);
+    int Backward(const THistoryStep& Step);
     // After a commit of the page's entry at Line: the page shows it by the name it now lists
     // as (a rename changes it); none when no listed name reaches it.
     void FollowCommit(TShown& Shown, TEntryList List, int Line);

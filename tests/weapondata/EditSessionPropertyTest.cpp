@@ -298,9 +298,7 @@ void Verify(const TModel& Model, const TSut& Sut) {
         // What undo would restore.
         const THistoryStep& step = Sut.Session.Steps()[static_cast<std::size_t>(Model.Done - 1)];
         const TStep& expected = Model.Steps[static_cast<std::size_t>(Model.Done - 1)];
-        RC_ASSERT(step.Line == expected.Line);
-        RC_ASSERT(step.Old == expected.Old);
-        RC_ASSERT(step.New == expected.New);
+        RC_ASSERT(step == THistoryStep::OneLine(expected.Line, expected.Old, expected.New));
     }
     for (const auto& [name, bytes] : Model.Disk)
         RC_ASSERT(TSut::Read(Sut.PathOf(name)) == bytes);

@@ -95,3 +95,80 @@ TEST(EditSession, ARenameIsFollowedByThePage) {
 #pragma GCC diagnostic pop
 #endif
 } // namespace
+
+// Steps of several lines, as the table makes them: written by hand, each with the lines it
+// must leave, then undone and redone whole.
+TEST(EditSession, AStepOfSeveralSpansIsUndoneAndRedoneWhole) {
+    const std::vector<std::string> before{"a", "b", "c", "d", "e"};
+    struct TCase {
+        const char* Name;
+        THistoryStep Step;
+        std::vector<std::string> After;
+    } const cases[] = {
+        {"two lines apart", {{{1, {"b"}, {"B"}}, {3, {"d"}, {"D"}}}}, {"a", "B", "c", "D", "e"}},
+        {"two lines side by side",
+         {{{1, {"b"}, {"B"}}, {2, {"c"}, {"C"}}}},
+         {"a", "B", "C", "d", "e"}},
+        {"inserted at the top and the end",
+         {{{0, {}, {"0"}}, {5, {}, {"f", "g"}}}},
+         {"0", "a", "b", "c", "d", "e", "f", "g"}},
+        {"removed, then one replaced after",
+         {{{1, {"b", "c"}, {}}, {3, {"d"}, {"D"}}}},
+         {"a", "D", "e"}},
+        {"one inserted before a replaced line",
+         {{{2, {"c"}, {"x", "C"}}}},
+         {"a", "b", "x", "C", "d", "e"}},
+        {"every line gone", {{{0, before, {}}}}, {}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TEditSession session;
+        session.Open("a\nb\nc\nd\ne\n", "");
+        ASSERT_TRUE(session.Commit(c.Step));
+        EXPECT_EQ(session.Lines().Lines(), c.After);
+        EXPECT_FALSE(session.IsClean());
+        session.Undo();
+        EXPECT_EQ(session.Lines().Lines(), before);
+        EXPECT_TRUE(session.IsClean());
+        EXPECT_FALSE(session.CanUndo());
+        session.Redo();
+        EXPECT_EQ(session.Lines().Lines(), c.After);
+        EXPECT_EQ(session.Steps().size(), 1u);
+    }
+}
+
+TEST(EditSession, AStepThatDoesNotFitTheLinesIsRefused) {
+    const THistoryStep refused[] = {
+        {{{1, {"x"}, {"B"}}}},                      // not the line's bytes
+        {{{3, {"d"}, {"D"}}, {1, {"b"}, {"B"}}}},   // out of order
+        {{{1, {"b", "c"}, {}}, {2, {"c"}, {"C"}}}}, // overlapping
+        {{{2, {}, {"x"}}, {2, {"c"}, {"C"}}}},      // two starting at one line
+        {{{5, {"f"}, {"F"}}}},                      // past the end
+    };
+    for (const THistoryStep& step : refused) {
+        TEditSession session;
+        session.Open("a\nb\nc\nd\ne\n", "");
+        EXPECT_THROW(session.Commit(step), std::logic_error);
+        EXPECT_EQ(session.Lines().Lines(), (std::vector<std::string>{"a", "b", "c", "d", "e"}));
+        EXPECT_FALSE(session.CanUndo());
+    }
+    // Spans that change nothing are left out, and a step of none is no step.
+    TEditSession session;
+    session.Open("a\nb\n", "");
+    EXPECT_FALSE(session.Commit({{{0, {"a"}, {"a"}}}}));
+    EXPECT_FALSE(session.CanUndo());
+}
+
+TEST(EditSession, ReplacingAllLinesKeepsWhatIsTheSameOutOfTheStep) {
+    TEditSession session;
+    session.Open("a\nb\nc\nd\n", "");
+    ASSERT_TRUE(session.ReplaceAll({"a", "B", "c", "D"}));
+    // Lines changed in place are steps of one line each, the rest untouched.
+    EXPECT_EQ(session.Steps().back(), (THistoryStep{{{1, {"b"}, {"B"}}, {3, {"d"}, {"D"}}}}));
+    ASSERT_TRUE(session.ReplaceAll({"a", "x", "D"}));
+    EXPECT_EQ(session.Steps().back(), (THistoryStep{{{1, {"B", "c"}, {"x"}}}}));
+    EXPECT_FALSE(session.ReplaceAll({"a", "x", "D"}));
+    session.Undo();
+    session.Undo();
+    EXPECT_EQ(session.Lines().Lines(), (std::vector<std::string>{"a", "b", "c", "d"}));
+}
