@@ -23,23 +23,6 @@ namespace {
 using namespace kvtest;
 using namespace std::string_literals;
 
-LineList Make(std::string_view text) {
-    LineList list;
-    list.SetText(text);
-    return list;
-}
-
-std::string SaveError(const LineList& List, const fs::path& Path) {
-    try {
-        List.SaveToFile(Path.string());
-    } catch (const EFCreateError& e) {
-        return e.what();
-    } catch (...) {
-        return "other error";
-    }
-    return "saved";
-}
-
 class FileAccessPosix : public testing::Test {
 protected:
     void TearDown() override { SyncProbe = nullptr; }

@@ -15,24 +15,6 @@ namespace {
 using namespace kvtest;
 using namespace std::string_literals;
 
-LineList Make(std::string_view text) {
-    LineList list;
-    list.SetText(text);
-    return list;
-}
-
-// The message of the EFCreateError a save throws, or what happened instead.
-std::string SaveError(const LineList& List, const fs::path& Path) {
-    try {
-        List.SaveToFile(Utf8(Path));
-    } catch (const EFCreateError& e) {
-        return e.what();
-    } catch (const std::exception& e) {
-        return "other error: "s + e.what();
-    }
-    return "saved";
-}
-
 std::string CreateError(const fs::path& Path, const std::string& Reason) {
     return "Cannot create file \"" + Utf8(Path) + "\". " + Reason;
 }

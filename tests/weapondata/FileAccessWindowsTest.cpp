@@ -16,23 +16,6 @@ namespace {
 using namespace kvtest;
 using namespace std::string_literals;
 
-LineList Make(std::string_view text) {
-    LineList list;
-    list.SetText(text);
-    return list;
-}
-
-std::string SaveError(const LineList& List, const fs::path& Path) {
-    try {
-        List.SaveToFile(Utf8(Path));
-    } catch (const EFCreateError& e) {
-        return e.what();
-    } catch (...) {
-        return "other error";
-    }
-    return "saved";
-}
-
 std::string CreateError(const fs::path& Path, const std::string& Reason) {
     return "Cannot create file \"" + Utf8(Path) + "\". " + Reason;
 }

@@ -24,23 +24,6 @@ using namespace std::string_literals;
 const std::string kOld = "$ OLD 1\r\n# kept\xA3\r\n"s;
 const std::string kNew = "$ NEW 2\r\n";
 
-LineList Make(std::string_view text) {
-    LineList list;
-    list.SetText(text);
-    return list;
-}
-
-std::string SaveError(const LineList& List, const fs::path& Path) {
-    try {
-        List.SaveToFile(Path.string());
-    } catch (const EFCreateError& e) {
-        return e.what();
-    } catch (...) {
-        return "other error";
-    }
-    return "saved";
-}
-
 struct stat StatOf(const fs::path& Path) {
     struct stat info {};
     EXPECT_EQ(stat(Path.c_str(), &info), 0) << Path;
