@@ -36,3 +36,15 @@ public:
 private:
     std::map<std::string, std::vector<double>> FTimes;
 };
+
+// Google Benchmark's start, with repetitions interleaved at random so that the state the heap
+// and the machine are left in burdens a measure and its floor alike. False when an argument
+// is not the library's.
+inline bool InitializeInterleaved(int Argc, char** Argv) {
+    std::vector<char*> arguments(Argv, Argv + Argc);
+    static std::string interleave = "--benchmark_enable_random_interleaving=true";
+    arguments.insert(arguments.begin() + 1, interleave.data());
+    int count = static_cast<int>(arguments.size());
+    benchmark::Initialize(&count, arguments.data());
+    return !benchmark::ReportUnrecognizedArguments(count, arguments.data());
+}

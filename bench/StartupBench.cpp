@@ -94,12 +94,7 @@ int main(int argc, char** argv) {
     if (!std::getenv("DISPLAY"))
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
     const bool smoke = TakeSmokeFlag(argc, argv);
-    std::vector<char*> arguments(argv, argv + argc);
-    std::string interleave = "--benchmark_enable_random_interleaving=true";
-    arguments.insert(arguments.begin() + 1, interleave.data());
-    int count = static_cast<int>(arguments.size());
-    benchmark::Initialize(&count, arguments.data());
-    if (benchmark::ReportUnrecognizedArguments(count, arguments.data()))
+    if (!InitializeInterleaved(argc, argv))
         return 1;
 
     for (const auto& [name, program] : {std::pair{"BareWindowStart", KV_BARE_WINDOW_START},
