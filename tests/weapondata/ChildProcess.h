@@ -1,7 +1,12 @@
 #pragma once
 
+#include "LineList.h"
+#include "TestFiles.h"
+
+#include <csignal>
 #include <functional>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -32,5 +37,25 @@ inline std::string InChild(const std::function<std::string()>& Work) {
     if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return "child failed: " + report;
     return report;
+}
+
+// About 1 MB of entry lines: more than a save may write under the limit below.
+inline std::string BigText() {
+    std::string big;
+    for (int i = 0; i < 20000; ++i)
+        big += "$ FILLER" + std::to_string(i) + " 1 2 3 4 5 6 7 8 9 10 11 12\n";
+    return big;
+}
+
+// Saves List to Path in a child process whose files may not grow past 64 KiB, so the write
+// fails part way as on a full disk; returns what SaveError says.
+inline std::string SaveUnderFileSizeLimit(const LineList& List, const fs::path& Path) {
+    return InChild([&] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{64 * 1024, 64 * 1024};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            return std::string("setrlimit failed");
+        return SaveError(List, Path);
+    });
 }
 } // namespace kvtest

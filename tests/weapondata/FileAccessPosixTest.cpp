@@ -42,18 +42,7 @@ TEST_F(FileAccessPosix, FailedWriteLeavesTheOldFileAlone) {
     const auto path = Dir / "weapon.dat";
     const std::string old = "$ OLD 1\r\n\xE9\0\r\n"s;
     WriteBytes(path, old);
-    std::string big;
-    for (int i = 0; i < 20000; ++i)
-        big += "$ FILLER" + std::to_string(i) + " 1 2 3 4 5 6 7 8 9 10 11 12\n";
-    const LineList list = Make(big);
-
-    const std::string report = InChild([&] {
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{64 * 1024, 64 * 1024};
-        if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
-            return "setrlimit failed"s;
-        return SaveError(list, path);
-    });
+    const std::string report = SaveUnderFileSizeLimit(Make(BigText()), path);
     EXPECT_EQ(report, "Cannot create file \"" + path.string() + "\". File too large");
     EXPECT_EQ(ReadBytes(path), old);
     EXPECT_EQ(Dir.Entries(), (std::set<std::string>{"weapon.dat"}));

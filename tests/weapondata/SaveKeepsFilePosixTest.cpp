@@ -191,13 +191,6 @@ TEST_F(SaveKeepsFile, ExistingFileKeepsItsMode) {
     EXPECT_EQ(StatOf(path).st_mode & 07777, 0640u);
 }
 
-std::string BigText() {
-    std::string big;
-    for (int i = 0; i < 20000; ++i)
-        big += "$ FILLER" + std::to_string(i) + " 1 2 3 4 5 6 7 8 9 10 11 12\n";
-    return big;
-}
-
 // The target with two names is overwritten in place; the file size limit stops the write
 // part way, and the old bytes come back from the copy.
 TEST_F(SaveKeepsFile, WriteFailingPartWayInPlacePutsTheOldBytesBack) {
@@ -205,13 +198,7 @@ TEST_F(SaveKeepsFile, WriteFailingPartWayInPlacePutsTheOldBytesBack) {
     WriteBytes(path, kOld);
     fs::create_hard_link(path, Dir / "w2.dat");
     const LineList list = Make(BigText());
-    const std::string report = InChild([&] {
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{64 * 1024, 64 * 1024};
-        if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
-            return "setrlimit failed"s;
-        return SaveError(list, path);
-    });
+    const std::string report = SaveUnderFileSizeLimit(list, path);
     EXPECT_EQ(report, "Cannot create file \"" + path.string() + "\". File too large");
     EXPECT_EQ(ReadBytes(path), kOld);
     EXPECT_EQ(StatOf(path).st_nlink, 2u);
