@@ -1,7 +1,9 @@
 // A save interrupted by a signal from outside, at any moment, in a process with several
 // threads as the windows have: the target holds its old bytes or its new ones, whole, under
 // every name, and no file of the save is left beside it.
+#include "ChildProcess.h"
 #include "FileAccess.h"
+#include "InterruptionState.h"
 #include "LineList.h"
 #include "SaveInterruption.h"
 #include "SyncProbe.h"
@@ -164,6 +166,44 @@ TEST_P(SaveInterrupted, RightAfterItsFileIsCreatedLeavesNoFile) {
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
     EXPECT_EQ(ReadBytes(Target), kOld);
     ExpectWholeAndAlone("at the file's creation");
+}
+
+// A handler that waits for the saves (the console's, on Windows) decides to end the program
+// in the same step that checks no hold is open: no save can start its write in between.
+TEST(InterruptionClaim, IsRefusedWhileAHoldIsOpenAndStopsEveryLaterHold) {
+    TTempDir dir;
+    const fs::path noted = dir / "noted.tmp";
+    WriteBytes(noted, "x");
+    const std::string report = InChild([&] {
+        std::string steps;
+        TNotedFile file;
+        file.Note(Utf8(noted));
+        std::atomic<int> phase{0};
+        std::thread holder([&phase] {
+            const TInterruptionHold hold;
+            phase = 1;
+            while (phase != 2)
+                std::this_thread::sleep_for(1ms);
+        });
+        while (phase != 1)
+            std::this_thread::sleep_for(1ms);
+        steps += interruption::ClaimEnding() ? "claimed while held;" : "refused while held;";
+        phase = 2;
+        holder.join();
+        steps += interruption::ClaimEnding() ? "claimed;" : "refused;";
+        interruption::RemoveNotedFiles();
+        steps += fs::exists(noted) ? "file kept;" : "file removed;";
+        std::atomic<bool> opened{false};
+        std::thread late([&opened] {
+            const TInterruptionHold hold;
+            opened = true;
+        });
+        late.detach();
+        std::this_thread::sleep_for(200ms);
+        steps += opened ? "late hold opened" : "late hold waits";
+        return steps;
+    });
+    EXPECT_EQ(report, "refused while held;claimed;file removed;late hold waits");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SaveInterrupted,
