@@ -3,6 +3,7 @@
 #include "EntryIndex.h"
 #include "FieldEdit.h"
 #include "LineFields.h"
+#include "PasteText.h"
 #include "ValueRules.h"
 
 #include <QBrush>
@@ -309,21 +310,12 @@ QString TEntryTableModel::CellName(int Row, int Column) const {
 
 TTableSession::TEntryEdit TEntryTableModel::CellEdit(int Row, int Column,
                                                      const QString& Text) const {
-    const TFieldRef field{ColumnField(Column), 0};
-    if (IsTheirRow(Row))
-        throw TTableSession::ERefused(
-            0, (CellName(Row, Column) + QStringLiteral(": the other file is read-only"))
-                   .toStdString());
-    if (!Cell(Row, Column))
-        throw TTableSession::ERefused(
-            0, (CellName(Row, Column) + QStringLiteral(": this entry has no such field"))
-                   .toStdString());
-    const std::optional<std::string> bytes = ValueBytes(Text);
-    if (!bytes) {
-        const std::string problem = TypedTextProblem(Text.toStdU32String());
-        throw TTableSession::ERefused(0, CellName(Row, Column).toStdString() + ": " + problem);
-    }
-    return {LineOfRow(Row), FList, {{field, TypedValue(field, *bytes)}}};
+    const TCellValue value = TypedCellValue(
+        FDocument.Lines(), {LineOfRow(Row), FList, ColumnField(Column)}, Text.toStdString());
+    if (!value.Problem.empty())
+        throw TTableSession::ERefused(0,
+                                      CellName(Row, Column).toStdString() + ": " + value.Problem);
+    return {LineOfRow(Row), FList, {value.Edit}};
 }
 
 bool TEntryTableModel::setData(const QModelIndex& Index, const QVariant& Value, int Role) {
