@@ -1,5 +1,6 @@
 #include "EntryTableModel.h"
 
+#include "ComparisonRows.h"
 #include "EntryIndex.h"
 #include "FieldEdit.h"
 #include "LineFields.h"
@@ -246,6 +247,16 @@ std::optional<std::string> TEntryTableModel::TheirValue(int Row, int Column) con
     return FDocument.Comparison().TheirValue(LineOfRow(Row), ColumnField(Column));
 }
 
+QVariant TEntryTableModel::UnmarkedText(int Row) const {
+    if (!FDocument.IsComparing() || IsTheirRow(Row))
+        return {};
+    const TComparison::TChanged* change = FDocument.Comparison().ChangeOf(LineOfRow(Row));
+    const std::string words = change ? UnmarkedDifferences(*change) : std::string();
+    if (words.empty())
+        return {};
+    return QStringLiteral("Also differs: ") + QString::fromStdString(words);
+}
+
 QString TEntryTableModel::StateText(TCompareState State) {
     switch (State) {
     case TCompareState::Same:
@@ -266,6 +277,8 @@ QVariant TEntryTableModel::headerData(int Section, Qt::Orientation Orientation, 
         // file they also say how the entry stands.
         if (Section < 0 || Section >= rowCount())
             return {};
+        if (Role == Qt::ToolTipRole)
+            return UnmarkedText(Section);
         if (Role != Qt::DisplayRole && Role != Qt::AccessibleTextRole)
             return {};
         if (!FDocument.IsComparing())

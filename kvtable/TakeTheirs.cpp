@@ -64,7 +64,7 @@ bool CommentedOut(const TDiffLine& Removed, const std::vector<TDiffLine>& Added)
 TTaken AllTheirsStep(const LineList& Mine, const LineList& Theirs) {
     const TEntryDiff diff = DiffLineLists(Mine, Theirs);
     std::map<int, TLineSpan> spans;
-    std::size_t changed = 0, added = 0, lines = 0, kept = 0, commented = 0;
+    std::size_t changed = 0, added = 0, linesAdded = 0, linesRemoved = 0, kept = 0, commented = 0;
     for (const TEntryChange& change : diff.Changed) {
         spans[change.OldLine] = {
             change.OldLine, {Mine.Get(change.OldLine)}, {Theirs.Get(change.NewLine)}};
@@ -75,7 +75,7 @@ TTaken AllTheirsStep(const LineList& Mine, const LineList& Theirs) {
         for (const TDiffLine& removed : hunk.Removed) {
             span.Old.push_back(removed.Text);
             if (!removed.Entry)
-                ++lines;
+                ++linesRemoved;
             else if (CommentedOut(removed, hunk.Added))
                 ++commented;
             else {
@@ -85,7 +85,7 @@ TTaken AllTheirsStep(const LineList& Mine, const LineList& Theirs) {
         }
         for (const TDiffLine& line : hunk.Added) {
             span.New.push_back(line.Text);
-            ++(line.Entry ? added : lines);
+            ++(line.Entry ? added : linesAdded);
         }
         // Lines that go before a changed entry share its span.
         if (const auto at = spans.find(hunk.OldLine); at != spans.end()) {
@@ -104,10 +104,12 @@ TTaken AllTheirsStep(const LineList& Mine, const LineList& Theirs) {
     }
     taken.Told =
         "Taken from the other file: " + Counted(changed, "changed entry", "changed entries") +
-        ", " + Counted(added, "entry only there", "entries only there") + ", " +
-        Counted(lines, "other line", "other lines") + " that differed";
+        ", " + Counted(added, "entry only there", "entries only there");
     if (commented != 0)
         taken.Told += ", " + Counted(commented, "entry it comments out", "entries it comments out");
+    if (linesAdded + linesRemoved != 0)
+        taken.Told += ", other lines: " + std::to_string(linesAdded) + " added, " +
+                      std::to_string(linesRemoved) + " removed";
     if (kept != 0)
         taken.Told +=
             "; kept " + Counted(kept, "entry only this file has", "entries only this file has");
