@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <ostream>
 
 namespace {
 using TBlock = std::vector<std::vector<std::string>>;
@@ -33,6 +34,11 @@ const TCase kCases[] = {
     {"text after the closing quote", "\"a\"b\tc", {{"\"a\"b", "c"}}},
     {"a lone CR stays", "a\rb\tc", {{"a\rb", "c"}}},
 };
+
+// Tests are listed by the case's name, not its bytes.
+void PrintTo(const TCase& Case, std::ostream* Out) {
+    *Out << Case.Name;
+}
 
 class PasteBlock : public testing::TestWithParam<TCase> {};
 

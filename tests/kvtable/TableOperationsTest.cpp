@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <ostream>
 #include <sstream>
 
 namespace {
@@ -113,6 +114,11 @@ struct TUnmarkedCase {
     std::string Words;
 };
 
+// Tests are listed by the case's name, not its bytes.
+void PrintTo(const TUnmarkedCase& Case, std::ostream* Out) {
+    *Out << Case.Name;
+}
+
 class Unmarked : public testing::TestWithParam<TUnmarkedCase> {};
 
 TEST_P(Unmarked, DifferencesNoCellShowsAreSaid) {
@@ -202,6 +208,10 @@ struct TRefusedPaste {
     int Column;
     std::string Problem; // a part of it
 };
+
+void PrintTo(const TRefusedPaste& Case, std::ostream* Out) {
+    *Out << Case.Name;
+}
 
 class RefusedPaste : public Paste, public testing::WithParamInterface<TRefusedPaste> {};
 
