@@ -3,8 +3,8 @@
 // printed for export. Each command runs in turn, the best of several runs counts. Prints the
 // ratios to awk, each command's peak memory (from wait4) against the file's size, and each
 // command's growth per line from the smallest file to the largest. Then kvw get beside grep -m1
-// and kvw diff beside GNU diff at 1,000,000 lines, with each one's peak memory (alone with
-// --get-and-diff).
+// and kvw diff beside GNU diff at 1,000,000 lines (an update's few changed lines, and one field
+// in a hundred changed), with each one's peak memory (alone with --get-and-diff).
 #include "SmokeRun.h"
 #include "WeaponFileMaker.h"
 
@@ -153,7 +153,7 @@ void BenchGetAndDiff(const TScratchFolder& Folder, int Lines, int Runs) {
     const double one = MegaBytes(file);
     const double both = one + MegaBytes(next);
     const double bothTuned = one + MegaBytes(tuned);
-    std::printf("\nat %d lines (%.0f MB), best of %d; goals: get within 2x grep -m1, diff within "
+    std::printf("\nat %d lines (%.0f MB), best of %d; goals: get within 1.5x grep -m1, diff within "
                 "1.5x GNU diff, peak memory within 2x the input files\n",
                 Lines, one, Runs);
     std::printf("%-16s %10s %10s %8s %12s %12s %12s\n", "", "tool ms", "kvw ms", "ratio",
