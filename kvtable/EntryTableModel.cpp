@@ -1,5 +1,6 @@
 #include "EntryTableModel.h"
 
+#include "Cp1252.h"
 #include "EntryIndex.h"
 #include "FieldEdit.h"
 #include "LineFields.h"
@@ -194,7 +195,7 @@ QVariant TEntryTableModel::data(const QModelIndex& Index, int Role) const {
     case Qt::DisplayRole:
     case Qt::EditRole:
         if (const auto value = Cell(Index.row(), Index.column()))
-            return ValueText(*value);
+            return FromCp1252(*value);
         return QString();
     case Qt::TextAlignmentRole:
         if (IsNumberField(ColumnField(Index.column())))
@@ -204,11 +205,11 @@ QVariant TEntryTableModel::data(const QModelIndex& Index, int Role) const {
         return static_cast<int>(State(Index.row()));
     case kTheirValueRole:
         if (const auto theirs = TheirValue(Index.row(), Index.column()))
-            return ValueText(*theirs);
+            return FromCp1252(*theirs);
         return {};
     case Qt::ToolTipRole:
         if (const auto theirs = TheirValue(Index.row(), Index.column()))
-            return QStringLiteral("In the other file: \"%1\"").arg(ValueText(*theirs));
+            return QStringLiteral("In the other file: \"%1\"").arg(FromCp1252(*theirs));
         if (IsTheirRow(Index.row()))
             return QStringLiteral("Only in the other file");
         return {};
@@ -303,26 +304,22 @@ Qt::ItemFlags TEntryTableModel::flags(const QModelIndex& Index) const {
 
 QString TEntryTableModel::CellName(int Row, int Column) const {
     const std::string_view caption = TableColumns(FList)[static_cast<std::size_t>(Column)].Caption;
-    return ValueText(Name(Row)) + QStringLiteral(", ") +
+    return FromCp1252(Name(Row)) + QStringLiteral(", ") +
            QString::fromLatin1(caption.data(), static_cast<qsizetype>(caption.size()));
 }
 
-TTableSession::TEntryEdit TEntryTableModel::CellEdit(int Row, int Column,
-                                                     const QString& Text) const {
+TEntryEdit TEntryTableModel::CellEdit(int Row, int Column, const QString& Text) const {
     const TFieldRef field{ColumnField(Column), 0};
     if (IsTheirRow(Row))
-        throw TTableSession::ERefused(
-            0, (CellName(Row, Column) + QStringLiteral(": the other file is read-only"))
-                   .toStdString());
+        throw ERefused(0, (CellName(Row, Column) + QStringLiteral(": the other file is read-only"))
+                              .toStdString());
     if (!Cell(Row, Column))
-        throw TTableSession::ERefused(
-            0, (CellName(Row, Column) + QStringLiteral(": this entry has no such field"))
-                   .toStdString());
-    const std::optional<std::string> bytes = ValueBytes(Text);
-    if (!bytes) {
-        const std::string problem = TypedTextProblem(Text.toStdU32String());
-        throw TTableSession::ERefused(0, CellName(Row, Column).toStdString() + ": " + problem);
-    }
+        throw ERefused(0, (CellName(Row, Column) + QStringLiteral(": this entry has no such field"))
+                              .toStdString());
+    std::string problem;
+    const std::optional<std::string> bytes = TypedBytes(Text, &problem);
+    if (!bytes)
+        throw ERefused(0, CellName(Row, Column).toStdString() + ": " + problem);
     return {LineOfRow(Row), FList, {{field, TypedValue(field, *bytes)}}};
 }
 
@@ -331,7 +328,7 @@ bool TEntryTableModel::setData(const QModelIndex& Index, const QVariant& Value, 
         return false;
     try {
         FDocument.Edit({CellEdit(Index.row(), Index.column(), Value.toString())});
-    } catch (const TTableSession::ERefused& refused) {
+    } catch (const ERefused& refused) {
         const QString message = QString::fromStdString(refused.what());
         emit Refused(message.startsWith(CellName(Index.row(), Index.column()))
                          ? message

@@ -1,5 +1,6 @@
 #include "TableWindow.h"
 
+#include "Cp1252.h"
 #include "EntrySortProxy.h"
 #include "EntryTableModel.h"
 #include "PasteBlock.h"
@@ -87,6 +88,7 @@ TTableWindow::TTableWindow(std::unique_ptr<TTableQuestions> Questions, QWidget* 
     });
 
     CreateMenus();
+    FDocument.File().SetDiskQuestion([this] { return FQuestions->AskDiskChanged(this); });
     connect(&FDocument, &TTableDocument::StateChanged, this, &TTableWindow::UpdateState);
     UpdateState();
     resize(900, 600);
@@ -191,29 +193,28 @@ void TTableWindow::CreateMenus() {
 }
 
 void TTableWindow::UpdateState() {
-    const TTableSession& session = FDocument.Session();
-    const QString name = session.IsLoaded()
-                             ? QFileInfo(QString::fromStdString(session.Path())).fileName()
-                             : QStringLiteral("(no file)");
+    const TWeaponDocument& file = FDocument.File();
+    const QString name =
+        file.HasFile() ? QFileInfo(file.Path()).fileName() : QStringLiteral("(no file)");
     QString title = name + QStringLiteral("[*]");
     if (FDocument.IsComparing())
         title += QStringLiteral(" compared with ") + QFileInfo(FDocument.TheirPath()).fileName();
     setWindowTitle(title + QStringLiteral(" - ") + QString::fromLatin1(kTableTitle));
-    setWindowModified(!session.IsClean());
-    FSaveAction->setEnabled(session.IsLoaded());
-    FSaveAsAction->setEnabled(session.IsLoaded());
-    FUndoAction->setEnabled(session.CanUndo());
-    FRedoAction->setEnabled(session.CanRedo());
-    FPasteAction->setEnabled(session.IsLoaded());
-    FCompareAction->setEnabled(session.IsLoaded());
-    FApplyPatchAction->setEnabled(session.IsLoaded());
+    setWindowModified(!file.IsClean());
+    FSaveAction->setEnabled(file.HasFile());
+    FSaveAsAction->setEnabled(file.HasFile());
+    FUndoAction->setEnabled(file.CanUndo());
+    FRedoAction->setEnabled(file.CanRedo());
+    FPasteAction->setEnabled(file.HasFile());
+    FCompareAction->setEnabled(file.HasFile());
+    FApplyPatchAction->setEnabled(file.HasFile());
     for (QAction* action : {FStopCompareAction, FDifferingOnlyAction, FTakeCellAction,
                             FTakeEntryAction, FTakeAllAction})
         action->setEnabled(FDocument.IsComparing());
 }
 
 bool TTableWindow::MayDropWork() {
-    if (FDocument.Session().IsClean())
+    if (FDocument.File().IsClean())
         return true;
     switch (FQuestions->AskSaveChanges(this)) {
     case TTableAnswer::Save:
@@ -239,48 +240,29 @@ bool TTableWindow::OpenFile(const QString& Path) {
 }
 
 bool TTableWindow::Save() {
-    if (!FDocument.Session().IsLoaded())
+    if (!FDocument.File().HasFile())
         return false;
-    bool overwrite = false;
-    if (FDocument.Session().ChangedOnDisk()) {
-        switch (FQuestions->AskDiskChanged(this)) {
-        case TDiskAnswer::Overwrite:
-            overwrite = true;
-            break;
-        case TDiskAnswer::Reload:
-            // As the user chose: the file as it is now, the edits made here dropped.
-            try {
-                FDocument.Load(QString::fromStdString(FDocument.Session().Path()));
-            } catch (const std::exception& error) {
-                FQuestions->TellError(this, QString::fromStdString(error.what()));
-            }
-            return false;
-        case TDiskAnswer::Cancel:
-            return false;
-        }
-    }
     try {
-        FDocument.Save(overwrite);
+        return FDocument.File().Save();
     } catch (const std::exception& error) {
         FQuestions->TellError(this, QString::fromStdString(error.what()));
         return false;
     }
-    return true;
 }
 
 bool TTableWindow::SaveAs() {
-    if (!FDocument.Session().IsLoaded())
+    if (!FDocument.File().HasFile())
         return false;
     const QString path = FQuestions->AskSavePath(this);
     if (path.isEmpty())
         return false;
     try {
-        FDocument.SaveAs(path);
+        // Onto the open file, the save asks as Save does when another program changed it.
+        return FDocument.File().SaveAs(path);
     } catch (const std::exception& error) {
         FQuestions->TellError(this, QString::fromStdString(error.what()));
         return false;
     }
-    return true;
 }
 
 QTableView* TTableWindow::View(TEntryList List) const {
@@ -317,7 +299,7 @@ bool TTableWindow::PasteText(const QString& Block) {
     if (!start.isValid() || rows.empty())
         return false;
     // Cells are addressed as the view shows them; the edits go to the entries behind them.
-    std::vector<TTableSession::TEntryEdit> edits;
+    std::vector<TEntryEdit> edits;
     std::vector<QString> names;
     try {
         for (std::size_t r = 0; r < rows.size(); ++r) {
@@ -325,21 +307,20 @@ bool TTableWindow::PasteText(const QString& Block) {
             for (qsizetype c = 0; c < rows[r].size(); ++c) {
                 const int viewColumn = start.column() + static_cast<int>(c);
                 if (viewRow >= proxy->rowCount() || viewColumn >= proxy->columnCount())
-                    throw TTableSession::ERefused(
-                        0, "the block reaches past the table's last row or column.");
+                    throw ERefused(0, "the block reaches past the table's last row or column.");
                 const QModelIndex source = proxy->mapToSource(proxy->index(viewRow, viewColumn));
                 edits.push_back(model->CellEdit(source.row(), source.column(), rows[r][c]));
                 names.push_back(model->CellName(source.row(), source.column()));
             }
         }
-    } catch (const TTableSession::ERefused& refused) {
+    } catch (const ERefused& refused) {
         FQuestions->TellError(this, QStringLiteral("Nothing was pasted: ") +
                                         QString::fromStdString(refused.what()));
         return false;
     }
     try {
         FDocument.Edit(edits);
-    } catch (const TTableSession::ERefused& refused) {
+    } catch (const ERefused& refused) {
         // The session's reasons name the field, not the entry: the cell is named here.
         FQuestions->TellError(this, QStringLiteral("Nothing was pasted: ") +
                                         names[refused.Index()] + QStringLiteral(": ") +
@@ -381,7 +362,7 @@ bool TTableWindow::TakeTheirCell() {
         FDocument.Edit({{model->LineOfRow(cell.row()),
                          CurrentList(),
                          {{TFieldRef{model->ColumnField(cell.column()), 0}, *theirs}}}});
-    } catch (const TTableSession::ERefused& refused) {
+    } catch (const ERefused& refused) {
         FQuestions->TellError(this, model->CellName(cell.row(), cell.column()) +
                                         QStringLiteral(": ") +
                                         QString::fromStdString(refused.what()));
@@ -396,7 +377,7 @@ bool TTableWindow::TakeTheirEntry() {
         return false;
     TEntryTableModel* model = Model(CurrentList());
     const int row = cell.row();
-    const QString name = ValueText(model->Name(row));
+    const QString name = FromCp1252(model->Name(row));
     switch (model->State(row)) {
     case TCompareState::Changed: {
         const int line = model->LineOfRow(row);

@@ -161,7 +161,7 @@ private slots:
         Window().Document().Undo();
         QCOMPARE(Cell(2, kDamage).data().toString(), QStringLiteral("9"));
         QCOMPARE(Cell(3, kOffsetX).data().toString(), QStringLiteral("0.4"));
-        QVERIFY(!Window().Document().Session().CanUndo());
+        QVERIFY(!Window().Document().File().CanUndo());
         QVERIFY(!Window().isWindowModified());
     }
 
@@ -214,7 +214,7 @@ private slots:
                  qPrintable(FQuestions->Errors.front()));
         QVERIFY(FQuestions->Errors.front().startsWith(QStringLiteral("Nothing was pasted")));
         QVERIFY(Window().Document().Lines().Lines() == before);
-        QVERIFY(!Window().Document().Session().CanUndo());
+        QVERIFY(!Window().Document().File().CanUndo());
         QVERIFY(!Window().isWindowModified());
     }
 
@@ -315,8 +315,31 @@ private slots:
             QCOMPARE(FileBytes(FPath), theirs);
             QCOMPARE(Names(Shown()), QStringList{"OTHER"});
             QVERIFY(!Window().isWindowModified());
+            // Undone, the reload gives the edit back.
+            QTest::keyClick(&Window(), Qt::Key_Z, Qt::ControlModifier);
+            QCOMPARE(Names(Shown()).size(), 5);
+            QCOMPARE(Cell(2, kDamage).data().toString(), QStringLiteral("12"));
+            QVERIFY(Window().isWindowModified());
             break;
         }
+    }
+
+    // Save As onto the open file writes over it as Save would: it asks the same question.
+    void saveAsOntoTheOpenFileAsksToo() {
+        {
+            QFile file(FPath);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Append));
+            QVERIFY(file.write("# appended elsewhere\r\n") > 0);
+        }
+        const QByteArray theirs = FileBytes(FPath);
+        QVERIFY(Shown().setData(Cell(2, kDamage), QStringLiteral("12"), Qt::EditRole));
+        QVERIFY(!Window().Save());
+        QCOMPARE(FQuestions->AskedDisk, 1);
+        FQuestions->SavePath = FPath;
+        QVERIFY(!Window().SaveAs());
+        QCOMPARE(FQuestions->AskedDisk, 2);
+        QCOMPARE(FileBytes(FPath), theirs);
+        QVERIFY(Window().isWindowModified());
     }
 
     void closingAsksForUnsavedWork() {
@@ -385,7 +408,7 @@ private slots:
         QVERIFY(Line(2).find(" 1 120 0.1") != std::string::npos);
         Window().Document().Undo();
         QCOMPARE(Cell(1, kDamage).data().toString(), QStringLiteral("100"));
-        QVERIFY(!Window().Document().Session().CanUndo());
+        QVERIFY(!Window().Document().File().CanUndo());
     }
 
     void takingTheirEntryIsOneStep() {
@@ -398,7 +421,7 @@ private slots:
         Window().Document().Undo();
         QCOMPARE(Cell(1, kDamage).data(TEntryTableModel::kStateRole).toInt(),
                  int(TCompareState::Changed));
-        QVERIFY(!Window().Document().Session().CanUndo());
+        QVERIFY(!Window().Document().File().CanUndo());
     }
 
     void takingAnEntryOnlyThereAddsIt() {
@@ -438,7 +461,7 @@ private slots:
         QCOMPARE(FQuestions->Errors.size(), 1);
         QVERIFY2(FQuestions->Errors.front().startsWith(told),
                  qPrintable(FQuestions->Errors.front()));
-        QVERIFY(!Window().Document().Session().CanUndo());
+        QVERIFY(!Window().Document().File().CanUndo());
     }
 
     void takingAllTheirsIsOneStepAndSavesTheExpectedBytes_data() {
@@ -457,7 +480,7 @@ private slots:
         QCOMPARE(FileBytes(FPath), FileBytes(TestFile(QStringLiteral("table-takeall.expected"))));
         QCOMPARE(Names(Shown()).size(), 6);
         Window().Document().Undo();
-        QVERIFY(!Window().Document().Session().CanUndo());
+        QVERIFY(!Window().Document().File().CanUndo());
         QVERIFY(Window().Save());
         QCOMPARE(FileBytes(FPath), FileBytes(TestFile(QStringLiteral("table-untouched.expected"))));
     }
@@ -503,7 +526,7 @@ private slots:
         QVERIFY(Window().Save());
         QCOMPARE(FileBytes(FPath), FileBytes(TestFile(QStringLiteral("table-patched.expected"))));
         Window().Document().Undo();
-        QVERIFY(!Window().Document().Session().CanUndo());
+        QVERIFY(!Window().Document().File().CanUndo());
         QVERIFY(!Names(Shown()).contains(QStringLiteral("LANCE")));
         QVERIFY(Window().Save());
         QCOMPARE(FileBytes(FPath), FileBytes(TestFile(QStringLiteral("table-untouched.expected"))));
@@ -537,7 +560,7 @@ private slots:
         QCOMPARE(FileBytes(FPath), expected);
         // One undo takes the whole patch back, to the edit made before it.
         Window().Document().Undo();
-        QVERIFY(Window().Document().Session().CanUndo());
+        QVERIFY(Window().Document().File().CanUndo());
         QCOMPARE(Window().Document().Lines().Count(), 11);
         QVERIFY(Line(3).find(" 30 12 0.4") != std::string::npos);
     }
@@ -564,7 +587,7 @@ private slots:
             QVERIFY2(FQuestions->Errors.front().contains(QStringLiteral("pistol")),
                      qPrintable(FQuestions->Errors.front()));
         Window().Document().Undo();
-        QVERIFY(!Window().Document().Session().CanUndo());
+        QVERIFY(!Window().Document().File().CanUndo());
     }
 
     void aPatchThatCannotBeCarriedIsTold_data() {
@@ -605,7 +628,7 @@ private slots:
         QVERIFY(!Window().ApplyPatch(FDir->filePath(name)));
         QCOMPARE(FQuestions->Errors.size(), 1);
         QVERIFY2(FQuestions->Errors.front().contains(name), qPrintable(FQuestions->Errors.front()));
-        QVERIFY(!Window().Document().Session().CanUndo());
+        QVERIFY(!Window().Document().File().CanUndo());
     }
 
     void everyActionHasAShortcutAndEveryControlAName() {
