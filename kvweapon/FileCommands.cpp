@@ -69,6 +69,7 @@ void TVoVodariZoForm::LoadFile(const QString& Path) {
 }
 
 void TVoVodariZoForm::ShowLoadedFile() {
+    FPages.Clear();
     StatusBar->showMessage("Loading " + FDocument->Path());
 
     // Show without committing: edits still on the pages belong to the previous document.

@@ -39,6 +39,7 @@ void TVoVodariZoForm::RedoClick() {
 }
 
 void TVoVodariZoForm::ShowChangedLine(int Line) {
+    FPages.ShowChanged(FDocument->Session(), Line);
     // The list whose entry the line is; a line neither reaches (a comment, the end of the
     // list) refills the weapon list where it was.
     if (EntryPosition(FDocument->Lines(), WeaponListing(), Line) < 0 &&

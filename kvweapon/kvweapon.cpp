@@ -127,4 +127,5 @@ void TVoVodariZoForm::FormShow() {
 void TVoVodariZoForm::FormClose() {
     FDocument->disconnect(this);
     FDocument.reset();
+    FPages.Clear();
 }

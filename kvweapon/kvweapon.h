@@ -10,6 +10,7 @@
 #include "EntryEdit.h"
 #include "EntryIndex.h"
 #include "LineList.h"
+#include "PageBinding.h"
 
 #include <QWidget>
 
@@ -182,10 +183,10 @@ private:
     // Asks about unsaved changes and acts on the answer; false when the caller must stop.
     bool SettleUnsavedChanges();
     bool HasDocument();
-    // Puts what every page holds in the lines, as a save writes them.
-    void CommitAllPages();
 
     std::unique_ptr<TWeaponDocument> FDocument;
+    // What the pages were shown from, which a commit of a page writes against.
+    TPageBinding FPages;
     std::unique_ptr<TFileDialogs> FDialogs;
     std::unique_ptr<TQuestions> FQuestions;
     QAction* FUndoAction{};
