@@ -1,5 +1,6 @@
 #include "TableDocument.h"
 
+#include "ComparisonRows.h"
 #include "CorePaths.h"
 
 TTableDocument::TTableDocument(QObject* Parent) : QObject(Parent) {
@@ -14,13 +15,12 @@ void TTableDocument::Edit(const std::vector<TEntryEdit>& Edits) {
     FFile.Commit(EntryEditsStep(FFile.Lines(), Edits));
 }
 
-void TTableDocument::ReplaceLines(const std::vector<std::pair<int, std::string>>& NewLines,
-                                  const std::vector<std::pair<int, std::string>>& Inserted) {
-    FFile.Commit(ReplaceLinesStep(FFile.Lines(), NewLines, Inserted));
-}
-
 void TTableDocument::ReplaceAll(const LineList& Lines) {
     FFile.ReplaceAll(Lines.Lines());
+}
+
+void TTableDocument::Commit(THistoryStep Step) {
+    FFile.Commit(std::move(Step));
 }
 
 void TTableDocument::Compare(const QString& Path) {
@@ -46,12 +46,11 @@ void TTableDocument::Recompare() {
 }
 
 void TTableDocument::Changed(const std::vector<int>& Lines, bool Restructured) {
-    const std::size_t onlyThere = FComparison.OnlyThere(TEntryList::Weapon).size() +
-                                  FComparison.OnlyThere(TEntryList::GunAiming).size();
+    const TComparison before = std::move(FComparison);
     Recompare();
-    // Rows come and go when lines do, or when an entry only the other file had is now here.
-    if (Restructured || onlyThere != FComparison.OnlyThere(TEntryList::Weapon).size() +
-                                         FComparison.OnlyThere(TEntryList::GunAiming).size())
+    // Rows come and go when lines do, or when the entries only the other file has are others
+    // (an entry taken, or renamed to another of theirs).
+    if (Restructured || !SameRows(before, FComparison))
         emit Reloaded();
     else
         emit LinesChanged(Lines);

@@ -27,10 +27,10 @@ public:
 
     // Throws ERefused and changes nothing when a value is refused.
     void Edit(const std::vector<TEntryEdit>& Edits);
-    void ReplaceLines(const std::vector<std::pair<int, std::string>>& NewLines,
-                      const std::vector<std::pair<int, std::string>>& Inserted = {});
     // The lines become Lines as one undoable step.
     void ReplaceAll(const LineList& Lines);
+    // Step (built against Lines()) as one undoable step.
+    void Commit(THistoryStep Step);
     void Undo() { FFile.Undo(); }
     void Redo() { FFile.Redo(); }
 

@@ -8,7 +8,6 @@
 #include <cstddef>
 #include <stdexcept>
 #include <string>
-#include <utility>
 #include <vector>
 
 // The table's edits as steps of the core's history. Every field edit goes through the
@@ -36,8 +35,3 @@ private:
 // them all (ERefused). Edits of one line build on each other, as they would one after
 // another.
 THistoryStep EntryEditsStep(const LineList& Lines, const std::vector<TEntryEdit>& Edits);
-// Whole lines put in place, then lines inserted (by their index once inserted, ascending),
-// as one step: lines taken whole from another version of the file.
-THistoryStep ReplaceLinesStep(const LineList& Lines,
-                              const std::vector<std::pair<int, std::string>>& NewLines,
-                              const std::vector<std::pair<int, std::string>>& Inserted = {});
