@@ -32,11 +32,12 @@ bool TTableWindow::ApplyPatch(const QString& Path) {
             const std::vector<TPatchConflict> settled = std::move(carried.Conflicts);
             carried = CarrySettledPatch(FDocument.Lines(), std::move(patch), settled, *values);
         }
-        // What the settled patch still could not carry over is said, never dropped unseen.
+        // What the settled patch still could not carry over is said, never dropped unseen;
+        // the words quote the file's lines.
         const QString leftOut =
             carried.Conflicts.empty()
                 ? QString()
-                : QStringLiteral("\n") + QString::fromStdString(ConflictWords(carried.Conflicts));
+                : QStringLiteral("\n") + ValueText(ConflictWords(carried.Conflicts));
         if (!carried.Changed) {
             FQuestions->TellError(
                 this, QStringLiteral("The patch changes nothing here.") +

@@ -564,6 +564,8 @@ private slots:
             << 1 << "Accuracy (0.5 - 2.0f)" << false << "CANNON, Accuracy (0.5 - 2.0f)";
         QTest::newRow("same entry") << 0 << "Weapon Name" << true << "STAFF";
         QTest::newRow("only here") << 2 << "Damage" << true << "pistol";
+        QTest::newRow("a cell only here")
+            << 2 << "Damage" << false << "pistol, Damage: the other file has no such entry";
     }
     void nothingToTakeIsTold() {
         QFETCH(int, row);
