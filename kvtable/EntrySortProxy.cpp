@@ -22,12 +22,20 @@ void TEntrySortProxy::SetNameFilter(const QString& Text) {
     // Text the file cannot hold is in no name.
     FFilterMatchesNone = !bytes;
     FFilter = bytes ? Folded(*bytes) : std::string();
-    invalidateFilter();
+    Refilter();
 }
 
 void TEntrySortProxy::SetDifferingOnly(bool DifferingOnly) {
     FDifferingOnly = DifferingOnly;
-    invalidateFilter();
+    Refilter();
+}
+
+void TEntrySortProxy::Refilter() {
+    // invalidateFilter() removes and inserts the rows that change block by block, each
+    // block shifting all the rows after it: quadratic in the rows when the filter scatters
+    // them. Dropping the mapping and asking every row once is linear; the current cell and
+    // the selection follow their entries (or go, when filtered out).
+    invalidate();
 }
 
 void TEntrySortProxy::sort(int Column, Qt::SortOrder Order) {

@@ -1,8 +1,10 @@
 #include "EntryTableModel.h"
 
+#include "ComparisonRows.h"
 #include "EntryIndex.h"
 #include "FieldEdit.h"
 #include "LineFields.h"
+#include "PasteText.h"
 #include "ValueRules.h"
 
 #include <QBrush>
@@ -245,6 +247,16 @@ std::optional<std::string> TEntryTableModel::TheirValue(int Row, int Column) con
     return FDocument.Comparison().TheirValue(LineOfRow(Row), ColumnField(Column));
 }
 
+QVariant TEntryTableModel::UnmarkedText(int Row) const {
+    if (!FDocument.IsComparing() || IsTheirRow(Row))
+        return {};
+    const TComparison::TChanged* change = FDocument.Comparison().ChangeOf(LineOfRow(Row));
+    const std::string words = change ? UnmarkedDifferences(*change) : std::string();
+    if (words.empty())
+        return {};
+    return QStringLiteral("Also differs: ") + QString::fromStdString(words);
+}
+
 QString TEntryTableModel::StateText(TCompareState State) {
     switch (State) {
     case TCompareState::Same:
@@ -265,6 +277,8 @@ QVariant TEntryTableModel::headerData(int Section, Qt::Orientation Orientation, 
         // file they also say how the entry stands.
         if (Section < 0 || Section >= rowCount())
             return {};
+        if (Role == Qt::ToolTipRole)
+            return UnmarkedText(Section);
         if (Role != Qt::DisplayRole && Role != Qt::AccessibleTextRole)
             return {};
         if (!FDocument.IsComparing())
@@ -309,21 +323,12 @@ QString TEntryTableModel::CellName(int Row, int Column) const {
 
 TTableSession::TEntryEdit TEntryTableModel::CellEdit(int Row, int Column,
                                                      const QString& Text) const {
-    const TFieldRef field{ColumnField(Column), 0};
-    if (IsTheirRow(Row))
-        throw TTableSession::ERefused(
-            0, (CellName(Row, Column) + QStringLiteral(": the other file is read-only"))
-                   .toStdString());
-    if (!Cell(Row, Column))
-        throw TTableSession::ERefused(
-            0, (CellName(Row, Column) + QStringLiteral(": this entry has no such field"))
-                   .toStdString());
-    const std::optional<std::string> bytes = ValueBytes(Text);
-    if (!bytes) {
-        const std::string problem = TypedTextProblem(Text.toStdU32String());
-        throw TTableSession::ERefused(0, CellName(Row, Column).toStdString() + ": " + problem);
-    }
-    return {LineOfRow(Row), FList, {{field, TypedValue(field, *bytes)}}};
+    const TCellValue value = TypedCellValue(
+        FDocument.Lines(), {LineOfRow(Row), FList, ColumnField(Column)}, Text.toStdString());
+    if (!value.Problem.empty())
+        throw TTableSession::ERefused(0,
+                                      CellName(Row, Column).toStdString() + ": " + value.Problem);
+    return {LineOfRow(Row), FList, {value.Edit}};
 }
 
 bool TEntryTableModel::setData(const QModelIndex& Index, const QVariant& Value, int Role) {

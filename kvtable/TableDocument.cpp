@@ -1,5 +1,6 @@
 #include "TableDocument.h"
 
+#include "ComparisonRows.h"
 #include "Text1252.h"
 
 void TTableDocument::Load(const QString& Path) {
@@ -30,6 +31,10 @@ void TTableDocument::ReplaceLines(const std::vector<std::pair<int, std::string>>
 
 void TTableDocument::ReplaceAll(const LineList& Lines) {
     Changed(FSession.ReplaceAll(Lines));
+}
+
+void TTableDocument::Commit(THistoryStep Step) {
+    Changed(FSession.Commit(std::move(Step)));
 }
 
 void TTableDocument::Undo() {
@@ -65,12 +70,11 @@ void TTableDocument::Recompare() {
 void TTableDocument::Changed(const TTableSession::TChange& Change) {
     if (Change.Lines.empty() && !Change.Restructured)
         return;
-    const std::size_t onlyThere = FComparison.OnlyThere(TEntryList::Weapon).size() +
-                                  FComparison.OnlyThere(TEntryList::GunAiming).size();
+    const TComparison before = std::move(FComparison);
     Recompare();
-    // Rows come and go when lines do, or when an entry only the other file had is now here.
-    if (Change.Restructured || onlyThere != FComparison.OnlyThere(TEntryList::Weapon).size() +
-                                                FComparison.OnlyThere(TEntryList::GunAiming).size())
+    // Rows come and go when lines do, or when the entries only the other file has are others
+    // (an entry taken, or renamed to another of theirs).
+    if (Change.Restructured || !SameRows(before, FComparison))
         emit Reloaded();
     else
         emit LinesChanged(Change.Lines);

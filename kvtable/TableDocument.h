@@ -30,6 +30,8 @@ public:
                       const std::vector<std::pair<int, std::string>>& Inserted = {});
     // The lines become Lines as one undoable step.
     void ReplaceAll(const LineList& Lines);
+    // Step (built against Lines()) as one undoable step.
+    void Commit(THistoryStep Step);
     void Undo();
     void Redo();
 

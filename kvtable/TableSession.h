@@ -61,6 +61,8 @@ public:
     // The lines become Lines as one history step: a patch carried over, which may remove
     // lines as well as add and change them.
     TChange ReplaceAll(const LineList& Lines);
+    // Step made as one history step (see TEditSession::Commit).
+    TChange Commit(THistoryStep Step);
 
     bool CanUndo() const { return FSession.CanUndo(); }
     bool CanRedo() const { return FSession.CanRedo(); }
@@ -72,7 +74,6 @@ public:
 private:
     // What the step at Index changed, for the views.
     TChange ChangeOf(std::size_t Index) const;
-    TChange Commit(THistoryStep Step);
 
     TEditSession FSession;
 };

@@ -69,6 +69,7 @@ void TVoVodariZoForm::dropEvent(QDropEvent* Event) {
 void TVoVodariZoForm::LoadFile(const QString& Path) {
     const TFileStamp stamp = FSession->Load(ToCorePath(Path)); // a failed read changes nothing
     FUndoStack->clear();                                       // another document, another history
+    FPages.Clear();
     FCurrentFileName = Path;
     WatchLoadedFile(stamp);
     StatusBar->showMessage("Loading " + Path);

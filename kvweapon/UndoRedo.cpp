@@ -40,6 +40,7 @@ void TVoVodariZoForm::RedoClick() {
 }
 
 void TVoVodariZoForm::ShowChangedLine(TEntryComboBox* Box, const TEntryListing& Listing, int Line) {
+    FPages.ShowChanged(*FSession, Line);
     // Bring the change into view: the page that shows it goes to the front.
     const bool gunAiming = Box == GunAimBox;
     QWidget* front = WeaponPage->currentWidget();

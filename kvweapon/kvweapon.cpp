@@ -119,5 +119,6 @@ void TVoVodariZoForm::FormClose() {
     // The history's steps point into the document.
     FUndoStack->clear();
     FSession.reset();
+    FPages.Clear();
     FCurrentFileName.clear();
 }

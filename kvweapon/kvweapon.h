@@ -11,6 +11,7 @@
 #include "EntryIndex.h"
 #include "FileStamp.h"
 #include "LineList.h"
+#include "PageBinding.h"
 
 #include <QWidget>
 
@@ -190,6 +191,8 @@ private:
     bool IsLoadedFile(const QString& Path) const;
 
     std::unique_ptr<TEditSession> FSession;
+    // What the pages were shown from, which a commit of a page writes against.
+    TPageBinding FPages;
     QString FCurrentFileName;
     TFileStamp FLoadedStamp; // the loaded file as last read or written here
     QFileSystemWatcher* FDiskWatcher{};
