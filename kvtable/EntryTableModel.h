@@ -57,8 +57,8 @@ public:
     QVariant UnmarkedText(int Row) const;
 
     // The edit that sets Text into the cell, checked for its characters only.
-    // Throws TTableSession::ERefused (index 0) naming the cell.
-    TTableSession::TEntryEdit CellEdit(int Row, int Column, const QString& Text) const;
+    // Throws ERefused (index 0) naming the cell.
+    TEntryEdit CellEdit(int Row, int Column, const QString& Text) const;
     // "NAME, Speed": how a message names a cell.
     QString CellName(int Row, int Column) const;
 

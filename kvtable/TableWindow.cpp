@@ -1,5 +1,6 @@
 #include "TableWindow.h"
 
+#include "Cp1252.h"
 #include "EntrySortProxy.h"
 #include "EntryTableModel.h"
 #include "PasteBlock.h"
@@ -88,6 +89,7 @@ TTableWindow::TTableWindow(std::unique_ptr<TTableQuestions> Questions, QWidget* 
     });
 
     CreateMenus();
+    FDocument.File().SetDiskQuestion([this] { return FQuestions->AskDiskChanged(this); });
     connect(&FDocument, &TTableDocument::StateChanged, this, &TTableWindow::UpdateState);
     UpdateState();
     resize(900, 600);
@@ -192,29 +194,28 @@ void TTableWindow::CreateMenus() {
 }
 
 void TTableWindow::UpdateState() {
-    const TTableSession& session = FDocument.Session();
-    const QString name = session.IsLoaded()
-                             ? QFileInfo(QString::fromStdString(session.Path())).fileName()
-                             : QStringLiteral("(no file)");
+    const TWeaponDocument& file = FDocument.File();
+    const QString name =
+        file.HasFile() ? QFileInfo(file.Path()).fileName() : QStringLiteral("(no file)");
     QString title = name + QStringLiteral("[*]");
     if (FDocument.IsComparing())
         title += QStringLiteral(" compared with ") + QFileInfo(FDocument.TheirPath()).fileName();
     setWindowTitle(title + QStringLiteral(" - ") + QString::fromLatin1(kTableTitle));
-    setWindowModified(!session.IsClean());
-    FSaveAction->setEnabled(session.IsLoaded());
-    FSaveAsAction->setEnabled(session.IsLoaded());
-    FUndoAction->setEnabled(session.CanUndo());
-    FRedoAction->setEnabled(session.CanRedo());
-    FPasteAction->setEnabled(session.IsLoaded());
-    FCompareAction->setEnabled(session.IsLoaded());
-    FApplyPatchAction->setEnabled(session.IsLoaded());
+    setWindowModified(!file.IsClean());
+    FSaveAction->setEnabled(file.HasFile());
+    FSaveAsAction->setEnabled(file.HasFile());
+    FUndoAction->setEnabled(file.CanUndo());
+    FRedoAction->setEnabled(file.CanRedo());
+    FPasteAction->setEnabled(file.HasFile());
+    FCompareAction->setEnabled(file.HasFile());
+    FApplyPatchAction->setEnabled(file.HasFile());
     for (QAction* action : {FStopCompareAction, FDifferingOnlyAction, FTakeCellAction,
                             FTakeEntryAction, FTakeAllAction})
         action->setEnabled(FDocument.IsComparing());
 }
 
 bool TTableWindow::MayDropWork() {
-    if (FDocument.Session().IsClean())
+    if (FDocument.File().IsClean())
         return true;
     switch (FQuestions->AskSaveChanges(this)) {
     case TTableAnswer::Save:
@@ -240,48 +241,29 @@ bool TTableWindow::OpenFile(const QString& Path) {
 }
 
 bool TTableWindow::Save() {
-    if (!FDocument.Session().IsLoaded())
+    if (!FDocument.File().HasFile())
         return false;
-    bool overwrite = false;
-    if (FDocument.Session().ChangedOnDisk()) {
-        switch (FQuestions->AskDiskChanged(this)) {
-        case TDiskAnswer::Overwrite:
-            overwrite = true;
-            break;
-        case TDiskAnswer::Reload:
-            // As the user chose: the file as it is now, the edits made here dropped.
-            try {
-                FDocument.Load(QString::fromStdString(FDocument.Session().Path()));
-            } catch (const std::exception& error) {
-                FQuestions->TellError(this, QString::fromStdString(error.what()));
-            }
-            return false;
-        case TDiskAnswer::Cancel:
-            return false;
-        }
-    }
     try {
-        FDocument.Save(overwrite);
+        return FDocument.File().Save();
     } catch (const std::exception& error) {
         FQuestions->TellError(this, QString::fromStdString(error.what()));
         return false;
     }
-    return true;
 }
 
 bool TTableWindow::SaveAs() {
-    if (!FDocument.Session().IsLoaded())
+    if (!FDocument.File().HasFile())
         return false;
     const QString path = FQuestions->AskSavePath(this);
     if (path.isEmpty())
         return false;
     try {
-        FDocument.SaveAs(path);
+        // Onto the open file, the save asks as Save does when another program changed it.
+        return FDocument.File().SaveAs(path);
     } catch (const std::exception& error) {
         FQuestions->TellError(this, QString::fromStdString(error.what()));
         return false;
     }
-    return true;
 }
 
 QTableView* TTableWindow::View(TEntryList List) const {
@@ -383,7 +365,7 @@ bool TTableWindow::TakeTheirEntry() {
         return false;
     TEntryTableModel* model = Model(CurrentList());
     const int row = cell.row();
-    const QString name = ValueText(model->Name(row));
+    const QString name = FromCp1252(model->Name(row));
     const TTaken taken =
         TheirEntryStep(FDocument.Lines(), FDocument.Theirs(), FDocument.Comparison(), CurrentList(),
                        model->LineOfRow(row), model->TheirLineOfRow(row));

@@ -10,6 +10,8 @@ TTaken TheirCellStep(const LineList& Mine, const TComparison& Comparison, TEntry
                      int MyLine, TRecordField Field) {
     if (MyLine < 0)
         return {{}, "this entry is only in the other file; Take Their Entry (Ctrl+E) takes it"};
+    if (Comparison.StateOf(MyLine) == TCompareState::OnlyHere)
+        return {{}, "the other file has no such entry"};
     const std::optional<std::string> theirs = Comparison.TheirValue(MyLine, Field);
     if (!theirs)
         return {{}, "the other file has the same value"};

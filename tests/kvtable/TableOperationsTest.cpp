@@ -34,7 +34,8 @@ std::vector<std::string> Made(const LineList& Mine, const THistoryStep& Step) {
 }
 
 TEST(TakeTheirCell, TakesTheValueOrSaysWhyNot) {
-    const LineList mine = LinesOf({"# guns", Gun("NAILGUN", "12"), "ENDWEAPONDATA"});
+    const LineList mine =
+        LinesOf({"# guns", Gun("NAILGUN", "12"), Gun("STAPLER", "9"), "ENDWEAPONDATA"});
     const LineList theirs =
         LinesOf({"# guns", Gun("NAILGUN", "14"), Gun("ZAPGUN", "9"), "ENDWEAPONDATA"});
     const TComparison comparison(mine, theirs);
@@ -48,6 +49,12 @@ TEST(TakeTheirCell, TakesTheValueOrSaysWhyNot) {
         TheirCellStep(mine, comparison, TEntryList::Weapon, 1, TRecordField::AmmoClip);
     EXPECT_FALSE(same.Taken());
     EXPECT_EQ(same.Told, "the other file has the same value");
+
+    // STAPLER is only here: theirs has no value for it, the same or another.
+    const TTaken onlyHere =
+        TheirCellStep(mine, comparison, TEntryList::Weapon, 2, TRecordField::Damage);
+    EXPECT_FALSE(onlyHere.Taken());
+    EXPECT_EQ(onlyHere.Told, "the other file has no such entry");
 
     // ZAPGUN is only theirs: it has no line here.
     const TTaken onlyThere =
