@@ -207,10 +207,14 @@ QVariant TEntryTableModel::data(const QModelIndex& Index, int Role) const {
             return ValueText(*theirs);
         return {};
     case Qt::ToolTipRole:
+    case Qt::AccessibleDescriptionRole:
+        // What the colours say, in words: a screen reader reads the description.
         if (const auto theirs = TheirValue(Index.row(), Index.column()))
             return QStringLiteral("In the other file: \"%1\"").arg(ValueText(*theirs));
         if (IsTheirRow(Index.row()))
             return QStringLiteral("Only in the other file");
+        if (!Cell(Index.row(), Index.column()))
+            return QStringLiteral("This entry has no such field");
         return {};
     case Qt::BackgroundRole:
         if (TheirValue(Index.row(), Index.column()))
