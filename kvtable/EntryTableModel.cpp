@@ -305,9 +305,15 @@ Qt::ItemFlags TEntryTableModel::flags(const QModelIndex& Index) const {
     return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable;
 }
 
+QString TEntryTableModel::EntryName(int Row) const {
+    const bool theirs = IsTheirRow(Row);
+    return ValueText(ListedName(theirs ? FDocument.Theirs() : FDocument.Lines(), ListingOf(FList),
+                                theirs ? TheirLineOfRow(Row) : LineOfRow(Row)));
+}
+
 QString TEntryTableModel::CellName(int Row, int Column) const {
     const std::string_view caption = TableColumns(FList)[static_cast<std::size_t>(Column)].Caption;
-    return ValueText(Name(Row)) + QStringLiteral(", ") +
+    return EntryName(Row) + QStringLiteral(", ") +
            QString::fromLatin1(caption.data(), static_cast<qsizetype>(caption.size()));
 }
 
