@@ -10,6 +10,7 @@
 #include "EditSession.h"
 #include "EntryIndex.h"
 #include "FieldEdit.h"
+#include "PageBinding.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -100,6 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
                                                 : input.substr(split + kOperations.size()));
 
     TEditSession session;
+    TPageBinding pages;
     session.Open(file, "");
     TExpected expected;
     std::string saved = session.Lines().Text();
@@ -117,35 +119,37 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
                 const std::string name =
                     names.empty() ? std::string() : names[ops.Next() % names.size()];
                 if (op == 0)
-                    session.ShowWeapon(name);
+                    pages.ShowWeapon(session, name);
                 else
-                    session.ShowGunAim(name);
+                    pages.ShowGunAim(session, name);
                 break;
             }
             case 2: { // set a weapon value (the name, the fire type, any slot)
-                TWeaponPage page = session.ShownWeaponPage();
+                TWeaponPage page = pages.ShownWeaponPage();
                 page.Slots[ops.Next() % kWeaponSlotCount] = ops.Value();
-                session.CommitWeapon(page);
+                pages.CommitWeapon(session, page);
                 break;
             }
             case 3: { // tick a flag
-                TWeaponPage page = session.ShownWeaponPage();
+                TWeaponPage page = pages.ShownWeaponPage();
                 const std::size_t flag = ops.Next() % kFlagCount;
                 page.Flags[flag] = !page.Flags[flag];
-                session.CommitWeapon(page);
+                pages.CommitWeapon(session, page);
                 break;
             }
             case 4: { // set a gun-aiming value
-                TGunAimPage page = session.ShownGunAimPage();
+                TGunAimPage page = pages.ShownGunAimPage();
                 page[ops.Next() % kGunAimSlotCount] = ops.Value();
-                session.CommitGunAim(page);
+                pages.CommitGunAim(session, page);
                 break;
             }
             case 5: // undo
                 if (session.CanUndo()) {
                     const TExpected::TStep& step =
                         expected.Steps[static_cast<std::size_t>(expected.Done - 1)];
-                    Require(session.Undo() == step.Line, "undo changes the step's line");
+                    const int line = session.Undo();
+                    pages.ShowChanged(session, line);
+                    Require(line == step.Line, "undo changes the step's line");
                     Require(session.Lines().Get(step.Line) == step.Old,
                             "undo puts the old bytes back");
                     --expected.Done;
@@ -158,7 +162,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
                 if (session.CanRedo()) {
                     const TExpected::TStep& step =
                         expected.Steps[static_cast<std::size_t>(expected.Done)];
-                    Require(session.Redo() == step.Line, "redo changes the step's line");
+                    const int line = session.Redo();
+                    pages.ShowChanged(session, line);
+                    Require(line == step.Line, "redo changes the step's line");
                     Require(session.Lines().Get(step.Line) == step.New,
                             "redo puts the new bytes back");
                     ++expected.Done;

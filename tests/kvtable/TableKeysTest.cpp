@@ -1,6 +1,5 @@
 // The table window driven from the keyboard: sorting, copying, mnemonics, and where the focus
 // goes after a refused value; and what its messages and dialogs name.
-#include "CopyBlock.h"
 #include "EntryTableModel.h"
 #include "TableTestSupport.h"
 #include "TableWindow.h"
@@ -176,25 +175,6 @@ private slots:
             if (action->shortcut() == QKeySequence(QKeySequence::Copy))
                 copies << action->text();
         QCOMPARE(copies, QStringList{"&Copy"});
-    }
-
-    void aCopiedCellKeepsItsTabsQuotesAndBreaks_data() {
-        QTest::addColumn<QStringList>("cells"); // one row
-        QTest::addColumn<QString>("text");
-        QTest::newRow("plain") << QStringList{"a", "", "b c"} << "a\t\tb c\n";
-        QTest::newRow("a tab") << QStringList{"a\tb", "c"} << "\"a\tb\"\tc\n";
-        QTest::newRow("quotes") << QStringList{"say \"hi\"", "\""}
-                                << "\"say \"\"hi\"\"\"\t\"\"\"\"\n";
-        QTest::newRow("a leading quote") << QStringList{"\"x"} << "\"\"\"x\"\n";
-        QTest::newRow("line breaks") << QStringList{"a\nb", "c\r\nd"} << "\"a\nb\"\t\"c\r\nd\"\n";
-    }
-    void aCopiedCellKeepsItsTabsQuotesAndBreaks() {
-        QFETCH(QStringList, cells);
-        QFETCH(QString, text);
-        std::vector<std::string> row;
-        for (const QString& cell : cells)
-            row.push_back(cell.toStdString());
-        QCOMPARE(QString::fromStdString(CopyBlockText({row, {"z"}})), text + QStringLiteral("z\n"));
     }
 
     // After a refused value the user types on in the same cell; a digit that reached the

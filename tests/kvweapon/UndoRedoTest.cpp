@@ -1,7 +1,10 @@
 #include "FormDriver.h"
 
+#include <QCheckBox>
 #include <QTabWidget>
 #include <QUndoStack>
+
+#include <map>
 
 namespace {
 // Brings the tab that holds Control to the front, as the user must before touching it.
@@ -147,6 +150,68 @@ private slots:
         Driver->Press(Qt::Key_Y, Qt::ControlModifier);
         QCOMPARE(Form->Edit1->text(), "LANCE");
         SaveAndExpect(path, "history-renamed.expected");
+    }
+
+    // ALPHA renamed to the name of an earlier entry, undone and redone: the renamed line is
+    // then reached by no name. The page must show what its entry's name reaches now, and a
+    // tick then changes that line's flag digit and nothing else.
+    void redoOfARenameShowsWhatTheNameReaches() {
+        const QByteArray head = "$ BRAVO INSTANT_HIT 11 2 3 4 5 G 7 8 9 10 11 1 13 14 15 16 17 "
+                                "18 19 20 21 22 ";
+        const QByteArray charlie = "$ CHARLIE INSTANT_HIT 12 2 3 4 5 G 7 8 9 10 11 1 13 14 15 16 "
+                                   "17 18 19 20 21 22 0000\r\n";
+        const QByteArray renamedHead = "$ BRAVO INSTANT_HIT 13 2 3 4 5 G 7 8 9 10 11 1 13 14 15 "
+                                       "16 17 18 19 20 21 22 ";
+        const QByteArray alphaHead = "$ ALPHA INSTANT_HIT 14 2 3 4 5 G 7 8 9 10 11 1 13 14 15 16 "
+                                     "17 18 19 20 21 22 ";
+        const auto file = [&](const char* Bravo, const char* Alpha) {
+            return head + Bravo + "\r\n" + charlie + renamedHead + "0000\r\n" + alphaHead + Alpha +
+                   "\r\nENDWEAPONDATA\r\n";
+        };
+        const QString path = Driver->Scratch.filePath("rename.dat");
+        {
+            QFile out(path);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(QByteArray("$ BRAVO INSTANT_HIT 11 2 3 4 5 G 7 8 9 10 11 1 13 14 15 16 17 "
+                                 "18 19 20 21 22 0000\r\n") +
+                      charlie +
+                      "$ ALPHA INSTANT_HIT 13 2 3 4 5 G 7 8 9 10 11 1 13 14 15 16 17 18 19 20 "
+                      "21 22 0000\r\n" +
+                      alphaHead + "2000\r\nENDWEAPONDATA\r\n");
+        }
+        Driver->Load(path);
+        TFormDriver::Pick(Form->WeaponBox, 2);
+        QCOMPARE(Form->WeaponBox->currentText(), "ALPHA");
+        SetEdit(Form->Edit1, "BRAVO");
+        TFormDriver::OpenList(Form->WeaponBox);
+        Driver->Press(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(Form->Edit1->text(), "ALPHA");
+        QCOMPARE(Form->Edit2->text(), "13");
+        Driver->Press(Qt::Key_Y, Qt::ControlModifier);
+
+        // Each name the list can show after the redo, with the target range and Aim With
+        // Arm of the line it reaches and the file once flag 1 is ticked there.
+        struct TReached {
+            QString TargetRange;
+            bool AimWithArm;
+            QByteArray Ticked;
+        };
+        const std::map<QString, TReached> reached{
+            {"BRAVO", {"11", false, file("1000", "2000")}},
+            {"ALPHA", {"14", true, file("0000", "3000")}},
+        };
+        const QString name = Form->WeaponBox->currentText();
+        const auto it = reached.find(name);
+        QVERIFY2(it != reached.end(), qPrintable("the page shows " + name));
+        QCOMPARE(Form->Edit1->text(), name);
+        QCOMPARE(Form->Edit2->text(), it->second.TargetRange);
+        QCOMPARE(Form->CheckBox2->isChecked(), it->second.AimWithArm);
+        Form->WeaponPage->setCurrentWidget(Form->TabSheet3);
+        Form->CheckBox1->setChecked(true);
+        TFormDriver::OpenList(Form->WeaponBox);
+        Driver->Save();
+        QVERIFY(Driver->Errors.empty());
+        QCOMPARE(TFormDriver::Bytes(path), it->second.Ticked);
     }
 
     void loadStartsANewHistory() {

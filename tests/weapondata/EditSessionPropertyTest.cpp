@@ -4,6 +4,7 @@
 // lines are clean, and the bytes of every save.
 #include "EditSession.h"
 #include "FieldEdit.h"
+#include "PageBinding.h"
 
 #include <gtest/gtest.h>
 #include <rapidcheck.h>
@@ -278,6 +279,7 @@ std::optional<std::string> EditedLine(const std::string& Line, int Number, const
 // ---- The system under test: a session and its folder. ----
 struct TSut {
     TEditSession Session;
+    TPageBinding Pages;
     fs::path Dir;
     std::string PathOf(const std::string& Name) const { return (Dir / Name).string(); }
     static std::string Read(const std::string& Path) {
@@ -399,10 +401,11 @@ struct TShow : TCommand {
     }
     void run(const TModel& Model, TSut& Sut) const override {
         if (GunAiming)
-            Sut.Session.ShowGunAim(Name);
+            Sut.Pages.ShowGunAim(Sut.Session, Name);
         else
-            Sut.Session.ShowWeapon(Name);
-        RC_ASSERT(Sut.Session.ShownLine(GunAiming ? TEntryList::GunAiming : TEntryList::Weapon) ==
+            Sut.Pages.ShowWeapon(Sut.Session, Name);
+        RC_ASSERT(Sut.Pages.ShownLine(Sut.Session,
+                                      GunAiming ? TEntryList::GunAiming : TEntryList::Weapon) ==
                   Resolve(Listed(Model.Lines, GunAiming), Name));
         Verify(nextState(Model), Sut);
     }
@@ -460,17 +463,17 @@ struct TSetValue : TCommand {
         bool refused = false;
         try {
             if (GunAiming) {
-                TGunAimPage page = Sut.Session.ShownGunAimPage();
+                TGunAimPage page = Sut.Pages.ShownGunAimPage();
                 page[static_cast<std::size_t>(Number - 2)] = Text;
-                Sut.Session.CommitGunAim(page);
+                Sut.Pages.CommitGunAim(Sut.Session, page);
             } else {
-                TWeaponPage page = Sut.Session.ShownWeaponPage();
+                TWeaponPage page = Sut.Pages.ShownWeaponPage();
                 static const TRecordField kMeanings[] = {
                     TRecordField::Name,        TRecordField::FireType, TRecordField::TargetRange,
                     TRecordField::WeaponRange, TRecordField::ModelId,  TRecordField::ModelId2,
                     TRecordField::WeaponSlot};
                 page[Number == 17 ? TRecordField::Accuracy : kMeanings[Number - 2]] = Text;
-                Sut.Session.CommitWeapon(page);
+                Sut.Pages.CommitWeapon(Sut.Session, page);
             }
         } catch (const EFieldEdit&) {
             refused = true;
@@ -533,11 +536,11 @@ struct TTick : TCommand {
         }
     }
     void run(const TModel& Model, TSut& Sut) const override {
-        TWeaponPage page = Sut.Session.ShownWeaponPage();
+        TWeaponPage page = Sut.Pages.ShownWeaponPage();
         page.Flags[static_cast<std::size_t>(Flag)] = !page.Flags[static_cast<std::size_t>(Flag)];
         bool refused = false;
         try {
-            Sut.Session.CommitWeapon(page);
+            Sut.Pages.CommitWeapon(Sut.Session, page);
         } catch (const EFieldEdit&) {
             refused = true;
         }
@@ -556,7 +559,9 @@ struct TUndo : TCommand {
         Model.Follow(step.Line, true, false);
     }
     void run(const TModel& Model, TSut& Sut) const override {
-        RC_ASSERT(Sut.Session.Undo() == Model.Steps[static_cast<std::size_t>(Model.Done - 1)].Line);
+        const int line = Sut.Session.Undo();
+        Sut.Pages.ShowChanged(Sut.Session, line);
+        RC_ASSERT(line == Model.Steps[static_cast<std::size_t>(Model.Done - 1)].Line);
         Verify(nextState(Model), Sut);
     }
     void show(std::ostream& Os) const override { Os << "Undo"; }
@@ -573,7 +578,9 @@ struct TRedo : TCommand {
         Model.Follow(step.Line, true, false);
     }
     void run(const TModel& Model, TSut& Sut) const override {
-        RC_ASSERT(Sut.Session.Redo() == Model.Steps[static_cast<std::size_t>(Model.Done)].Line);
+        const int line = Sut.Session.Redo();
+        Sut.Pages.ShowChanged(Sut.Session, line);
+        RC_ASSERT(line == Model.Steps[static_cast<std::size_t>(Model.Done)].Line);
         Verify(nextState(Model), Sut);
     }
     void show(std::ostream& Os) const override { Os << "Redo"; }
@@ -648,7 +655,7 @@ RC_GTEST_PROP(EditSession, RandomSessionsFollowTheRules, ()) {
         (fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path()) /
         ("kv-session-" + std::to_string(std::random_device{}()) + "-" + std::to_string(gRun++));
     fs::create_directories(dir);
-    TSut sut{{}, dir};
+    TSut sut{{}, {}, dir};
     model.File = "file0.dat";
     model.Files = 1;
     model.Disk[model.File] = model.Texts[0];
