@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EntryIndex.h"
+#include "LineList.h"
 
 #include <optional>
 #include <string>
@@ -28,6 +29,10 @@ public:
     // Then Name() is no name, and lines that come next are listed as after Take.
     void Pass(std::string_view Line);
     std::string_view EndMarker() const { return FListing.EndMarker; }
+
+    // The line a listing may start afresh from and still name line Line as a listing from
+    // the first line does: the line before the run of equal names that Line ends.
+    static int RunStart(const LineList& Lines, const TEntryListing& Listing, int Line);
 
 private:
     bool TakeMarked(std::string_view Line);
