@@ -39,8 +39,8 @@ public:
     int CommitWeapon(TEditSession& Session, const TWeaponPage& Edited);
     int CommitGunAim(TEditSession& Session, const TGunAimPage& Edited);
 
-    // After a step, an undo or a redo whose first changed line is Line: the page of Line's list shows
-    // its entry when a listed name reaches it; every other page shows again the entry its
+    // After a step, an undo or a redo whose first changed line is Line: the page of Line's list
+    // shows its entry when a listed name reaches it; every other page shows again the entry its
     // name reaches now, or an empty page when its name no longer lists.
     void ShowChanged(const TEditSession& Session, int Line);
     // Both pages show nothing (a load, a close).
