@@ -114,7 +114,7 @@ const std::vector<std::string> kFireTypes{"MELEE",       "PROJECTILE", "INSTANT_
 rc::Gen<std::string> Value() {
     return rc::gen::weightedOneOf<std::string>({
         {6, rc::gen::element<std::string>("1", "2.5", "-3", "x", "ALPHA", "BRAVO", "X[1]",
-                                          "ALPHA[1]", "CUCHILLO\xE9", "\x80\xFF",
+                                          "ALPHA[1]", "CUCHILLO\xE9", "\x80\xFF", "\x01",
                                           std::string("a\0b", 3), "0", "3", "F00")},
         {2, rc::gen::element<std::string>("", "a b", "a\tb", "a#b", "%a", "a\rb", "a\nb")},
     });
