@@ -42,10 +42,13 @@ TGunAimPage TVoVodariZoForm::EditedGunAimPage() const {
 }
 
 int TVoVodariZoForm::CommitGunAimEdits() {
-    if (FPages.ShownLine(*FSession, TEntryList::GunAiming) < 0)
+    if (FPages.ShownLine(FDocument->Session(), TEntryList::GunAiming) < 0)
         return -1;
     TGunAimPage edited = EditedGunAimPage();
-    const int line = WithTextOfValues([&] { return FPages.CommitGunAim(*FSession, edited); });
+    const int line = WithTextOfValues([&] {
+        return FDocument->Change(
+            [&](TEditSession& Session) { return FPages.CommitGunAim(Session, edited); });
+    });
     FShownGunAimValues = {std::move(edited), Texts(GunAimControls(*this))};
     return line;
 }
@@ -59,7 +62,7 @@ void TVoVodariZoForm::TabSheet4Show() {
 
 void TVoVodariZoForm::GunAimBoxChange() {
     const std::string name = ToCp1252(GunAimBox->currentText());
-    const TGunAimPage page = FPages.ShowGunAim(*FSession, name);
+    const TGunAimPage page = FPages.ShowGunAim(FDocument->Session(), name);
     const auto edits = GunAimControls(*this);
     for (std::size_t slot = 0; slot < edits.size(); ++slot)
         SetControlBytes(edits[slot], page[slot]);

@@ -59,7 +59,7 @@ TPageSnapshot TVoVodariZoForm::CaptureWeaponPages() const {
 
 void TVoVodariZoForm::WeaponBoxChange() {
     const std::string name = ToCp1252(WeaponBox->currentText());
-    const TWeaponPage page = FPages.ShowWeapon(*FSession, name);
+    const TWeaponPage page = FPages.ShowWeapon(FDocument->Session(), name);
 
     FShowingWeapon = true;
     const auto controls = WeaponSlotControls(*this);
@@ -171,10 +171,13 @@ TWeaponPage TVoVodariZoForm::EditedWeaponPage() const {
 }
 
 int TVoVodariZoForm::CommitWeaponEdits() {
-    if (FPages.ShownLine(*FSession, TEntryList::Weapon) < 0)
+    if (FPages.ShownLine(FDocument->Session(), TEntryList::Weapon) < 0)
         return -1;
     TWeaponPage edited = EditedWeaponPage();
-    const int line = WithTextOfValues([&] { return FPages.CommitWeapon(*FSession, edited); });
+    const int line = WithTextOfValues([&] {
+        return FDocument->Change(
+            [&](TEditSession& Session) { return FPages.CommitWeapon(Session, edited); });
+    });
     // The pages now show what the line holds.
     FShownWeaponValues = {std::move(edited), WeaponTexts()};
     return line;

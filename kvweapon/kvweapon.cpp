@@ -12,8 +12,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QStatusBar>
 #include <QTabWidget>
-#include <QUndoStack>
 
 #include <exception>
 
@@ -29,7 +29,7 @@ QString WithFullStop(QString Message) {
 
 TVoVodariZoForm::TVoVodariZoForm(QWidget* Parent)
     : QWidget(Parent), FDialogs(std::make_unique<TQtFileDialogs>()),
-      FQuestions(std::make_unique<TQtQuestions>()), FUndoStack(new QUndoStack(this)) {
+      FQuestions(std::make_unique<TQtQuestions>()) {
     FErrorSink = [this](const QString& Title, const QString& Message) {
         QMessageBox::critical(this, Title, Message, QMessageBox::Ok);
     };
@@ -44,8 +44,9 @@ TVoVodariZoForm::TVoVodariZoForm(QWidget* Parent)
 }
 
 TVoVodariZoForm::~TVoVodariZoForm() {
-    // The stack goes with the children, after this part of the form: it must not call back.
-    FUndoStack->disconnect(this);
+    // The document goes after this part of the form: it must not call back.
+    if (FDocument)
+        FDocument->disconnect(this);
 }
 
 void TVoVodariZoForm::SetFileDialogs(std::unique_ptr<TFileDialogs> Dialogs) {
@@ -96,7 +97,7 @@ void TVoVodariZoForm::ConnectHandlers() {
 void TVoVodariZoForm::showEvent(QShowEvent* Event) {
     QWidget::showEvent(Event);
     // Restoring a minimised window shows it again; the document must survive that.
-    if (!FSession)
+    if (!FDocument)
         RunHandler([this] { FormShow(); });
 }
 
@@ -112,13 +113,19 @@ void TVoVodariZoForm::closeEvent(QCloseEvent* Event) {
 }
 
 void TVoVodariZoForm::FormShow() {
-    FSession = std::make_unique<TEditSession>();
+    FDocument = std::make_unique<TWeaponDocument>();
+    FDocument->SetDiskQuestion([this] { return FQuestions->AskDiskChanged(this); });
+    connect(FDocument.get(), &TWeaponDocument::CleanChanged, this, [this] { UpdateModified(); });
+    // Steps taken back or again through the stack bring their entry into view.
+    connect(FDocument.get(), &TWeaponDocument::HistoryMoved, this,
+            [this](int Line) { ShowChangedLine(Line); });
+    connect(FDocument.get(), &TWeaponDocument::Reloaded, this, [this] { ShowLoadedFile(); });
+    connect(FDocument.get(), &TWeaponDocument::DiskChanged, this,
+            [this] { StatusBar->showMessage(QString::fromLatin1(kDiskChangedText)); });
 }
 
 void TVoVodariZoForm::FormClose() {
-    // The history's steps point into the document.
-    FUndoStack->clear();
-    FSession.reset();
+    FDocument->disconnect(this);
+    FDocument.reset();
     FPages.Clear();
-    FCurrentFileName.clear();
 }

@@ -5,11 +5,10 @@
 #include "PageSnapshot.h"
 #include "Questions.h"
 #include "ShownValues.h"
+#include "WeaponDocument.h"
 
-#include "EditSession.h"
 #include "EntryEdit.h"
 #include "EntryIndex.h"
-#include "FileStamp.h"
 #include "LineList.h"
 #include "PageBinding.h"
 
@@ -22,7 +21,6 @@
 
 class QAction;
 class QCheckBox;
-class QFileSystemWatcher;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -50,17 +48,18 @@ public:
     // Runs an event handler; an error that leaves it ends that handler only and is reported.
     void RunHandler(const std::function<void()>& Handler);
 
-    // The document: the loaded file's lines (alive between FormShow and FormClose) and its path.
-    const LineList* WeaponLines() const { return FSession ? &FSession->Lines() : nullptr; }
-    // The editing session behind the window: history, clean state, commit rules.
-    const TEditSession* Session() const { return FSession.get(); }
-    const QString& CurrentFileName() const { return FCurrentFileName; }
+    // The document (alive between FormShow and FormClose): the loaded file's lines, its
+    // path, its history and clean state.
+    TWeaponDocument* Document() const { return FDocument.get(); }
+    const LineList* WeaponLines() const { return FDocument ? &FDocument->Lines() : nullptr; }
+    const TEditSession* Session() const { return FDocument ? &FDocument->Session() : nullptr; }
+    QString CurrentFileName() const { return FDocument ? FDocument->Path() : QString(); }
 
     // Changes committed since the last load or save, or edits on the pages that differ
     // from what the show put there.
     bool HasUnsavedChanges() const;
     // Every committed change since the last load, one step each.
-    QUndoStack* UndoStack() const { return FUndoStack; }
+    QUndoStack* UndoStack() const { return FDocument ? FDocument->UndoStack() : nullptr; }
 
     // Loads Path as the Load button loads its dialog's choice, asking first about unsaved
     // changes; errors go where any handler's go.
@@ -155,7 +154,8 @@ private:
     // from what the show put there.
     static bool HasPendingEdits(const TEntryComboBox* Box, const TShownEntry& Shown,
                                 const TPageSnapshot& Current);
-    // After an undo or redo changed Line: refills Box's list and shows the entry of Line.
+    // After an undo or redo changed Line: refills the list that reaches it and shows its entry.
+    void ShowChangedLine(int Line);
     void ShowChangedLine(TEntryComboBox* Box, const TEntryListing& Listing, int Line);
 
     // Weapon pages.
@@ -178,27 +178,17 @@ private:
 
     // File commands.
     void LoadFile(const QString& Path);
+    // Shows the document's file from its first entry, as a load does.
+    void ShowLoadedFile();
     // Asks about unsaved changes and acts on the answer; false when the caller must stop.
     bool SettleUnsavedChanges();
     bool HasDocument();
-    void SaveTo(const QString& Path);
-    // Changes on disk (DiskChange.cpp): the loaded file is watched while it is open, and a
-    // save over it asks first when another program has changed it; false when the save
-    // must stop.
-    void WatchLoadedFile(const TFileStamp& Stamp);
-    bool SettleDiskChange(const QString& Path);
-    void LoadedFileChanged();
-    bool IsLoadedFile(const QString& Path) const;
 
-    std::unique_ptr<TEditSession> FSession;
+    std::unique_ptr<TWeaponDocument> FDocument;
     // What the pages were shown from, which a commit of a page writes against.
     TPageBinding FPages;
-    QString FCurrentFileName;
-    TFileStamp FLoadedStamp; // the loaded file as last read or written here
-    QFileSystemWatcher* FDiskWatcher{};
     std::unique_ptr<TFileDialogs> FDialogs;
     std::unique_ptr<TQuestions> FQuestions;
-    QUndoStack* FUndoStack{};
     QAction* FUndoAction{};
     QAction* FRedoAction{};
     TErrorSink FErrorSink;

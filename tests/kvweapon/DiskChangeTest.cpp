@@ -78,12 +78,21 @@ private slots:
             QVERIFY(!Form->HasUnsavedChanges());
             break;
         case TDiskChangeAnswer::Reload:
-            // The file as the other program left it, shown; the edits made here are gone.
+            // The file as the other program left it, shown, as one step after the edits.
             QCOMPARE(TFormDriver::Bytes(Loaded), Other);
             QCOMPARE(Form->Edit1->text(), "CUDGEL");
             QVERIFY(!Form->HasUnsavedChanges());
-            QCOMPARE(Form->UndoStack()->count(), 0);
             QCOMPARE(Driver->Status(), "Loading " + Loaded);
+            // Undone, the reload gives the edits back, the one left on the page too; saved,
+            // they go over the file as reloaded without another question.
+            Form->UndoClick();
+            QCOMPARE(Form->Edit1->text(), "LANCE");
+            QCOMPARE(Form->Edit2->text(), "11.0");
+            QVERIFY(Form->HasUnsavedChanges());
+            Driver->Save();
+            QCOMPARE(Driver->Questions->DiskAsked, 1);
+            QCOMPARE(TFormDriver::Bytes(Loaded),
+                     TFormDriver::Bytes(DataPath("history-renamed.expected")));
             break;
         case TDiskChangeAnswer::Cancel:
             // Nothing written, nothing dropped: the committed rename and the edit on the page.
@@ -94,6 +103,47 @@ private slots:
             QCOMPARE(Form->UndoStack()->count(), 1);
             QVERIFY(!Driver->Status().startsWith("Saved"));
             break;
+        }
+    }
+
+    // Another program saves after the check, while the pages are put in the lines: the
+    // save does not write over it, it asks.
+    void aChangeWhileThePagesCommitIsCaught_data() {
+        QTest::addColumn<TDiskChangeAnswer>("answer");
+        QTest::addColumn<bool>("viaSaveAs");
+        for (const bool saveAs : {false, true}) {
+            const char* how = saveAs ? "save as" : "save";
+            QTest::addRow("%s, overwrite", how) << TDiskChangeAnswer::Overwrite << saveAs;
+            QTest::addRow("%s, cancel", how) << TDiskChangeAnswer::Cancel << saveAs;
+        }
+    }
+    void aChangeWhileThePagesCommitIsCaught() {
+        QFETCH(TDiskChangeAnswer, answer);
+        QFETCH(bool, viaSaveAs);
+        Loaded = Driver->CopyFixture("history.dat");
+        Driver->Load(Loaded);
+        SetEdit(Form->Edit1, "LANCE"); // left on the page: the save commits it
+        bool changed = false;
+        const auto hook = connect(Form->UndoStack(), &QUndoStack::indexChanged, this, [&] {
+            if (!changed)
+                ChangeOnDisk();
+            changed = true;
+        });
+        Driver->Questions->DiskAnswers.push_back(answer);
+        if (viaSaveAs)
+            Driver->SaveAs(Loaded);
+        else
+            Driver->Save();
+        disconnect(hook);
+        QVERIFY(changed);
+        QCOMPARE(Driver->Questions->DiskAsked, 1);
+        if (answer == TDiskChangeAnswer::Overwrite) {
+            QVERIFY(TFormDriver::Bytes(Loaded).contains("LANCE"));
+            QVERIFY(!Form->HasUnsavedChanges());
+        } else {
+            QCOMPARE(TFormDriver::Bytes(Loaded), Other);
+            QVERIFY(Form->HasUnsavedChanges());
+            QVERIFY(!Driver->Status().startsWith("Saved"));
         }
     }
 
