@@ -82,13 +82,13 @@ void TVoVodariZoForm::ShowLoadedFile() {
     WeaponBoxChange();
     {
         // The gun-aiming list is filled when its page comes to the front.
-        const QSignalBlocker blocker(GunAimBox);
-        GunAimBox->clear();
+        const QSignalBlocker blocker(TabSheet4->GunAimBox);
+        TabSheet4->GunAimBox->clear();
     }
     GunAimBoxChange();
 
     WeaponBox->setEnabled(true);
-    GunAimBox->setEnabled(true);
+    TabSheet4->GunAimBox->setEnabled(true);
     WeaponPage->setTabVisible(WeaponPage->indexOf(TabSheet4), true);
     // The page may be in front already.
     if (WeaponPage->currentWidget() == TabSheet4)

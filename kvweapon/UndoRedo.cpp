@@ -9,7 +9,7 @@ bool TVoVodariZoForm::HasUnsavedChanges() const {
         return false;
     return !FDocument->IsClean() ||
            HasPendingEdits(WeaponBox, FShownWeapon, CaptureWeaponPages()) ||
-           HasPendingEdits(GunAimBox, FShownGunAim, CaptureGunAimPage());
+           HasPendingEdits(TabSheet4->GunAimBox, FShownGunAim, CaptureGunAimPage());
 }
 
 void TVoVodariZoForm::UpdateModified() {
@@ -44,14 +44,14 @@ void TVoVodariZoForm::ShowChangedLine(int Line) {
     // list) refills the weapon list where it was.
     if (EntryPosition(FDocument->Lines(), WeaponListing(), Line) < 0 &&
         EntryPosition(FDocument->Lines(), GunAimingListing(), Line) >= 0)
-        ShowChangedLine(GunAimBox, GunAimingListing(), Line);
+        ShowChangedLine(TabSheet4->GunAimBox, GunAimingListing(), Line);
     else
         ShowChangedLine(WeaponBox, WeaponListing(), Line);
 }
 
 void TVoVodariZoForm::ShowChangedLine(TEntryComboBox* Box, const TEntryListing& Listing, int Line) {
     // Bring the change into view: the page that shows it goes to the front.
-    const bool gunAiming = Box == GunAimBox;
+    const bool gunAiming = Box == TabSheet4->GunAimBox;
     QWidget* front = WeaponPage->currentWidget();
     if (gunAiming && front != TabSheet4)
         WeaponPage->setCurrentWidget(TabSheet4);
