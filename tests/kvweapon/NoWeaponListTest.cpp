@@ -1,5 +1,6 @@
 // A file that holds no weapon list (no end marker: a program, an empty file) opens with a
 // warning, and the window goes on working.
+#include "FormChild.h"
 #include "FormDriver.h"
 
 #include <QTabWidget>
@@ -39,13 +40,13 @@ private slots:
                      qPrintable(Driver->Questions->Warnings.front()));
         // Loaded all the same: the status says so, the lists are open.
         QCOMPARE(Driver->Status(), QStringLiteral("Loading ") + path);
-        QVERIFY(Driver->Form->WeaponBox->isEnabled());
-        QCOMPARE(Driver->Form->WeaponBox->count() > 0, !warned);
+        QVERIFY(WeaponBox(*Driver->Form)->isEnabled());
+        QCOMPARE(WeaponBox(*Driver->Form)->count() > 0, !warned);
 
         // The window goes on: a weapon file loads after it, with no warning of its own.
         Driver->Load(Driver->CopyFixture(QStringLiteral("weapons.dat"), QStringLiteral("w.dat")));
         QCOMPARE(Driver->Questions->Warnings.size(), warned ? 1 : 0);
-        QVERIFY(Driver->Form->WeaponBox->count() > 0);
+        QVERIFY(WeaponBox(*Driver->Form)->count() > 0);
     }
 };
 
