@@ -288,12 +288,11 @@ bool FitsAt(const LineList& Lines, const TKeys& Keys, const TLineHunk& Hunk,
         (Hunk.After ? end == Lines.Count() || !LineIs(Lines, Keys, end, *Hunk.After)
                     : end != Lines.Count()))
         return false;
-    // The lines themselves by their bytes, each an entry of its list where it was one.
+    // The lines themselves by their bytes, each the entry it was where it was one: lines
+    // of equal bytes renumbered by the patch are told apart.
     for (std::size_t k = 0; k < Body.size(); ++k) {
         const int at = At + static_cast<int>(k);
-        const auto& key = Keys[static_cast<std::size_t>(at)];
-        if (Lines.Get(at) != Body[k].Text || key.has_value() != Body[k].Entry.has_value() ||
-            (key && key->List != Body[k].Entry->List))
+        if (Lines.Get(at) != Body[k].Text || Keys[static_cast<std::size_t>(at)] != Body[k].Entry)
             return false;
     }
     return true;
