@@ -1,6 +1,7 @@
 // Carrying a patch made by kvw diff --json onto the table's document.
 #include "TableWindow.h"
 
+#include "Cp1252.h"
 #include "PatchApplication.h"
 #include "PatchJson.h"
 
@@ -37,7 +38,7 @@ bool TTableWindow::ApplyPatch(const QString& Path) {
         const QString leftOut =
             carried.Conflicts.empty()
                 ? QString()
-                : QStringLiteral("\n") + ValueText(ConflictWords(carried.Conflicts));
+                : QStringLiteral("\n") + FromCp1252(ConflictWords(carried.Conflicts));
         if (!carried.Changed) {
             FQuestions->TellError(
                 this, QStringLiteral("The patch changes nothing here.") +
