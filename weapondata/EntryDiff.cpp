@@ -217,7 +217,8 @@ TEntryChange CompareEntry(const TEntryKey& Key, const TKeyedLines& Old, int OldL
     // A value a checked edit would refuse (one the file already holds, such as a stored
     // text in a number field) goes with its whole line: the patch carries it as it is.
     try {
-        change.WholeLine = ApplyFieldEdits(a, Key.List, edits) != b;
+        // Other blanks alone are the whole line too: no edit writes them.
+        change.WholeLine = edits.empty() || ApplyFieldEdits(a, Key.List, edits) != b;
     } catch (const EFieldEdit&) {
         change.WholeLine = true;
     }
