@@ -23,17 +23,17 @@ void TVoVodariZoForm::WatchEdits() {
         connect(box, &QCheckBox::toggled, this, update);
 }
 
-void TVoVodariZoForm::UndoClick() {
+void TVoVodariZoForm::UndoStep() {
     // What the pages hold becomes a step of its own first, so the undo cannot drop it.
-    WeaponBoxDropDown();
-    GunAimBoxDropDown();
+    SettleWeaponPages();
+    SettleGunAimPage();
     FDocument->Undo();
 }
 
-void TVoVodariZoForm::RedoClick() {
+void TVoVodariZoForm::RedoStep() {
     // An edit on the pages is a new change, and a new change ends what could be redone.
-    WeaponBoxDropDown();
-    GunAimBoxDropDown();
+    SettleWeaponPages();
+    SettleGunAimPage();
     FDocument->Redo();
 }
 
@@ -61,7 +61,7 @@ void TVoVodariZoForm::ShowChangedLine(TEntryComboBox* Box, const TEntryListing& 
     const int position = EntryPosition(FDocument->Lines(), Listing, Line);
     RefillEntryBox(Box, Listing, position < 0 ? Box->currentIndex() : position);
     if (gunAiming)
-        GunAimBoxChange();
+        ShowGunAimEntry();
     else
-        WeaponBoxChange();
+        ShowWeaponEntry();
 }
