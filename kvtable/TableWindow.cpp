@@ -7,6 +7,7 @@
 #include "PasteBlock.h"
 #include "PasteText.h"
 #include "TakeTheirs.h"
+#include "WeaponList.h"
 
 #include <QAction>
 #include <QApplication>
@@ -268,12 +269,21 @@ bool TTableWindow::OpenFile(const QString& Path) {
         FQuestions->TellError(this, QString::fromStdString(error.what()));
         return false;
     }
+    // Opened all the same: the lines are kept and written back as they were.
+    if (!HasWeaponList(FDocument.Lines()))
+        FQuestions->TellWarning(this, QString::fromLatin1(kNoWeaponListText));
     return true;
 }
 
 bool TTableWindow::Save() {
     if (!FDocument.File().HasFile())
         return false;
+    // Nothing to write: a save would only change the line breaks of what was read (or
+    // rewrite a file that is no weapon file at all).
+    if (FDocument.File().IsClean()) {
+        statusBar()->showMessage(QStringLiteral("No changes to save"));
+        return true;
+    }
     try {
         return FDocument.File().Save();
     } catch (const std::exception& error) {

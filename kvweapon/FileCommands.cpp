@@ -1,5 +1,7 @@
 #include "kvweapon.h"
 
+#include "WeaponList.h"
+
 #include <QCoreApplication>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -66,6 +68,9 @@ void TVoVodariZoForm::dropEvent(QDropEvent* Event) {
 void TVoVodariZoForm::LoadFile(const QString& Path) {
     FDocument->Load(Path); // a failed read changes nothing; another document, another history
     ShowLoadedFile();
+    // Loaded all the same: the lines are kept and written back as they were.
+    if (!HasWeaponList(FDocument->Lines()))
+        FQuestions->TellWarning(this, QString::fromLatin1(kNoWeaponListText));
 }
 
 void TVoVodariZoForm::ShowLoadedFile() {
