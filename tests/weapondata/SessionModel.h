@@ -301,7 +301,8 @@ inline std::optional<std::string> CommittedWeapon(const std::string& Line, const
     for (std::size_t slot = 0; slot < kSlots.size(); ++slot) {
         if (!WrittenField(slot, layout))
             continue;
-        if (Edited.Slots[slot] != Shown.Slots[slot] && !Writable(Edited.Slots[slot], false))
+        if ((anew || Edited.Slots[slot] != Shown.Slots[slot]) &&
+            !Writable(Edited.Slots[slot], false))
             return std::nullopt;
         if (anew && Edited.Slots[slot].empty())
             return std::nullopt;
