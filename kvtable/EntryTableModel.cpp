@@ -210,10 +210,14 @@ QVariant TEntryTableModel::data(const QModelIndex& Index, int Role) const {
             return FromCp1252(*theirs);
         return {};
     case Qt::ToolTipRole:
+    case Qt::AccessibleDescriptionRole:
+        // What the colours say, in words: a screen reader reads the description.
         if (const auto theirs = TheirValue(Index.row(), Index.column()))
             return QStringLiteral("In the other file: \"%1\"").arg(FromCp1252(*theirs));
         if (IsTheirRow(Index.row()))
             return QStringLiteral("Only in the other file");
+        if (!Cell(Index.row(), Index.column()))
+            return QStringLiteral("This entry has no such field");
         return {};
     case Qt::BackgroundRole:
         if (TheirValue(Index.row(), Index.column()))
@@ -316,9 +320,15 @@ Qt::ItemFlags TEntryTableModel::flags(const QModelIndex& Index) const {
     return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable;
 }
 
+QString TEntryTableModel::EntryName(int Row) const {
+    const bool theirs = IsTheirRow(Row);
+    return FromCp1252(ListedName(theirs ? FDocument.Theirs() : FDocument.Lines(), ListingOf(FList),
+                                 theirs ? TheirLineOfRow(Row) : LineOfRow(Row)));
+}
+
 QString TEntryTableModel::CellName(int Row, int Column) const {
     const std::string_view caption = TableColumns(FList)[static_cast<std::size_t>(Column)].Caption;
-    return FromCp1252(Name(Row)) + QStringLiteral(", ") +
+    return EntryName(Row) + QStringLiteral(", ") +
            QString::fromLatin1(caption.data(), static_cast<qsizetype>(caption.size()));
 }
 

@@ -1,5 +1,7 @@
 #include "kvweapon.h"
 
+#include "WeaponList.h"
+
 #include <QCoreApplication>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -66,6 +68,9 @@ void TVoVodariZoForm::dropEvent(QDropEvent* Event) {
 void TVoVodariZoForm::LoadFile(const QString& Path) {
     FDocument->Load(Path); // a failed read changes nothing; another document, another history
     ShowLoadedFile();
+    // Loaded all the same: the lines are kept and written back as they were.
+    if (!HasWeaponList(FDocument->Lines()))
+        FQuestions->TellWarning(this, QString::fromLatin1(kNoWeaponListText));
 }
 
 void TVoVodariZoForm::ShowLoadedFile() {
@@ -77,13 +82,13 @@ void TVoVodariZoForm::ShowLoadedFile() {
     WeaponBoxChange();
     {
         // The gun-aiming list is filled when its page comes to the front.
-        const QSignalBlocker blocker(GunAimBox);
-        GunAimBox->clear();
+        const QSignalBlocker blocker(TabSheet4->GunAimBox);
+        TabSheet4->GunAimBox->clear();
     }
     GunAimBoxChange();
 
     WeaponBox->setEnabled(true);
-    GunAimBox->setEnabled(true);
+    TabSheet4->GunAimBox->setEnabled(true);
     WeaponPage->setTabVisible(WeaponPage->indexOf(TabSheet4), true);
     // The page may be in front already.
     if (WeaponPage->currentWidget() == TabSheet4)

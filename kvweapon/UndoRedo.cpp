@@ -9,7 +9,7 @@ bool TVoVodariZoForm::HasUnsavedChanges() const {
         return false;
     return !FDocument->IsClean() ||
            HasPendingEdits(WeaponBox, FShownWeapon, CaptureWeaponPages()) ||
-           HasPendingEdits(GunAimBox, FShownGunAim, CaptureGunAimPage());
+           HasPendingEdits(TabSheet4->GunAimBox, FShownGunAim, CaptureGunAimPage());
 }
 
 void TVoVodariZoForm::UpdateModified() {
@@ -45,14 +45,14 @@ void TVoVodariZoForm::ShowChangedLine(int Line) {
     const bool gunAiming = EntryPosition(FDocument->Lines(), WeaponListing(), Line) < 0 &&
                            EntryPosition(FDocument->Lines(), GunAimingListing(), Line) >= 0;
     if (gunAiming)
-        ShowChangedLine(GunAimBox, GunAimingListing(), Line);
+        ShowChangedLine(TabSheet4->GunAimBox, GunAimingListing(), Line);
     else
         ShowChangedLine(WeaponBox, WeaponListing(), Line);
     // A step of several lines (a reload) may have changed the other page's line too: it
     // shows what its name reaches now, or nothing.
     if (gunAiming ? !anew.Weapon : !anew.GunAim)
         return;
-    TEntryComboBox* other = gunAiming ? WeaponBox : GunAimBox;
+    TEntryComboBox* other = gunAiming ? WeaponBox : TabSheet4->GunAimBox;
     const TEntryListing& listing = gunAiming ? WeaponListing() : GunAimingListing();
     const int shown = FPages.ShownLine(FDocument->Session(),
                                        gunAiming ? TEntryList::Weapon : TEntryList::GunAiming);
@@ -66,7 +66,7 @@ void TVoVodariZoForm::ShowChangedLine(int Line) {
 
 void TVoVodariZoForm::ShowChangedLine(TEntryComboBox* Box, const TEntryListing& Listing, int Line) {
     // Bring the change into view: the page that shows it goes to the front.
-    const bool gunAiming = Box == GunAimBox;
+    const bool gunAiming = Box == TabSheet4->GunAimBox;
     QWidget* front = WeaponPage->currentWidget();
     if (gunAiming && front != TabSheet4)
         WeaponPage->setCurrentWidget(TabSheet4);

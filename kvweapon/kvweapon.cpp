@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 
 #include <exception>
@@ -38,7 +39,8 @@ TVoVodariZoForm::TVoVodariZoForm(QWidget* Parent)
     CreateShortcuts();
     WatchEdits();
     KeepHiddenPagesOutOfReach(WeaponPage);
-    NameFieldsForAssistiveTechnology(*this);
+    NameFieldsForAssistiveTechnology(*TabSheet1, *TabSheet2, *TabSheet4, *TabSheet5,
+                                     WeaponPage->tabBar());
     AnnounceModifiedMark(this);
     setAcceptDrops(true);
 }
@@ -79,14 +81,16 @@ void TVoVodariZoForm::ConnectHandlers() {
     connect(WeaponBox, &QComboBox::activated, this, guarded(&TVoVodariZoForm::WeaponBoxPicked));
     connect(WeaponBox, &TEntryComboBox::dropDown, this,
             guarded(&TVoVodariZoForm::WeaponBoxDropDown));
-    connect(GunAimBox, &QComboBox::activated, this, guarded(&TVoVodariZoForm::GunAimBoxPicked));
-    connect(GunAimBox, &TEntryComboBox::dropDown, this,
+    connect(TabSheet4->GunAimBox, &QComboBox::activated, this,
+            guarded(&TVoVodariZoForm::GunAimBoxPicked));
+    connect(TabSheet4->GunAimBox, &TEntryComboBox::dropDown, this,
             guarded(&TVoVodariZoForm::GunAimBoxDropDown));
     connect(WeaponPage, &QTabWidget::currentChanged, this, [this, guarded](int Index) {
         if (WeaponPage->widget(Index) == TabSheet4)
             guarded (&TVoVodariZoForm::TabSheet4Show)();
     });
-    connect(ComboBox1, &QComboBox::currentTextChanged, this, [this] { FireTypeEdited(); });
+    connect(TabSheet1->ComboBox1, &QComboBox::currentTextChanged, this,
+            [this] { FireTypeEdited(); });
     connect(LoadButton, &QPushButton::clicked, this, guarded(&TVoVodariZoForm::LoadButtonClick));
     connect(SaveButton, &QPushButton::clicked, this, guarded(&TVoVodariZoForm::SaveButtonClick));
     connect(SaveAsButton, &QPushButton::clicked, this,

@@ -269,10 +269,10 @@ void ApplyEntryChanges(LineList& Lines, const TEntryDiff& Diff,
 }
 
 // An entry is known by its list, name and place among the lines of that name (its fields
-// may differ), any other line by its bytes.
+// may differ), any other line by its bytes; the bytes of an entry are not another line.
 bool LineIs(const LineList& Lines, const TKeys& Keys, int At, const TDiffLine& Wanted) {
     const auto& key = Keys[static_cast<std::size_t>(At)];
-    return Wanted.Entry ? key && *key == *Wanted.Entry : Lines.Get(At) == Wanted.Text;
+    return Wanted.Entry ? key && *key == *Wanted.Entry : !key && Lines.Get(At) == Wanted.Text;
 }
 
 // Whether Body is at At between the hunk's neighbours: its Before line just before it (the
@@ -288,9 +288,13 @@ bool FitsAt(const LineList& Lines, const TKeys& Keys, const TLineHunk& Hunk,
         (Hunk.After ? end == Lines.Count() || !LineIs(Lines, Keys, end, *Hunk.After)
                     : end != Lines.Count()))
         return false;
-    for (std::size_t k = 0; k < Body.size(); ++k)
-        if (Lines.Get(At + static_cast<int>(k)) != Body[k].Text)
+    // The lines themselves by their bytes, each the entry it was where it was one: lines
+    // of equal bytes renumbered by the patch are told apart.
+    for (std::size_t k = 0; k < Body.size(); ++k) {
+        const int at = At + static_cast<int>(k);
+        if (Lines.Get(at) != Body[k].Text || Keys[static_cast<std::size_t>(at)] != Body[k].Entry)
             return false;
+    }
     return true;
 }
 
@@ -353,14 +357,15 @@ std::vector<THunkPlace> PlaceHunks(const LineList& Lines, const TKeys& Keys,
                 const bool made = FitsAt(Lines, Keys, hunk, hunk.Added, candidate);
                 if (old || made) {
                     // Lines that become the same bytes (entries renumbered by a change
-                    // elsewhere) are as made either way.
+                    // elsewhere) come out the same either way; made over, they count as
+                    // removed, so that an entry added under their old name is added.
                     const bool same =
                         std::equal(hunk.Removed.begin(), hunk.Removed.end(), hunk.Added.begin(),
                                    hunk.Added.end(), [](const TDiffLine& A, const TDiffLine& B) {
                                        return A.Text == B.Text;
                                    });
                     place.At = candidate;
-                    place.State = old && made ? (same ? THunkState::Made : THunkState::Unclear)
+                    place.State = old && made ? (same ? THunkState::Old : THunkState::Unclear)
                                   : old       ? THunkState::Old
                                               : THunkState::Made;
                 }
