@@ -1,6 +1,7 @@
 #include "EntrySortProxy.h"
 
 #include "CaseFold.h"
+#include "Cp1252.h"
 #include "EntryTableModel.h"
 
 #include <algorithm>
@@ -18,7 +19,7 @@ TEntrySortProxy::TEntrySortProxy(TEntryTableModel& Model, QObject* Parent)
 }
 
 void TEntrySortProxy::SetNameFilter(const QString& Text) {
-    const std::optional<std::string> bytes = ValueBytes(Text);
+    const std::optional<std::string> bytes = TypedBytes(Text);
     // Text the file cannot hold is in no name.
     FFilterMatchesNone = !bytes;
     FFilter = bytes ? Folded(*bytes) : std::string();

@@ -1,6 +1,7 @@
 #include "EntryTableModel.h"
 
 #include "ComparisonRows.h"
+#include "Cp1252.h"
 #include "EntryIndex.h"
 #include "FieldEdit.h"
 #include "LineFields.h"
@@ -196,7 +197,7 @@ QVariant TEntryTableModel::data(const QModelIndex& Index, int Role) const {
     case Qt::DisplayRole:
     case Qt::EditRole:
         if (const auto value = Cell(Index.row(), Index.column()))
-            return ValueText(*value);
+            return FromCp1252(*value);
         return QString();
     case Qt::TextAlignmentRole:
         if (IsNumberField(ColumnField(Index.column())))
@@ -206,13 +207,17 @@ QVariant TEntryTableModel::data(const QModelIndex& Index, int Role) const {
         return static_cast<int>(State(Index.row()));
     case kTheirValueRole:
         if (const auto theirs = TheirValue(Index.row(), Index.column()))
-            return ValueText(*theirs);
+            return FromCp1252(*theirs);
         return {};
     case Qt::ToolTipRole:
+    case Qt::AccessibleDescriptionRole:
+        // What the colours say, in words: a screen reader reads the description.
         if (const auto theirs = TheirValue(Index.row(), Index.column()))
-            return QStringLiteral("In the other file: \"%1\"").arg(ValueText(*theirs));
+            return QStringLiteral("In the other file: \"%1\"").arg(FromCp1252(*theirs));
         if (IsTheirRow(Index.row()))
             return QStringLiteral("Only in the other file");
+        if (!Cell(Index.row(), Index.column()))
+            return QStringLiteral("This entry has no such field");
         return {};
     case Qt::BackgroundRole:
         if (TheirValue(Index.row(), Index.column()))
@@ -315,19 +320,23 @@ Qt::ItemFlags TEntryTableModel::flags(const QModelIndex& Index) const {
     return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable;
 }
 
+QString TEntryTableModel::EntryName(int Row) const {
+    const bool theirs = IsTheirRow(Row);
+    return FromCp1252(ListedName(theirs ? FDocument.Theirs() : FDocument.Lines(), ListingOf(FList),
+                                 theirs ? TheirLineOfRow(Row) : LineOfRow(Row)));
+}
+
 QString TEntryTableModel::CellName(int Row, int Column) const {
     const std::string_view caption = TableColumns(FList)[static_cast<std::size_t>(Column)].Caption;
-    return ValueText(Name(Row)) + QStringLiteral(", ") +
+    return EntryName(Row) + QStringLiteral(", ") +
            QString::fromLatin1(caption.data(), static_cast<qsizetype>(caption.size()));
 }
 
-TTableSession::TEntryEdit TEntryTableModel::CellEdit(int Row, int Column,
-                                                     const QString& Text) const {
+TEntryEdit TEntryTableModel::CellEdit(int Row, int Column, const QString& Text) const {
     const TCellValue value = TypedCellValue(
         FDocument.Lines(), {LineOfRow(Row), FList, ColumnField(Column)}, Text.toStdString());
     if (!value.Problem.empty())
-        throw TTableSession::ERefused(0,
-                                      CellName(Row, Column).toStdString() + ": " + value.Problem);
+        throw ERefused(0, CellName(Row, Column).toStdString() + ": " + value.Problem);
     return {LineOfRow(Row), FList, {value.Edit}};
 }
 
@@ -336,7 +345,7 @@ bool TEntryTableModel::setData(const QModelIndex& Index, const QVariant& Value, 
         return false;
     try {
         FDocument.Edit({CellEdit(Index.row(), Index.column(), Value.toString())});
-    } catch (const TTableSession::ERefused& refused) {
+    } catch (const ERefused& refused) {
         const QString message = QString::fromStdString(refused.what());
         emit Refused(message.startsWith(CellName(Index.row(), Index.column()))
                          ? message

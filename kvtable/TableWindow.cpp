@@ -1,10 +1,13 @@
 #include "TableWindow.h"
 
+#include "CopyBlock.h"
+#include "Cp1252.h"
 #include "EntrySortProxy.h"
 #include "EntryTableModel.h"
 #include "PasteBlock.h"
 #include "PasteText.h"
 #include "TakeTheirs.h"
+#include "WeaponList.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,8 +25,10 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -31,6 +36,13 @@ constexpr std::array<TEntryList, 2> kLists{TEntryList::Weapon, TEntryList::GunAi
 
 std::size_t At(TEntryList List) {
     return List == TEntryList::Weapon ? 0 : 1;
+}
+
+void FitCaptions(QTableView& View) {
+    QHeaderView& header = *View.horizontalHeader();
+    for (int column = 0; column < header.count(); ++column)
+        header.resizeSection(column,
+                             std::max(header.sectionSizeHint(column), header.defaultSectionSize()));
 }
 } // namespace
 
@@ -44,7 +56,8 @@ TTableWindow::TTableWindow(std::unique_ptr<TTableQuestions> Questions, QWidget* 
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
     auto* filterRow = new QHBoxLayout;
-    auto* filterLabel = new QLabel(QStringLiteral("&Filter names:"), central);
+    // Alt+N: Alt+F opens the File menu.
+    auto* filterLabel = new QLabel(QStringLiteral("Filter &names:"), central);
     FFilter = new QLineEdit(central);
     FFilter->setObjectName(QStringLiteral("FilterBox"));
     FFilter->setAccessibleName(QStringLiteral("Filter names"));
@@ -74,8 +87,15 @@ TTableWindow::TTableWindow(std::unique_ptr<TTableQuestions> Questions, QWidget* 
                               QAbstractItemView::AnyKeyPressed);
         view->setTabKeyNavigation(false);
         FTabs->addTab(view, weapons ? QStringLiteral("&Weapons") : QStringLiteral("&Gun Aiming"));
-        connect(model, &TEntryTableModel::Refused, this,
-                [this](const QString& Message) { FQuestions->TellError(this, Message); });
+        connect(model, &TEntryTableModel::Refused, this, [this, view](const QString& Message) {
+            FQuestions->TellError(this, Message);
+            // The message took the focus from the cell's editor, which has closed meanwhile:
+            // the refused cell takes it back, not the first control of the window.
+            QTimer::singleShot(0, view, [view] { view->setFocus(); });
+        });
+        // Every caption whole: the header's default width cuts the long ones.
+        connect(proxy, &QAbstractItemModel::modelReset, view, [view] { FitCaptions(*view); });
+        FitCaptions(*view);
         FModels[At(list)] = model;
         FProxies[At(list)] = proxy;
         FViews[At(list)] = view;
@@ -88,6 +108,7 @@ TTableWindow::TTableWindow(std::unique_ptr<TTableQuestions> Questions, QWidget* 
     });
 
     CreateMenus();
+    FDocument.File().SetDiskQuestion([this] { return FQuestions->AskDiskChanged(this); });
     connect(&FDocument, &TTableDocument::StateChanged, this, &TTableWindow::UpdateState);
     UpdateState();
     resize(900, 600);
@@ -131,6 +152,9 @@ void TTableWindow::CreateMenus() {
         {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     connect(FRedoAction, &QAction::triggered, &FDocument, &TTableDocument::Redo);
     edit->addSeparator();
+    QAction* copy = edit->addAction(QStringLiteral("&Copy"));
+    copy->setShortcut(QKeySequence::Copy);
+    connect(copy, &QAction::triggered, this, &TTableWindow::CopySelection);
     FPasteAction = edit->addAction(QStringLiteral("&Paste"));
     FPasteAction->setShortcut(QKeySequence::Paste);
     connect(FPasteAction, &QAction::triggered, this, &TTableWindow::Paste);
@@ -173,7 +197,7 @@ void TTableWindow::CreateMenus() {
     FApplyPatchAction = compare->addAction(QStringLiteral("Apply &Patch..."));
     FApplyPatchAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
     connect(FApplyPatchAction, &QAction::triggered, this, [this] {
-        const QString path = FQuestions->AskOpenPath(this, QStringLiteral("Apply Patch"));
+        const QString path = FQuestions->AskPatchPath(this);
         if (!path.isEmpty())
             ApplyPatch(path);
     });
@@ -183,6 +207,16 @@ void TTableWindow::CreateMenus() {
     fileOrder->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
     connect(fileOrder, &QAction::triggered, this,
             [this] { CurrentView()->sortByColumn(-1, Qt::AscendingOrder); });
+    // Headers take no focus: the keyboard sorts by the current cell's column.
+    QAction* ascending = view->addAction(QStringLiteral("Sort &Ascending"));
+    ascending->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Up));
+    connect(ascending, &QAction::triggered, this,
+            [this] { SortByCurrentColumn(Qt::AscendingOrder); });
+    QAction* descending = view->addAction(QStringLiteral("Sort &Descending"));
+    descending->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Down));
+    connect(descending, &QAction::triggered, this,
+            [this] { SortByCurrentColumn(Qt::DescendingOrder); });
+    view->addSeparator();
     QAction* weapons = view->addAction(QStringLiteral("&Weapons"));
     weapons->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_1));
     connect(weapons, &QAction::triggered, this, [this] { FTabs->setCurrentIndex(0); });
@@ -192,29 +226,28 @@ void TTableWindow::CreateMenus() {
 }
 
 void TTableWindow::UpdateState() {
-    const TTableSession& session = FDocument.Session();
-    const QString name = session.IsLoaded()
-                             ? QFileInfo(QString::fromStdString(session.Path())).fileName()
-                             : QStringLiteral("(no file)");
+    const TWeaponDocument& file = FDocument.File();
+    const QString name =
+        file.HasFile() ? QFileInfo(file.Path()).fileName() : QStringLiteral("(no file)");
     QString title = name + QStringLiteral("[*]");
     if (FDocument.IsComparing())
         title += QStringLiteral(" compared with ") + QFileInfo(FDocument.TheirPath()).fileName();
     setWindowTitle(title + QStringLiteral(" - ") + QString::fromLatin1(kTableTitle));
-    setWindowModified(!session.IsClean());
-    FSaveAction->setEnabled(session.IsLoaded());
-    FSaveAsAction->setEnabled(session.IsLoaded());
-    FUndoAction->setEnabled(session.CanUndo());
-    FRedoAction->setEnabled(session.CanRedo());
-    FPasteAction->setEnabled(session.IsLoaded());
-    FCompareAction->setEnabled(session.IsLoaded());
-    FApplyPatchAction->setEnabled(session.IsLoaded());
+    setWindowModified(!file.IsClean());
+    FSaveAction->setEnabled(file.HasFile());
+    FSaveAsAction->setEnabled(file.HasFile());
+    FUndoAction->setEnabled(file.CanUndo());
+    FRedoAction->setEnabled(file.CanRedo());
+    FPasteAction->setEnabled(file.HasFile());
+    FCompareAction->setEnabled(file.HasFile());
+    FApplyPatchAction->setEnabled(file.HasFile());
     for (QAction* action : {FStopCompareAction, FDifferingOnlyAction, FTakeCellAction,
                             FTakeEntryAction, FTakeAllAction})
         action->setEnabled(FDocument.IsComparing());
 }
 
 bool TTableWindow::MayDropWork() {
-    if (FDocument.Session().IsClean())
+    if (FDocument.File().IsClean())
         return true;
     switch (FQuestions->AskSaveChanges(this)) {
     case TTableAnswer::Save:
@@ -236,52 +269,42 @@ bool TTableWindow::OpenFile(const QString& Path) {
         FQuestions->TellError(this, QString::fromStdString(error.what()));
         return false;
     }
+    // Opened all the same: the lines are kept and written back as they were.
+    if (!HasWeaponList(FDocument.Lines()))
+        FQuestions->TellWarning(this, QString::fromLatin1(kNoWeaponListText));
     return true;
 }
 
 bool TTableWindow::Save() {
-    if (!FDocument.Session().IsLoaded())
+    if (!FDocument.File().HasFile())
         return false;
-    bool overwrite = false;
-    if (FDocument.Session().ChangedOnDisk()) {
-        switch (FQuestions->AskDiskChanged(this)) {
-        case TDiskAnswer::Overwrite:
-            overwrite = true;
-            break;
-        case TDiskAnswer::Reload:
-            // As the user chose: the file as it is now, the edits made here dropped.
-            try {
-                FDocument.Load(QString::fromStdString(FDocument.Session().Path()));
-            } catch (const std::exception& error) {
-                FQuestions->TellError(this, QString::fromStdString(error.what()));
-            }
-            return false;
-        case TDiskAnswer::Cancel:
-            return false;
-        }
+    // Nothing to write: a save would only change the line breaks of what was read (or
+    // rewrite a file that is no weapon file at all).
+    if (FDocument.File().IsClean()) {
+        statusBar()->showMessage(QStringLiteral("No changes to save"));
+        return true;
     }
     try {
-        FDocument.Save(overwrite);
+        return FDocument.File().Save();
     } catch (const std::exception& error) {
         FQuestions->TellError(this, QString::fromStdString(error.what()));
         return false;
     }
-    return true;
 }
 
 bool TTableWindow::SaveAs() {
-    if (!FDocument.Session().IsLoaded())
+    if (!FDocument.File().HasFile())
         return false;
     const QString path = FQuestions->AskSavePath(this);
     if (path.isEmpty())
         return false;
     try {
-        FDocument.SaveAs(path);
+        // Onto the open file, the save asks as Save does when another program changed it.
+        return FDocument.File().SaveAs(path);
     } catch (const std::exception& error) {
         FQuestions->TellError(this, QString::fromStdString(error.what()));
         return false;
     }
-    return true;
 }
 
 QTableView* TTableWindow::View(TEntryList List) const {
@@ -343,6 +366,40 @@ bool TTableWindow::PasteText(const QString& Block) {
     return true;
 }
 
+void TTableWindow::SortByCurrentColumn(Qt::SortOrder Order) {
+    QTableView* view = CurrentView();
+    const QModelIndex current = view->currentIndex();
+    view->sortByColumn(current.isValid() ? current.column() : 0, Order);
+}
+
+bool TTableWindow::CopySelection() {
+    QTableView* view = CurrentView();
+    QItemSelection selection = view->selectionModel()->selection();
+    if (selection.isEmpty() && view->currentIndex().isValid())
+        selection.select(view->currentIndex(), view->currentIndex());
+    if (selection.isEmpty())
+        return false;
+    // The block that holds every selected cell; cells within it left unselected copy empty.
+    int top = selection.front().top(), bottom = selection.front().bottom();
+    int left = selection.front().left(), right = selection.front().right();
+    for (const QItemSelectionRange& range : selection) {
+        top = std::min(top, range.top());
+        bottom = std::max(bottom, range.bottom());
+        left = std::min(left, range.left());
+        right = std::max(right, range.right());
+    }
+    std::vector<std::vector<std::string>> rows(
+        static_cast<std::size_t>(bottom - top + 1),
+        std::vector<std::string>(static_cast<std::size_t>(right - left + 1)));
+    for (const QItemSelectionRange& range : selection)
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            for (int column = range.left(); column <= range.right(); ++column)
+                rows[static_cast<std::size_t>(row - top)][static_cast<std::size_t>(column - left)] =
+                    range.model()->index(row, column).data(Qt::EditRole).toString().toStdString();
+    QApplication::clipboard()->setText(QString::fromStdString(CopyBlockText(rows)));
+    return true;
+}
+
 QModelIndex TTableWindow::CurrentSourceCell() const {
     const QModelIndex shown = CurrentView()->currentIndex();
     if (!shown.isValid())
@@ -383,7 +440,7 @@ bool TTableWindow::TakeTheirEntry() {
         return false;
     TEntryTableModel* model = Model(CurrentList());
     const int row = cell.row();
-    const QString name = ValueText(model->Name(row));
+    const QString name = FromCp1252(model->Name(row));
     const TTaken taken =
         TheirEntryStep(FDocument.Lines(), FDocument.Theirs(), FDocument.Comparison(), CurrentList(),
                        model->LineOfRow(row), model->TheirLineOfRow(row));

@@ -1,6 +1,7 @@
 // Carrying a patch made by kvw diff --json onto the table's document.
 #include "TableWindow.h"
 
+#include "Cp1252.h"
 #include "PatchApplication.h"
 #include "PatchJson.h"
 
@@ -32,11 +33,12 @@ bool TTableWindow::ApplyPatch(const QString& Path) {
             const std::vector<TPatchConflict> settled = std::move(carried.Conflicts);
             carried = CarrySettledPatch(FDocument.Lines(), std::move(patch), settled, *values);
         }
-        // What the settled patch still could not carry over is said, never dropped unseen.
+        // What the settled patch still could not carry over is said, never dropped unseen;
+        // the words quote the file's lines.
         const QString leftOut =
             carried.Conflicts.empty()
                 ? QString()
-                : QStringLiteral("\n") + QString::fromStdString(ConflictWords(carried.Conflicts));
+                : QStringLiteral("\n") + FromCp1252(ConflictWords(carried.Conflicts));
         if (!carried.Changed) {
             FQuestions->TellError(
                 this, QStringLiteral("The patch changes nothing here.") +

@@ -4,6 +4,7 @@
 #include "FieldEdit.h"
 
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -83,7 +84,11 @@ std::optional<std::string> TPageBinding::NameReaching(const TEditSession& Sessio
         return std::nullopt;
     std::vector<std::string> names;
     ListEntries(Session.Lines(), listing, names);
-    return names[static_cast<std::size_t>(position)];
+    // A name of control bytes alone lists as "", which reaches no line.
+    std::string& name = names[static_cast<std::size_t>(position)];
+    if (Resolve(Session, List, name) != Line)
+        return std::nullopt;
+    return std::move(name);
 }
 
 template <class TPage>

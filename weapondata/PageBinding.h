@@ -13,9 +13,10 @@
 // session. The session is the document only; the editor owns one binding beside it, so the
 // table and kvw carry no page state.
 //
-// A page writes only to the line it shows: after every undo and redo the owner calls
-// ShowChanged, which shows each page anew from the entry its name reaches then (or nothing);
-// a commit of a page whose line has changed behind it since is refused.
+// A page writes only to the line it shows: after every step it makes other than a commit of a
+// page (a paste, a patch), and after every undo and redo, the owner calls ShowChanged, which
+// shows each page anew from the entry its name reaches then (or nothing); a commit of a page
+// whose line has changed behind it since is refused.
 class TPageBinding {
 public:
     // The page of the list shows the entry listed as Name (none: an empty page); returns what
@@ -38,8 +39,8 @@ public:
     int CommitWeapon(TEditSession& Session, const TWeaponPage& Edited);
     int CommitGunAim(TEditSession& Session, const TGunAimPage& Edited);
 
-    // After an undo or redo whose first changed line is Line: the page of Line's list shows
-    // its entry when a listed name reaches it; every other page shows again the entry its
+    // After a step, an undo or a redo whose first changed line is Line: the page of Line's list
+    // shows its entry when a listed name reaches it; every other page shows again the entry its
     // name reaches now, or an empty page when its name no longer lists.
     void ShowChanged(const TEditSession& Session, int Line);
     // Both pages show nothing (a load, a close).

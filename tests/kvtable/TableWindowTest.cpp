@@ -162,7 +162,7 @@ private slots:
         Window().Document().Undo();
         QCOMPARE(Cell(2, kDamage).data().toString(), QStringLiteral("9"));
         QCOMPARE(Cell(3, kOffsetX).data().toString(), QStringLiteral("0.4"));
-        QVERIFY(!Window().Document().Session().CanUndo());
+        QVERIFY(!Window().Document().File().CanUndo());
         QVERIFY(!Window().isWindowModified());
     }
 
@@ -260,7 +260,7 @@ private slots:
                  qPrintable(FQuestions->Errors.front()));
         QVERIFY(FQuestions->Errors.front().startsWith(QStringLiteral("Nothing was pasted")));
         QVERIFY(Window().Document().Lines().Lines() == before);
-        QVERIFY(!Window().Document().Session().CanUndo());
+        QVERIFY(!Window().Document().File().CanUndo());
         QVERIFY(!Window().isWindowModified());
     }
 
@@ -361,8 +361,31 @@ private slots:
             QCOMPARE(FileBytes(FPath), theirs);
             QCOMPARE(Names(Shown()), QStringList{"OTHER"});
             QVERIFY(!Window().isWindowModified());
+            // Undone, the reload gives the edit back.
+            QTest::keyClick(&Window(), Qt::Key_Z, Qt::ControlModifier);
+            QCOMPARE(Names(Shown()).size(), 5);
+            QCOMPARE(Cell(2, kDamage).data().toString(), QStringLiteral("12"));
+            QVERIFY(Window().isWindowModified());
             break;
         }
+    }
+
+    // Save As onto the open file writes over it as Save would: it asks the same question.
+    void saveAsOntoTheOpenFileAsksToo() {
+        {
+            QFile file(FPath);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Append));
+            QVERIFY(file.write("# appended elsewhere\r\n") > 0);
+        }
+        const QByteArray theirs = FileBytes(FPath);
+        QVERIFY(Shown().setData(Cell(2, kDamage), QStringLiteral("12"), Qt::EditRole));
+        QVERIFY(!Window().Save());
+        QCOMPARE(FQuestions->AskedDisk, 1);
+        FQuestions->SavePath = FPath;
+        QVERIFY(!Window().SaveAs());
+        QCOMPARE(FQuestions->AskedDisk, 2);
+        QCOMPARE(FileBytes(FPath), theirs);
+        QVERIFY(Window().isWindowModified());
     }
 
     void closingAsksForUnsavedWork() {
@@ -431,7 +454,7 @@ private slots:
         QVERIFY(Line(2).find(" 1 120 0.1") != std::string::npos);
         Window().Document().Undo();
         QCOMPARE(Cell(1, kDamage).data().toString(), QStringLiteral("100"));
-        QVERIFY(!Window().Document().Session().CanUndo());
+        QVERIFY(!Window().Document().File().CanUndo());
     }
 
     void takingTheirEntryIsOneStep() {
@@ -444,7 +467,7 @@ private slots:
         Window().Document().Undo();
         QCOMPARE(Cell(1, kDamage).data(TEntryTableModel::kStateRole).toInt(),
                  int(TCompareState::Changed));
-        QVERIFY(!Window().Document().Session().CanUndo());
+        QVERIFY(!Window().Document().File().CanUndo());
     }
 
     void takingAnEntryOnlyThereAddsIt() {
@@ -504,7 +527,7 @@ private slots:
                      told.contains(QStringLiteral("Ctrl+E")) &&
                      !told.contains(QStringLiteral("same")),
                  qPrintable(told));
-        QVERIFY(!Window().Document().Session().CanUndo());
+        QVERIFY(!Window().Document().File().CanUndo());
     }
 
     // RIFLE has a field after its layout's last one here and none there: no cell can mark
@@ -555,7 +578,7 @@ private slots:
         QCOMPARE(FQuestions->Errors.size(), 1);
         QVERIFY2(FQuestions->Errors.front().startsWith(told),
                  qPrintable(FQuestions->Errors.front()));
-        QVERIFY(!Window().Document().Session().CanUndo());
+        QVERIFY(!Window().Document().File().CanUndo());
     }
 
     void takingAllTheirsIsOneStepAndSavesTheExpectedBytes_data() {
@@ -574,7 +597,7 @@ private slots:
         QCOMPARE(FileBytes(FPath), FileBytes(TestFile(QStringLiteral("table-takeall.expected"))));
         QCOMPARE(Names(Shown()).size(), 6);
         Window().Document().Undo();
-        QVERIFY(!Window().Document().Session().CanUndo());
+        QVERIFY(!Window().Document().File().CanUndo());
         QVERIFY(Window().Save());
         QCOMPARE(FileBytes(FPath), FileBytes(TestFile(QStringLiteral("table-untouched.expected"))));
     }
@@ -593,7 +616,7 @@ private slots:
         QVERIFY(Window().Save());
         QCOMPARE(FileBytes(FPath), FileBytes(TestFile(QStringLiteral("table-commented.expected"))));
         Window().Document().Undo();
-        QVERIFY(!Window().Document().Session().CanUndo());
+        QVERIFY(!Window().Document().File().CanUndo());
         QVERIFY(Names(Shown()).contains(QStringLiteral("pistol")));
     }
 
@@ -638,7 +661,7 @@ private slots:
         QVERIFY(Window().Save());
         QCOMPARE(FileBytes(FPath), FileBytes(TestFile(QStringLiteral("table-patched.expected"))));
         Window().Document().Undo();
-        QVERIFY(!Window().Document().Session().CanUndo());
+        QVERIFY(!Window().Document().File().CanUndo());
         QVERIFY(!Names(Shown()).contains(QStringLiteral("LANCE")));
         QVERIFY(Window().Save());
         QCOMPARE(FileBytes(FPath), FileBytes(TestFile(QStringLiteral("table-untouched.expected"))));
@@ -672,7 +695,7 @@ private slots:
         QCOMPARE(FileBytes(FPath), expected);
         // One undo takes the whole patch back, to the edit made before it.
         Window().Document().Undo();
-        QVERIFY(Window().Document().Session().CanUndo());
+        QVERIFY(Window().Document().File().CanUndo());
         QCOMPARE(Window().Document().Lines().Count(), 11);
         QVERIFY(Line(3).find(" 30 12 0.4") != std::string::npos);
     }
@@ -720,7 +743,7 @@ private slots:
             QVERIFY2(FQuestions->Errors.front().contains(QStringLiteral("pistol")),
                      qPrintable(FQuestions->Errors.front()));
         Window().Document().Undo();
-        QVERIFY(!Window().Document().Session().CanUndo());
+        QVERIFY(!Window().Document().File().CanUndo());
     }
 
     void aPatchThatCannotBeCarriedIsTold_data() {
@@ -729,10 +752,23 @@ private slots:
         QTest::newRow("not JSON") << QByteArray("{\"kvw_patch\": 1,") << "bad patch";
         QTest::newRow("another version") << QByteArray(R"({"kvw_patch": 2})") << "bad patch";
         QTest::newRow("already carried over") << QByteArray() << "changes nothing";
+        QTest::newRow("a step that changes no line, beside nothing this file has")
+            << QByteArray("{\"kvw_patch\": 1, \"changed\": [], \"lines\": [{\"old_line\": 2, "
+                          "\"before\": {\"line\": 1, \"text\": \"# not here\"}, \"after\": null, "
+                          "\"removed\": [], \"added\": []}]}")
+            << "removes and adds no line";
+        QTest::newRow("changes given as an object")
+            << QByteArray("{\"kvw_patch\": 1, \"changed\": {}, \"lines\": [{\"old_line\": 5, "
+                          "\"before\": null, \"after\": null, \"removed\": [{\"line\": 5, "
+                          "\"text\": \"# a comment between entries\"}], \"added\": []}]}")
+            << "changed is object, not a list";
     }
+    // With an edit not saved yet, which stays.
     void aPatchThatCannotBeCarriedIsTold() {
         QFETCH(QByteArray, patch);
         QFETCH(QString, error);
+        Window().Document().Edit(
+            {{2, TEntryList::Weapon, {{TFieldRef{TRecordField::Damage, 0}, "101"}}}});
         QString path = TestFile(QStringLiteral("table-patch.json"));
         if (patch.isEmpty()) {
             QVERIFY(Window().ApplyPatch(path));
@@ -748,6 +784,43 @@ private slots:
         QVERIFY2(FQuestions->Errors.front().contains(error),
                  qPrintable(FQuestions->Errors.front()));
         QCOMPARE(Window().Document().Lines().Lines(), before);
+        QVERIFY(Line(2).find(" 5 12 1 101 0.1") != std::string::npos);
+        QVERIFY(Window().isWindowModified());
+    }
+
+    // In a run of three SIDEARM lines the patch makes the last one's accuracy 1.5 (from
+    // 1.25); here it was made 1.75: the field is offered with its three values.
+    void aRunMemberChangedOnBothSidesIsSettledByField_data() {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("keep mine") << "1.75";
+        QTest::newRow("take theirs") << "1.5";
+    }
+    void aRunMemberChangedOnBothSidesIsSettledByField() {
+        QFETCH(QString, value);
+        const QString path = CopyOf(*FDir, QStringLiteral("table-run.dat"));
+        QVERIFY(Window().OpenFile(path));
+        Window().Document().Edit(
+            {{4, TEntryList::Weapon, {{TFieldRef{TRecordField::Accuracy, 0}, "1.75"}}}});
+        FQuestions->Settled = std::vector<std::string>{value.toStdString()};
+        const bool changed = Window().ApplyPatch(TestFile(QStringLiteral("table-run-patch.json")));
+
+        QCOMPARE(FQuestions->Conflicts.size(), 1u);
+        QVERIFY2(FQuestions->Conflicts.front().Field,
+                 FQuestions->Conflicts.front().Message.c_str());
+        const TFieldConflict& conflict = *FQuestions->Conflicts.front().Field;
+        QCOMPARE(conflict.Entry.Name, std::string("SIDEARM[2]"));
+        QCOMPARE(FieldRefName(conflict.Ref), std::string("accuracy"));
+        QCOMPARE(conflict.Mine, std::string("1.75"));
+        QCOMPARE(conflict.Base, std::string("1.25"));
+        QCOMPARE(conflict.Theirs, std::string("1.5"));
+        // Keeping this file's value changes nothing more; taking theirs writes it.
+        QCOMPARE(changed, value == QStringLiteral("1.5"));
+        QVERIFY(Window().Save());
+        QByteArray expected = FileBytes(TestFile(QStringLiteral("table-run.dat")));
+        expected.replace(" 27 0.1 0.05 0.2 2 100 1.25 ",
+                         " 27 0.1 0.05 0.2 2 100 " + value.toLatin1() + " ");
+        expected.replace("\n", "\r\n");
+        QCOMPARE(FileBytes(path), expected);
     }
 
     void aPatchThatCannotBeReadIsTold_data() {
@@ -761,7 +834,7 @@ private slots:
         QVERIFY(!Window().ApplyPatch(FDir->filePath(name)));
         QCOMPARE(FQuestions->Errors.size(), 1);
         QVERIFY2(FQuestions->Errors.front().contains(name), qPrintable(FQuestions->Errors.front()));
-        QVERIFY(!Window().Document().Session().CanUndo());
+        QVERIFY(!Window().Document().File().CanUndo());
     }
 
     void everyActionHasAShortcutAndEveryControlAName() {

@@ -10,8 +10,8 @@ namespace {
 // Brings the tab that holds Control to the front, as the user must before touching it.
 void ShowPageOf(TVoVodariZoForm& Form, QWidget* Control) {
     for (QWidget* widget = Control; widget; widget = widget->parentWidget())
-        if (const int index = Form.WeaponPage->indexOf(widget); index >= 0) {
-            Form.WeaponPage->setCurrentWidget(widget);
+        if (const int index = WeaponPage(Form)->indexOf(widget); index >= 0) {
+            WeaponPage(Form)->setCurrentWidget(widget);
             return;
         }
 }
@@ -21,11 +21,11 @@ void ShowPageOf(TVoVodariZoForm& Form, QWidget* Control) {
 void Perform(TVoVodariZoForm& Form, const QString& Step) {
     const QStringList parts = Step.split(' ');
     const bool gunAiming = parts[0] == "G";
-    TEntryComboBox* box = gunAiming ? Form.GunAimBox : Form.WeaponBox;
+    TEntryComboBox* box = gunAiming ? Form.GunAiming()->GunAimBox : WeaponBox(Form);
     auto* edit = Form.findChild<QLineEdit*>(parts[2]);
     QVERIFY(edit);
     if (gunAiming)
-        Form.WeaponPage->setCurrentWidget(Form.TabSheet4);
+        WeaponPage(Form)->setCurrentWidget(Form.GunAiming());
     TFormDriver::Pick(box, parts[1].toInt());
     ShowPageOf(Form, edit);
     SetEdit(edit, parts[3]);
@@ -34,9 +34,9 @@ void Perform(TVoVodariZoForm& Form, const QString& Step) {
 
 // The entry in view: "W:" or "G:" for the list whose page is in front, then its text.
 QString EntryInView(const TVoVodariZoForm& Form) {
-    return Form.WeaponPage->currentWidget() == Form.TabSheet4
-               ? "G:" + Form.GunAimBox->currentText()
-               : "W:" + Form.WeaponBox->currentText();
+    return WeaponPage(Form)->currentWidget() == Form.GunAiming()
+               ? "G:" + Form.GunAiming()->GunAimBox->currentText()
+               : "W:" + WeaponBox(Form)->currentText();
 }
 } // namespace
 
@@ -108,18 +108,18 @@ private slots:
     void undoShowsTheOldValue() {
         const QString path = Driver->CopyFixture("history.dat");
         Driver->Load(path);
-        TFormDriver::Pick(Form->WeaponBox, 3);
-        SetEdit(Form->Edit2, "30.0");
-        TFormDriver::OpenList(Form->WeaponBox);
-        TFormDriver::Pick(Form->WeaponBox, 0);
+        TFormDriver::Pick(WeaponBox(*Form), 3);
+        SetEdit(Form->General()->Edit2, "30.0");
+        TFormDriver::OpenList(WeaponBox(*Form));
+        TFormDriver::Pick(WeaponBox(*Form), 0);
 
         Driver->Press(Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(Form->WeaponBox->currentIndex(), 3);
-        QCOMPARE(Form->Edit2->text(), "22.0");
+        QCOMPARE(WeaponBox(*Form)->currentIndex(), 3);
+        QCOMPARE(Form->General()->Edit2->text(), "22.0");
         Driver->Press(Qt::Key_Z, Qt::ShiftModifier | Qt::ControlModifier);
-        QCOMPARE(Form->Edit2->text(), "30.0");
+        QCOMPARE(Form->General()->Edit2->text(), "30.0");
         Driver->Press(Qt::Key_Z, Qt::ControlModifier);
-        TFormDriver::Pick(Form->WeaponBox, 1);
+        TFormDriver::Pick(WeaponBox(*Form), 1);
         SaveAndExpect(path, "history.dat");
     }
 
@@ -127,8 +127,8 @@ private slots:
     void undoRestoresTheExactBytes() {
         const QString path = Driver->CopyFixture("weapons.dat");
         Driver->Load(path);
-        SetEdit(Form->Edit3, "2.25");
-        TFormDriver::OpenList(Form->WeaponBox);
+        SetEdit(Form->General()->Edit3, "2.25");
+        TFormDriver::OpenList(WeaponBox(*Form));
         Driver->Press(Qt::Key_Z, Qt::ControlModifier);
         SaveAndExpect(path, "weapons-untouched.expected");
     }
@@ -138,17 +138,17 @@ private slots:
     void pendingEditIsAStepOfItsOwn() {
         const QString path = Driver->CopyFixture("history.dat");
         Driver->Load(path);
-        SetEdit(Form->Edit2, "11.0");
-        TFormDriver::OpenList(Form->WeaponBox);
-        Form->Edit1->setFocus();
-        SetEdit(Form->Edit1, "LANCE");
+        SetEdit(Form->General()->Edit2, "11.0");
+        TFormDriver::OpenList(WeaponBox(*Form));
+        Form->General()->Edit1->setFocus();
+        SetEdit(Form->General()->Edit1, "LANCE");
 
         Driver->Press(Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(Form->Edit1->text(), "PIKE");
-        QCOMPARE(Form->Edit2->text(), "11.0");
+        QCOMPARE(Form->General()->Edit1->text(), "PIKE");
+        QCOMPARE(Form->General()->Edit2->text(), "11.0");
         QCOMPARE(Form->UndoStack()->count(), 2);
         Driver->Press(Qt::Key_Y, Qt::ControlModifier);
-        QCOMPARE(Form->Edit1->text(), "LANCE");
+        QCOMPARE(Form->General()->Edit1->text(), "LANCE");
         SaveAndExpect(path, "history-renamed.expected");
     }
 
@@ -180,13 +180,13 @@ private slots:
                       alphaHead + "2000\r\nENDWEAPONDATA\r\n");
         }
         Driver->Load(path);
-        TFormDriver::Pick(Form->WeaponBox, 2);
-        QCOMPARE(Form->WeaponBox->currentText(), "ALPHA");
-        SetEdit(Form->Edit1, "BRAVO");
-        TFormDriver::OpenList(Form->WeaponBox);
+        TFormDriver::Pick(WeaponBox(*Form), 2);
+        QCOMPARE(WeaponBox(*Form)->currentText(), "ALPHA");
+        SetEdit(Form->General()->Edit1, "BRAVO");
+        TFormDriver::OpenList(WeaponBox(*Form));
         Driver->Press(Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(Form->Edit1->text(), "ALPHA");
-        QCOMPARE(Form->Edit2->text(), "13");
+        QCOMPARE(Form->General()->Edit1->text(), "ALPHA");
+        QCOMPARE(Form->General()->Edit2->text(), "13");
         Driver->Press(Qt::Key_Y, Qt::ControlModifier);
 
         // Each name the list can show after the redo, with the target range and Aim With
@@ -200,15 +200,15 @@ private slots:
             {"BRAVO", {"11", false, file("1000", "2000")}},
             {"ALPHA", {"14", true, file("0000", "3000")}},
         };
-        const QString name = Form->WeaponBox->currentText();
+        const QString name = WeaponBox(*Form)->currentText();
         const auto it = reached.find(name);
         QVERIFY2(it != reached.end(), qPrintable("the page shows " + name));
-        QCOMPARE(Form->Edit1->text(), name);
-        QCOMPARE(Form->Edit2->text(), it->second.TargetRange);
-        QCOMPARE(Form->CheckBox2->isChecked(), it->second.AimWithArm);
-        Form->WeaponPage->setCurrentWidget(Form->TabSheet3);
-        Form->CheckBox1->setChecked(true);
-        TFormDriver::OpenList(Form->WeaponBox);
+        QCOMPARE(Form->General()->Edit1->text(), name);
+        QCOMPARE(Form->General()->Edit2->text(), it->second.TargetRange);
+        QCOMPARE(Form->Flags()->CheckBox2->isChecked(), it->second.AimWithArm);
+        WeaponPage(*Form)->setCurrentWidget(Form->Flags());
+        Form->Flags()->CheckBox1->setChecked(true);
+        TFormDriver::OpenList(WeaponBox(*Form));
         Driver->Save();
         QVERIFY(Driver->Errors.empty());
         QCOMPARE(TFormDriver::Bytes(path), it->second.Ticked);
@@ -217,14 +217,14 @@ private slots:
     void loadStartsANewHistory() {
         const QString path = Driver->CopyFixture("history.dat");
         Driver->Load(path);
-        SetEdit(Form->Edit2, "11.0");
-        TFormDriver::OpenList(Form->WeaponBox);
+        SetEdit(Form->General()->Edit2, "11.0");
+        TFormDriver::OpenList(WeaponBox(*Form));
         Driver->Questions->Answers.push_back(TUnsavedAnswer::Discard);
         Driver->Load(path);
         QCOMPARE(Form->UndoStack()->count(), 0);
 
         Driver->Press(Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(Form->Edit2->text(), "10.0");
+        QCOMPARE(Form->General()->Edit2->text(), "10.0");
         QVERIFY(!Form->isWindowModified());
     }
 };

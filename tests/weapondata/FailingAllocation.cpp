@@ -39,6 +39,40 @@ void* operator new(std::size_t Size, std::align_val_t Alignment) {
 void* operator new[](std::size_t Size, std::align_val_t Alignment) {
     return AllocateAligned(Size, Alignment);
 }
+// The nothrow forms too: the library's own (std::stable_sort's buffer) would otherwise come
+// from the runtime's allocator and be freed by ours.
+void* operator new(std::size_t Size, const std::nothrow_t&) noexcept {
+    try {
+        return Allocate(Size);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+void* operator new[](std::size_t Size, const std::nothrow_t&) noexcept {
+    return operator new(Size, std::nothrow);
+}
+void* operator new(std::size_t Size, std::align_val_t Alignment, const std::nothrow_t&) noexcept {
+    try {
+        return AllocateAligned(Size, Alignment);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+void* operator new[](std::size_t Size, std::align_val_t Alignment, const std::nothrow_t&) noexcept {
+    return operator new(Size, Alignment, std::nothrow);
+}
+void operator delete(void* Memory, const std::nothrow_t&) noexcept {
+    std::free(Memory);
+}
+void operator delete[](void* Memory, const std::nothrow_t&) noexcept {
+    std::free(Memory);
+}
+void operator delete(void* Memory, std::align_val_t, const std::nothrow_t&) noexcept {
+    std::free(Memory);
+}
+void operator delete[](void* Memory, std::align_val_t, const std::nothrow_t&) noexcept {
+    std::free(Memory);
+}
 void operator delete(void* Memory) noexcept {
     std::free(Memory);
 }

@@ -169,3 +169,20 @@ TEST(PageBinding, ACommitOfAPageNotShownAnewIsRefused) {
     EXPECT_EQ(session.Done(), 1);
 }
 } // namespace
+
+namespace {
+// Found by the session fuzzer: a line whose name is control bytes alone lists as "", which
+// reaches no line; a step there leaves the weapon page on the entry it shows.
+TEST(PageBinding, AStepOnALineNoNameReachesLeavesThePageWhereItWas) {
+    TEditSession session;
+    TPageBinding pages;
+    session.Open("$ ALPHA USE 1 2\n$ \x01 USE 1\nENDWEAPONDATA\n", "");
+    pages.ShowWeapon(session, "ALPHA");
+    ASSERT_TRUE(session.Replace(1, "$ \x01 USE 2"));
+    pages.ShowChanged(session, 1);
+    EXPECT_EQ(pages.ShownName(TEntryList::Weapon), "ALPHA");
+    EXPECT_EQ(pages.ShownLine(session, TEntryList::Weapon), 0);
+    pages.ShowChanged(session, session.Undo());
+    EXPECT_EQ(pages.ShownName(TEntryList::Weapon), "ALPHA");
+}
+} // namespace
