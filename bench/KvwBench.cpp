@@ -3,8 +3,8 @@
 // printed for export. Each command runs in turn, the best of several runs counts. Prints the
 // ratios to awk, each command's peak memory (from wait4) against the file's size, and each
 // command's growth per line from the smallest file to the largest. Then kvw get beside grep -m1
-// and kvw diff beside GNU diff at 1,000,000 lines, with each one's peak memory (alone with
-// --get-and-diff).
+// and kvw diff beside GNU diff at 1,000,000 lines (an update's few changed lines, and one field
+// in a hundred changed), with each one's peak memory (alone with --get-and-diff).
 #include "SmokeRun.h"
 #include "WeaponFileMaker.h"
 
@@ -103,6 +103,26 @@ void WriteNextVersion(const std::filesystem::path& From, const std::filesystem::
     }
 }
 
+// The file with one field in Every of its entries' fields changed, as a balance pass over
+// the weapons would change them: the last field of a line gets another digit.
+void WriteChangedFields(const std::filesystem::path& From, const std::filesystem::path& To,
+                        long Every) {
+    std::ifstream in(From, std::ios::binary);
+    std::ofstream out(To, std::ios::binary | std::ios::trunc);
+    std::string line;
+    long fields = 0;
+    while (std::getline(in, line)) {
+        const bool entry = !line.empty() && line.find_first_of("#%") == std::string::npos;
+        if (entry)
+            fields += std::count(line.begin(), line.end(), ' ') + 1;
+        if (entry && fields >= Every && line.size() > 1) {
+            fields -= Every;
+            line.insert(line.end() - 1, '7');
+        }
+        out << line << '\n';
+    }
+}
+
 double MegaBytes(const std::filesystem::path& Path) {
     return static_cast<double>(std::filesystem::file_size(Path)) / (1024.0 * 1024.0);
 }
@@ -111,8 +131,10 @@ double MegaBytes(const std::filesystem::path& Path) {
 void BenchGetAndDiff(const TScratchFolder& Folder, int Lines, int Runs) {
     const std::filesystem::path file = Folder.Path() / "weapon.dat";
     const std::filesystem::path next = Folder.Path() / "next.dat";
+    const std::filesystem::path tuned = Folder.Path() / "tuned.dat";
     WriteWeaponFile(file, Lines);
     WriteNextVersion(file, next);
+    WriteChangedFields(file, tuned, 100);
     // The generator's blocks of eight lines name their records STEM_BLOCK.
     static const char* const kStems[] = {"HOOKSPEAR", "RIVETGUN",    "SANDTHROWER", "FLAREBOW",
                                          "COILRIFLE", "BRICKHAMMER", "PELLETCANNON"};
@@ -124,19 +146,28 @@ void BenchGetAndDiff(const TScratchFolder& Folder, int Lines, int Runs) {
     const std::vector<TRunCost> diff = Best(
         {{"diff", file.string(), next.string()}, {KVW_PATH, "diff", file.string(), next.string()}},
         Runs, 1);
+    const std::vector<TRunCost> tunedDiff =
+        Best({{"diff", file.string(), tuned.string()},
+              {KVW_PATH, "diff", file.string(), tuned.string()}},
+             Runs, 1);
     const double one = MegaBytes(file);
     const double both = one + MegaBytes(next);
-    std::printf("\nat %d lines (%.0f MB), best of %d; goals: get within 2x grep -m1, diff within "
+    const double bothTuned = one + MegaBytes(tuned);
+    std::printf("\nat %d lines (%.0f MB), best of %d; goals: get within 1.5x grep -m1, diff within "
                 "1.5x GNU diff, peak memory within 2x the input files\n",
                 Lines, one, Runs);
-    std::printf("%-14s %10s %10s %8s %12s %12s\n", "", "tool ms", "kvw ms", "ratio", "kvw peak MB",
-                "inputs MB");
-    std::printf("%-14s %10.1f %10.1f %8.2f %12.1f %12.1f\n", "get / grep -m1", get[0].Seconds * 1e3,
-                get[1].Seconds * 1e3, get[1].Seconds / get[0].Seconds, get[1].PeakKiB / 1024.0,
-                one);
-    std::printf("%-14s %10.1f %10.1f %8.2f %12.1f %12.1f\n", "diff / diff", diff[0].Seconds * 1e3,
-                diff[1].Seconds * 1e3, diff[1].Seconds / diff[0].Seconds, diff[1].PeakKiB / 1024.0,
-                both);
+    std::printf("%-16s %10s %10s %8s %12s %12s %12s\n", "", "tool ms", "kvw ms", "ratio",
+                "kvw peak MB", "inputs MB", "peak/inputs");
+    const auto row = [](const char* Name, const std::vector<TRunCost>& Costs, double Inputs) {
+        const double peak = Costs[1].PeakKiB / 1024.0;
+        std::printf("%-16s %10.1f %10.1f %8.2f %12.1f %12.1f %12.2f\n", Name,
+                    Costs[0].Seconds * 1e3, Costs[1].Seconds * 1e3,
+                    Costs[1].Seconds / Costs[0].Seconds, peak, Inputs, peak / Inputs);
+    };
+    row("get / grep -m1", get, one);
+    row("diff / diff", diff, both);
+    // One field in a hundred changed.
+    row("diff 1% / diff", tunedDiff, bothTuned);
 }
 } // namespace
 

@@ -7,9 +7,8 @@
 bool TVoVodariZoForm::HasUnsavedChanges() const {
     if (!FDocument)
         return false;
-    return !FDocument->IsClean() ||
-           HasPendingEdits(WeaponBox, FShownWeapon, CaptureWeaponPages()) ||
-           HasPendingEdits(TabSheet4->GunAimBox, FShownGunAim, CaptureGunAimPage());
+    return !FDocument->IsClean() || HasPendingEdits(WeaponBox, *FWeaponView) ||
+           HasPendingEdits(TabSheet4->GunAimBox, *TabSheet4);
 }
 
 void TVoVodariZoForm::UpdateModified() {
