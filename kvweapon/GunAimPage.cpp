@@ -22,14 +22,14 @@ int TVoVodariZoForm::CommitGunAimEdits() {
     return line;
 }
 
-void TVoVodariZoForm::TabSheet4Show() {
+void TVoVodariZoForm::RestartGunAimList() {
     // Edits made before the user looked at another page are kept, not thrown away.
     CommitGunAimPage();
     RefillEntryBox(TabSheet4->GunAimBox, GunAimingListing(), 0);
-    GunAimBoxChange();
+    ShowGunAimEntry();
 }
 
-void TVoVodariZoForm::GunAimBoxChange() {
+void TVoVodariZoForm::ShowGunAimEntry() {
     const std::string name = ToCp1252(TabSheet4->GunAimBox->currentText());
     TabSheet4->ShowEntry(FPages.ShowGunAim(FDocument->Session(), name), name);
 }
@@ -39,12 +39,7 @@ bool TVoVodariZoForm::CommitGunAimPage() {
                       [this] { return CommitGunAimEdits(); });
 }
 
-void TVoVodariZoForm::GunAimBoxDropDown() {
+void TVoVodariZoForm::SettleGunAimPage() {
     if (!CommitGunAimPage())
-        GunAimBoxChange();
-}
-
-void TVoVodariZoForm::GunAimBoxPicked() {
-    CommitGunAimPage();
-    GunAimBoxChange();
+        ShowGunAimEntry();
 }

@@ -16,7 +16,7 @@
 
 #include <array>
 
-void TVoVodariZoForm::WeaponBoxChange() {
+void TVoVodariZoForm::ShowWeaponEntry() {
     const std::string name = ToCp1252(WeaponBox->currentText());
     FWeaponView->ShowEntry(FPages.ShowWeapon(FDocument->Session(), name), name);
 }
@@ -38,12 +38,7 @@ bool TVoVodariZoForm::CommitWeaponPages() {
                       [this] { return CommitWeaponEdits(); });
 }
 
-void TVoVodariZoForm::WeaponBoxDropDown() {
+void TVoVodariZoForm::SettleWeaponPages() {
     if (!CommitWeaponPages())
-        WeaponBoxChange();
-}
-
-void TVoVodariZoForm::WeaponBoxPicked() {
-    CommitWeaponPages();
-    WeaponBoxChange();
+        ShowWeaponEntry();
 }

@@ -139,14 +139,27 @@ private:
     void ShowChangedLine(int Line);
     void ShowChangedLine(TEntryComboBox* Box, const TEntryListing& Listing, int Line);
 
-    // Weapon pages.
+    // Weapon pages: the selected entry shown; what they hold committed (false when the
+    // selection must be shown anew); committed and, when needed, shown anew.
+    void ShowWeaponEntry();
     int CommitWeaponEdits();
     bool CommitWeaponPages();
-    // Gun Aiming page.
+    void SettleWeaponPages();
+    // Gun Aiming page, the same; and its list filled from the start, its first entry shown.
+    void ShowGunAimEntry();
     int CommitGunAimEdits();
     bool CommitGunAimPage();
+    void SettleGunAimPage();
+    void RestartGunAimList();
 
     // File commands.
+    void LoadChosenFile();
+    void SaveLoadedFile();
+    // Writes a copy where the user chooses: Save goes on writing the loaded file.
+    void SaveCopyAs();
+    // Undo and redo, what the pages hold committed first.
+    void UndoStep();
+    void RedoStep();
     void LoadFile(const QString& Path);
     // Shows the document's file from its first entry, as a load does.
     void ShowLoadedFile();

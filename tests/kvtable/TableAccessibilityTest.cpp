@@ -33,9 +33,15 @@ class TTableAccessibilityTest : public QObject {
         QAccessibleInterface* cell = CellOf(Row, QStringLiteral("Weapon Name"));
         if (!cell || !cell->tableCellInterface())
             return QStringLiteral("(no cell)");
+        // Qt makes the header cells afresh for each call and leaves them to the caller; they
+        // can only be deleted once registered.
         const QList<QAccessibleInterface*> headers = cell->tableCellInterface()->rowHeaderCells();
-        return headers.isEmpty() ? QStringLiteral("(no header)")
-                                 : headers.front()->text(QAccessible::Name);
+        const QString name = headers.isEmpty() ? QStringLiteral("(no header)")
+                                               : headers.front()->text(QAccessible::Name);
+        for (QAccessibleInterface* header : headers)
+            QAccessible::deleteAccessibleInterface(
+                QAccessible::registerAccessibleInterface(header));
+        return name;
     }
 
     // With a screen reader running, a view tells its accessible table each time its rows
