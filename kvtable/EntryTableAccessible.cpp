@@ -60,10 +60,10 @@ public:
 
     bool isSelected() const override { return FCell->tableCellInterface()->isSelected(); }
     QList<QAccessibleInterface*> columnHeaderCells() const override {
-        return Owned(FCell->tableCellInterface()->columnHeaderCells());
+        return FCell->tableCellInterface()->columnHeaderCells();
     }
     QList<QAccessibleInterface*> rowHeaderCells() const override {
-        return Owned(FCell->tableCellInterface()->rowHeaderCells());
+        return FCell->tableCellInterface()->rowHeaderCells();
     }
     int columnIndex() const override { return FCell->tableCellInterface()->columnIndex(); }
     int rowIndex() const override { return FCell->tableCellInterface()->rowIndex(); }
@@ -72,14 +72,6 @@ public:
     QAccessibleInterface* table() const override;
 
 private:
-    // Qt makes a header cell afresh each time it is asked for and owns none of them; once
-    // given an id, as a screen reader's bridge gives it, the cache owns it.
-    static QList<QAccessibleInterface*> Owned(QList<QAccessibleInterface*> Cells) {
-        for (QAccessibleInterface* cell : Cells)
-            QAccessible::uniqueId(cell);
-        return Cells;
-    }
-
     QAccessibleInterface* FCell; // Qt's, owned by Qt's table
     TTableAccessible* FTable;
     QPointer<QTableView> FView;
