@@ -38,14 +38,29 @@ void TVoVodariZoForm::RedoStep() {
 }
 
 void TVoVodariZoForm::ShowChangedLine(int Line) {
-    FPages.ShowChanged(FDocument->Session(), Line);
+    const TPageBinding::TShownAnew anew = FPages.ShowChanged(FDocument->Session(), Line);
     // The list whose entry the line is; a line neither reaches (a comment, the end of the
     // list) refills the weapon list where it was.
-    if (EntryPosition(FDocument->Lines(), WeaponListing(), Line) < 0 &&
-        EntryPosition(FDocument->Lines(), GunAimingListing(), Line) >= 0)
+    const bool gunAiming = EntryPosition(FDocument->Lines(), WeaponListing(), Line) < 0 &&
+                           EntryPosition(FDocument->Lines(), GunAimingListing(), Line) >= 0;
+    if (gunAiming)
         ShowChangedLine(TabSheet4->GunAimBox, GunAimingListing(), Line);
     else
         ShowChangedLine(WeaponBox, WeaponListing(), Line);
+    // A step of several lines (a reload) may have changed the other page's line too: it
+    // shows what its name reaches now, or nothing.
+    if (gunAiming ? !anew.Weapon : !anew.GunAim)
+        return;
+    TEntryComboBox* other = gunAiming ? WeaponBox : TabSheet4->GunAimBox;
+    const TEntryListing& listing = gunAiming ? WeaponListing() : GunAimingListing();
+    const int shown = FPages.ShownLine(FDocument->Session(),
+                                       gunAiming ? TEntryList::Weapon : TEntryList::GunAiming);
+    RefillEntryBox(other, listing,
+                   shown < 0 ? -1 : EntryPosition(FDocument->Lines(), listing, shown));
+    if (gunAiming)
+        WeaponBoxChange();
+    else
+        GunAimBoxChange();
 }
 
 void TVoVodariZoForm::ShowChangedLine(TEntryComboBox* Box, const TEntryListing& Listing, int Line) {
