@@ -73,6 +73,8 @@ void Diff(TRun& Run, const std::string& OldPath, const std::string& NewPath, boo
 void Patch(TRun& Run, const std::string& Path, const std::string& PatchPath, bool Force,
            const std::string& Out) {
     RefuseOneStreamTwice({Path, PatchPath});
+    if (!Out.empty())
+        RefuseInputAsOutput(Out, {PatchPath});
     TEditSession session = LoadSession(Path);
     const TEntryDiff diff = PatchFromJson(ReadInput(PatchPath));
     LineList lines = session.Lines();
