@@ -446,7 +446,7 @@ bool TTableWindow::TakeTheirEntry() {
         return false;
     TEntryTableModel* model = Model(CurrentList());
     const int row = cell.row();
-    const QString name = FromCp1252(model->Name(row));
+    const QString name = model->EntryName(row);
     const TTaken taken =
         TheirEntryStep(FDocument.Lines(), FDocument.Theirs(), FDocument.Comparison(), CurrentList(),
                        model->LineOfRow(row), model->TheirLineOfRow(row));
