@@ -4,7 +4,9 @@
 // ratios to awk, each command's peak memory (from wait4) against the file's size, and each
 // command's growth per line from the smallest file to the largest. Then kvw get beside grep -m1
 // and kvw diff beside GNU diff at 1,000,000 lines (an update's few changed lines, and one field
-// in a hundred changed), with each one's peak memory (alone with --get-and-diff).
+// in a hundred changed), with each one's peak memory (alone with --get-and-diff). Last, kvw
+// import of an unchanged CSV and JSON table with its peak memory against the file's (alone
+// with --import).
 #include "SmokeRun.h"
 #include "WeaponFileMaker.h"
 
@@ -169,6 +171,31 @@ void BenchGetAndDiff(const TScratchFolder& Folder, int Lines, int Runs) {
     // One field in a hundred changed.
     row("diff 1% / diff", tunedDiff, bothTuned);
 }
+
+// kvw import of an unchanged table (CSV, JSON) beside kvw export writing it: the peak memory
+// of each against the weapon file's size, measured in one run. The goal for import is twice
+// the file, as for export.
+void BenchImport(const TScratchFolder& Folder, int Lines, int Runs) {
+    const std::filesystem::path file = Folder.Path() / "import.dat";
+    const std::filesystem::path csv = Folder.Path() / "import.csv";
+    const std::filesystem::path json = Folder.Path() / "import.json";
+    WriteWeaponFile(file, Lines);
+    Run({KVW_PATH, "export", file.string(), "-o", csv.string()});
+    Run({KVW_PATH, "export", file.string(), "--format", "json", "-o", json.string()});
+    const std::vector<TRunCost> costs = Best({{KVW_PATH, "export", file.string()},
+                                              {KVW_PATH, "import", file.string(), csv.string()},
+                                              {KVW_PATH, "import", file.string(), json.string()}},
+                                             Runs);
+    const double fileMiB = MegaBytes(file);
+    std::printf("\nimport of an unchanged table at %d lines (file %.1f MiB, CSV %.1f MiB, JSON "
+                "%.1f MiB), best of %d; the goal is a peak within 2x the file:\n",
+                Lines, fileMiB, MegaBytes(csv), MegaBytes(json), Runs);
+    const char* const names[] = {"export csv", "import csv", "import json"};
+    for (std::size_t c = 0; c < costs.size(); ++c)
+        std::printf("  %-12s %10.1f ms %8.1f MiB  %.2f x the file\n", names[c],
+                    costs[c].Seconds * 1e3, costs[c].PeakKiB / 1024.0,
+                    costs[c].PeakKiB / 1024.0 / fileMiB);
+}
 } // namespace
 
 int main(int argc, char** argv) {
@@ -194,6 +221,13 @@ int main(int argc, char** argv) {
         for (std::size_t c = 0; c < commands.size(); ++c)
             std::printf("%-12s %.2f ms\n", commands[c].Name, Run(arguments(c, file)).Seconds * 1e3);
         BenchGetAndDiff(folder, 1000, 1);
+        BenchImport(folder, 1000, 1);
+        return 0;
+    }
+    if (argc >= 2 && std::string_view(argv[1]) == "--import") {
+        // Only the import measures, at full size.
+        TScratchFolder folder;
+        BenchImport(folder, 1000000, 3);
         return 0;
     }
     if (argc >= 2 && std::string_view(argv[1]) == "--get-and-diff") {
@@ -246,5 +280,6 @@ int main(int argc, char** argv) {
                         (static_cast<double>(large) / small),
                     best[large][c].Seconds / best[100000][c].Seconds / 10.0);
     BenchGetAndDiff(folder, 1000000, 3);
+    BenchImport(folder, 1000000, 3);
     return 0;
 }

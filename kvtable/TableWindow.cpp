@@ -1,8 +1,10 @@
 #include "TableWindow.h"
 
+#include "BusyIndication.h"
 #include "CopyBlock.h"
 #include "Cp1252.h"
 #include "EntrySortProxy.h"
+#include "EntryTableAccessible.h"
 #include "EntryTableModel.h"
 #include "PasteBlock.h"
 #include "PasteText.h"
@@ -29,6 +31,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -74,6 +77,7 @@ TTableWindow::TTableWindow(std::unique_ptr<TTableQuestions> Questions, QWidget* 
         auto* model = new TEntryTableModel(FDocument, list, this);
         auto* proxy = new TEntrySortProxy(*model, this);
         auto* view = new QTableView(FTabs);
+        MarkEntryTableForAccessibility(*view);
         const bool weapons = list == TEntryList::Weapon;
         view->setObjectName(weapons ? QStringLiteral("WeaponTable")
                                     : QStringLiteral("GunAimingTable"));
@@ -264,6 +268,7 @@ bool TTableWindow::OpenFile(const QString& Path) {
     if (!MayDropWork())
         return false;
     try {
+        const TBusyIndication busy(*this, QStringLiteral("Reading ") + Path);
         FDocument.Load(Path);
     } catch (const std::exception& error) {
         FQuestions->TellError(this, QString::fromStdString(error.what()));
@@ -409,6 +414,7 @@ QModelIndex TTableWindow::CurrentSourceCell() const {
 
 bool TTableWindow::CompareWith(const QString& Path) {
     try {
+        const TBusyIndication busy(*this, QStringLiteral("Comparing with ") + Path);
         FDocument.Compare(Path);
     } catch (const std::exception& error) {
         FQuestions->TellError(this, QString::fromStdString(error.what()));
@@ -440,7 +446,7 @@ bool TTableWindow::TakeTheirEntry() {
         return false;
     TEntryTableModel* model = Model(CurrentList());
     const int row = cell.row();
-    const QString name = FromCp1252(model->Name(row));
+    const QString name = model->EntryName(row);
     const TTaken taken =
         TheirEntryStep(FDocument.Lines(), FDocument.Theirs(), FDocument.Comparison(), CurrentList(),
                        model->LineOfRow(row), model->TheirLineOfRow(row));
@@ -459,12 +465,16 @@ bool TTableWindow::TakeTheirEntry() {
 bool TTableWindow::TakeAllTheirs() {
     if (!FDocument.IsComparing())
         return false;
+    std::optional<TBusyIndication> busy;
+    busy.emplace(*this, QStringLiteral("Taking every difference"));
     const TTaken taken = AllTheirsStep(FDocument.Lines(), FDocument.Theirs());
     if (!taken.Taken()) {
+        busy.reset();
         FQuestions->TellError(this, QString::fromStdString(taken.Told));
         return false;
     }
     FDocument.Commit(taken.Step);
+    busy.reset();
     statusBar()->showMessage(QString::fromStdString(taken.Told));
     return true;
 }

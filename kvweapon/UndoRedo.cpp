@@ -7,9 +7,8 @@
 bool TVoVodariZoForm::HasUnsavedChanges() const {
     if (!FDocument)
         return false;
-    return !FDocument->IsClean() ||
-           HasPendingEdits(WeaponBox, FShownWeapon, CaptureWeaponPages()) ||
-           HasPendingEdits(TabSheet4->GunAimBox, FShownGunAim, CaptureGunAimPage());
+    return !FDocument->IsClean() || HasPendingEdits(WeaponBox, *FWeaponView) ||
+           HasPendingEdits(TabSheet4->GunAimBox, *TabSheet4);
 }
 
 void TVoVodariZoForm::UpdateModified() {
@@ -18,23 +17,23 @@ void TVoVodariZoForm::UpdateModified() {
 
 void TVoVodariZoForm::WatchEdits() {
     const auto update = [this] { UpdateModified(); };
-    for (QLineEdit* edit : findChildren<QLineEdit*>())
-        connect(edit, &QLineEdit::textChanged, this, update);
-    for (QCheckBox* box : findChildren<QCheckBox*>())
-        connect(box, &QCheckBox::toggled, this, update);
+    connect(TabSheet1, &TGeneralPage::Changed, this, update);
+    connect(TabSheet2, &TAnimationPage::Changed, this, update);
+    connect(TabSheet3, &TFlagsPage::Changed, this, update);
+    connect(TabSheet4, &TGunAimingPage::Changed, this, update);
 }
 
-void TVoVodariZoForm::UndoClick() {
+void TVoVodariZoForm::UndoStep() {
     // What the pages hold becomes a step of its own first, so the undo cannot drop it.
-    WeaponBoxDropDown();
-    GunAimBoxDropDown();
+    SettleWeaponPages();
+    SettleGunAimPage();
     FDocument->Undo();
 }
 
-void TVoVodariZoForm::RedoClick() {
+void TVoVodariZoForm::RedoStep() {
     // An edit on the pages is a new change, and a new change ends what could be redone.
-    WeaponBoxDropDown();
-    GunAimBoxDropDown();
+    SettleWeaponPages();
+    SettleGunAimPage();
     FDocument->Redo();
 }
 
@@ -77,7 +76,7 @@ void TVoVodariZoForm::ShowChangedLine(TEntryComboBox* Box, const TEntryListing& 
     const int position = EntryPosition(FDocument->Lines(), Listing, Line);
     RefillEntryBox(Box, Listing, position < 0 ? Box->currentIndex() : position);
     if (gunAiming)
-        GunAimBoxChange();
+        ShowGunAimEntry();
     else
-        WeaponBoxChange();
+        ShowWeaponEntry();
 }

@@ -2,7 +2,9 @@
 #include "TableTestSupport.h"
 #include "TableWindow.h"
 
+#include <QCursor>
 #include <QLineEdit>
+#include <QStatusBar>
 #include <QTableView>
 #include <QtTest>
 
@@ -75,6 +77,33 @@ private slots:
         QVERIFY(Window().OpenFile(TestFile(QStringLiteral("table.dat"))));
         QCOMPARE(FQuestions->Warnings.size(), warned ? 1 : 0);
         QCOMPARE(Names(Shown()), (QStringList{"pistol", "RIFLE", "SPIKER"}));
+    }
+
+    // Reading or comparing a long file takes a while: the window says so while it works,
+    // and is itself again after.
+    void theWindowShowsItIsBusyWhileItReads_data() {
+        QTest::addColumn<bool>("compare");
+        QTest::addColumn<QString>("doing");
+        QTest::newRow("open") << false << "Reading ";
+        QTest::newRow("compare") << true << "Comparing with ";
+    }
+    void theWindowShowsItIsBusyWhileItReads() {
+        QFETCH(bool, compare);
+        QFETCH(QString, doing);
+        const QString path = TestFile(QStringLiteral("table-theirs.dat"));
+        if (compare)
+            QVERIFY(Window().OpenFile(TestFile(QStringLiteral("table.dat"))));
+        QStringList seen;
+        connect(&Shown(), &QAbstractItemModel::modelAboutToBeReset, this, [&] {
+            const QCursor* cursor = QApplication::overrideCursor();
+            seen << (cursor && cursor->shape() == Qt::WaitCursor ? QStringLiteral("waiting")
+                                                                 : QStringLiteral("idle"))
+                 << Window().statusBar()->currentMessage();
+        });
+        QVERIFY(compare ? Window().CompareWith(path) : Window().OpenFile(path));
+        QCOMPARE(seen, (QStringList{"waiting", doing + path}));
+        QVERIFY(!QApplication::overrideCursor());
+        QCOMPARE(Window().statusBar()->currentMessage(), QString());
     }
 
     // Each would change if written: line breaks become CR LF, a program's bytes end at its
