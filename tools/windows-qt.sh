@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Builds Qt for 64-bit Windows (Core, Gui, Widgets, Test, and the windows and offscreen platform
 # plugins) from Debian's own qt6-base source with MinGW-w64, once, into a cache folder outside
-# the checkout; later runs find it there and only print its path. Prints the folder's path last.
+# the checkout; later runs find it there. Prints the folder's path on stdout, all else on stderr.
 #   bash tools/windows-qt.sh            # builds it if missing
 #   KV_WINDOWS_QT=/some/dir bash ...    # another cache folder
 # The Qt is shared: the windows link its DLLs, which the installer places beside them, so a
 # user can replace them as the LGPL intends.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+# Everything but the path goes to stderr, so that callers can take the path from stdout.
+exec 3>&1 1>&2
 source "$root/tools/packages.sh"
 bash "$root/tools/setup.sh" "${WINDOWS_QT_PACKAGES[@]}"
 
@@ -33,8 +35,9 @@ features=(
     -DFEATURE_vulkan=OFF -DFEATURE_zstd=OFF -DFEATURE_icu=OFF -DFEATURE_pkg_config=OFF
     # Debian's source leaves out src/3rdparty/wintab, which only tablet input needs; Qt 6 has
     # no use for the iaccessible2 folder it leaves out too (accessibility goes through UI
-    # Automation). Direct2D's platform plugin needs wintab as well and is not wanted.
-    -DFEATURE_tabletevent=OFF -DFEATURE_direct2d=OFF
+    # Automation). The Direct2D platform plugin needs wintab as well and is not wanted; Direct2D
+    # itself stays, as the windows plugin's DirectWrite fonts are built with it.
+    -DFEATURE_tabletevent=OFF -DFEATURE_direct2d1_1=OFF
     # The offscreen plugin draws text with FreeType on Windows too; Qt's bundled copies serve,
     # as the cross build has no Windows libraries of its own to find.
     -DFEATURE_freetype=ON -DFEATURE_system_freetype=OFF -DFEATURE_harfbuzz=ON
@@ -43,7 +46,7 @@ features=(
 )
 stamp="qt6-base $debian_version, $(x86_64-w64-mingw32-g++-posix -dumpfullversion), ${features[*]}"
 if [ -f "$prefix/kv-qt-build.txt" ] && [ "$(cat "$prefix/kv-qt-build.txt")" = "$stamp" ]; then
-    echo "$prefix"
+    echo "$prefix" >&3
     exit 0
 fi
 
@@ -51,7 +54,7 @@ fi
 exec 9>"$cache/.lock"
 flock 9
 if [ -f "$prefix/kv-qt-build.txt" ] && [ "$(cat "$prefix/kv-qt-build.txt")" = "$stamp" ]; then
-    echo "$prefix"
+    echo "$prefix" >&3
     exit 0
 fi
 started=$SECONDS
@@ -92,5 +95,5 @@ echo "$stamp" >"$partial/kv-qt-build.txt"
 rm -rf "$prefix"
 mv "$partial" "$prefix"
 rm -rf "$build"
-echo "Qt for Windows built in $((SECONDS - started)) s" >&2
-echo "$prefix"
+echo "Qt for Windows built in $((SECONDS - started)) s"
+echo "$prefix" >&3
