@@ -16,6 +16,8 @@ run() {
     status=0
     out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 20 "${table[@]}" "$@" 2>&1) ||
         status=$?
+    # Windows ends its lines with CR LF.
+    out=${out//$'\r'/}
 }
 run --version
 [ "$status" = 0 ] && [ "$out" = "KvWeaponTable $version" ] ||
