@@ -1,4 +1,5 @@
 #include "KvVersion.h"
+#include "SaveInterruption.h"
 #include "TableCommandLine.h"
 #include "TableWindow.h"
 
@@ -23,6 +24,8 @@ int main(int argc, char* argv[]) {
     case TTableRequest::TKind::Start:
         break;
     }
+    // Before any thread starts: an interrupted save leaves no file behind and no file cut.
+    RemoveTemporaryFileOnInterruption();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(kTableTitle));
     QApplication::setApplicationVersion(QString::fromLatin1(kKvVersion));

@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 #include "KvVersion.h"
+#include "SaveInterruption.h"
 #include "StartUp.h"
 #include "kvweapon.h"
 
@@ -19,6 +20,8 @@ int main(int argc, char* argv[]) {
     case EEditorRequest::Start:
         break;
     }
+    // Before any thread starts: an interrupted save leaves no file behind and no file cut.
+    RemoveTemporaryFileOnInterruption();
     QApplication application(argc, argv);
     QApplication::setApplicationName(kApplicationTitle);
     QApplication::setApplicationVersion(kKvVersion);

@@ -1,7 +1,8 @@
 // The table window on a 100,000-line file, each measure beside its floor in the same run:
 // opening to a painted table against the editor's own load of the file, sorting a number
-// column against sorting the same numbers in a vector, filtering names against one listing
-// pass. Run offscreen; the ratios of medians are printed after the run.
+// column against sorting the same numbers in a vector; and on a 1,000,000-line file, one
+// keystroke in the filter box of the shown window against one listing pass. Run offscreen;
+// the ratios of medians are printed after the run.
 
 #include "FixedPathDialogs.h"
 #include "MedianReporter.h"
@@ -20,6 +21,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QTableView>
 
 #include <algorithm>
@@ -32,6 +34,7 @@
 
 namespace {
 constexpr int kLines = 100'000;
+constexpr int kFilterLines = 1'000'000;
 constexpr int kRepetitions = 5;
 
 void BenchEditorLoad(benchmark::State& State, const std::string& Path) {
@@ -103,14 +106,19 @@ void BenchVectorSort(benchmark::State& State, const std::string& Path) {
     }
 }
 
+// A letter typed in the filter box and taken back, as a user corrects a typo: every
+// keystroke filters the whole list, the shown table following it.
 void BenchTableFilter(benchmark::State& State, const std::string& Path) {
     TTableWindow window;
+    window.show();
     window.OpenFile(QString::fromStdString(Path));
     TEntrySortProxy& proxy = *window.Proxy(TEntryList::Weapon);
-    const QString filters[] = {QStringLiteral("gun"), QStringLiteral("1")};
+    const QString filters[] = {QStringLiteral("gu"), QStringLiteral("g")};
+    window.FilterBox()->setText(filters[1]);
     int turn = 0;
     for (auto _ : State) {
-        proxy.SetNameFilter(filters[turn++ % 2]);
+        window.FilterBox()->setText(filters[turn++ % 2]);
+        window.repaint();
         benchmark::DoNotOptimize(proxy.rowCount());
     }
 }
@@ -126,7 +134,7 @@ void BenchListingPass(benchmark::State& State, const std::string& Path) {
 }
 
 void PrintRatio(TMedianReporter& Reporter, const char* What, const std::string& Measured,
-                const std::string& Floor, double Goal) {
+                const std::string& Floor, double Goal, int Lines = kLines) {
     const auto measured = Reporter.Median(Measured);
     const auto floor = Reporter.Median(Floor);
     if (!measured || !floor) {
@@ -134,7 +142,7 @@ void PrintRatio(TMedianReporter& Reporter, const char* What, const std::string& 
         return;
     }
     const double ratio = *measured / *floor;
-    std::printf("%s at %d lines (medians): %.2f (goal %.1f)  %s\n", What, kLines, ratio, Goal,
+    std::printf("%s at %d lines (medians): %.2f (goal %.1f)  %s\n", What, Lines, ratio, Goal,
                 ratio <= Goal ? "PASS" : "MISS");
 }
 } // namespace
@@ -149,14 +157,24 @@ int main(int argc, char** argv) {
 
     const TScratchFolder scratch;
     const std::string path = (scratch.Path() / "weapon.dat").string();
+    const std::string longPath = (scratch.Path() / "long.dat").string();
     WriteWeaponFile(path, smoke ? 1000 : kLines);
-    const std::pair<const char*, void (*)(benchmark::State&, const std::string&)> benches[] = {
-        {"EditorLoad/100000", BenchEditorLoad},   {"TableOpen/100000", BenchTableOpen},
-        {"VectorSort/100000", BenchVectorSort},   {"TableSort/100000", BenchTableSort},
-        {"ListingPass/100000", BenchListingPass}, {"TableFilter/100000", BenchTableFilter},
+    WriteWeaponFile(longPath, smoke ? 1000 : kFilterLines);
+    struct TBench {
+        const char* Name;
+        void (*Run)(benchmark::State&, const std::string&);
+        const std::string& Path;
     };
-    for (const auto& [name, bench] : benches) {
-        auto* registered = benchmark::RegisterBenchmark(name, bench, path);
+    const TBench benches[] = {
+        {"EditorLoad/100000", BenchEditorLoad, path},
+        {"TableOpen/100000", BenchTableOpen, path},
+        {"VectorSort/100000", BenchVectorSort, path},
+        {"TableSort/100000", BenchTableSort, path},
+        {"ListingPass/1000000", BenchListingPass, longPath},
+        {"TableFilter/1000000", BenchTableFilter, longPath},
+    };
+    for (const auto& [name, bench, file] : benches) {
+        auto* registered = benchmark::RegisterBenchmark(name, bench, file);
         registered->Unit(benchmark::kMillisecond);
         if (smoke)
             registered->Iterations(1)->Repetitions(2);
@@ -169,14 +187,14 @@ int main(int argc, char** argv) {
 
     if (smoke) {
         // Each ran; the ratios mean nothing at this size.
-        for (const auto& [name, bench] : benches)
-            if (!reporter.Median(name))
+        for (const auto& bench : benches)
+            if (!reporter.Median(bench.Name))
                 return 1;
         return 0;
     }
     PrintRatio(reporter, "table open / editor load", "TableOpen/100000", "EditorLoad/100000", 1.5);
     PrintRatio(reporter, "table sort / vector sort", "TableSort/100000", "VectorSort/100000", 3.0);
-    PrintRatio(reporter, "table filter / listing pass", "TableFilter/100000", "ListingPass/100000",
-               3.0);
+    PrintRatio(reporter, "filter keystroke / listing pass", "TableFilter/1000000",
+               "ListingPass/1000000", 3.0, kFilterLines);
     return 0;
 }

@@ -1,16 +1,20 @@
-// Bytes as a weapon file and a sequence of editing operations on it (show an entry, set a
-// value, tick a flag, change the fire type, undo, redo, save, open the saved text again).
-// After each one: a commit either changes nothing or makes one step that replaces one line
-// with a line that reads back as written; undo and redo restore the bytes of the step;
-// the lines are clean exactly where they were last saved; a save's text opens as the same
-// lines.
+// Bytes as a weapon file and a sequence of editing operations on it (show an entry, commit a
+// page with some boxes changed or a flag ticked, a step of several lines, undo, redo, save,
+// open the saved text again). After each one the session and the editor's page binding are
+// checked against the session model of the tests: the lines are what the operation asked
+// for and no other line changed, every step of the history holds what it replaced and wrote,
+// the pages show what their names reach, refused commits change nothing, the lines are clean
+// exactly where they were last saved, and a save's text opens as the same lines.
 
 #include "FuzzCheck.h"
+#include "SessionModel.h"
 
 #include "EditSession.h"
 #include "EntryIndex.h"
 #include "FieldEdit.h"
+#include "PageBinding.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -18,6 +22,8 @@
 #include <vector>
 
 namespace {
+using namespace SessionModel;
+
 // Operations come after the first "\xFF\xFE" pair; without one, the input is all file.
 constexpr std::string_view kOperations = "\xFF\xFE";
 
@@ -40,55 +46,46 @@ private:
     std::size_t FAt = 0;
 };
 
-// The history's own record, kept beside the session's: steps done and the clean point.
-struct TExpected {
-    struct TStep {
-        int Line;
-        std::string Old;
-        std::string New;
-    };
-    std::vector<TStep> Steps;
-    int Done = 0;
-    int CleanAt = 0;
-};
-
-void Check(const TEditSession& Session, const TExpected& Expected) {
-    Require(Session.Done() == Expected.Done, "the steps done are those made");
-    Require(Session.Steps().size() == Expected.Steps.size(), "every step is kept until a commit");
-    for (std::size_t i = 0; i < Expected.Steps.size(); ++i)
-        Require(Session.Steps()[i] == THistoryStep::OneLine(Expected.Steps[i].Line,
-                                                            Expected.Steps[i].Old,
-                                                            Expected.Steps[i].New),
-                "each step holds the bytes it replaced and wrote");
-    Require(Session.IsClean() == (Expected.Done == Expected.CleanAt),
-            "clean exactly where the lines were last saved");
+THistoryStep StepOf(const TSteps& Spans) {
+    THistoryStep step;
+    for (const TSpan& span : Spans)
+        step.Spans.push_back({span.Line, span.Old, span.New});
+    return step;
 }
 
-// A commit: nothing changed, or one new step replacing one line with a line whose fields
-// read back as written.
-void CheckCommit(const TEditSession& Session, TExpected& Expected, const LineList& Before) {
-    const LineList& after = Session.Lines();
-    Require(after.Count() == Before.Count(), "a commit keeps the line count");
-    int changed = -1;
-    for (int i = 0; i < after.Count(); ++i)
-        if (after.Get(i) != Before.Get(i)) {
-            Require(changed < 0, "a commit changes one line");
-            changed = i;
-        }
-    if (changed < 0) {
-        Require(Session.Done() == Expected.Done, "a commit that changes nothing makes no step");
+void CheckPage(const TSessionModel& Model, const TEditSession& Session, const TPageBinding& Pages,
+               bool GunAiming) {
+    const TEntryList list = GunAiming ? TEntryList::GunAiming : TEntryList::Weapon;
+    const TShownPage& page = Model.Page(GunAiming);
+    Require(Pages.ShownName(list) == (page.Valid ? std::optional(page.Name) : std::nullopt),
+            "a page shows its entry by the name the model has");
+    Require(Pages.ShownLine(Session, list) == Model.ShownLine(GunAiming),
+            "a page's name reaches the line the model's reaches");
+    if (!page.Valid)
         return;
+    if (GunAiming) {
+        const TGunAimPage& shown = Pages.ShownGunAimPage();
+        Require(std::vector<std::string>(shown.begin(), shown.end()) == page.Page.Slots,
+                "the gun-aiming page shows what the model shows");
+    } else {
+        const TWeaponPage& shown = Pages.ShownWeaponPage();
+        Require(std::vector<std::string>(shown.Slots.begin(), shown.Slots.end()) ==
+                        page.Page.Slots &&
+                    std::vector<bool>(shown.Flags.begin(), shown.Flags.end()) == page.Page.Flags,
+                "the weapon pages show what the model shows");
     }
-    Expected.Steps.resize(static_cast<std::size_t>(Expected.Done));
-    if (Expected.CleanAt > Expected.Done)
-        Expected.CleanAt = -1;
-    Expected.Steps.push_back({changed, Before.Get(changed), after.Get(changed)});
-    ++Expected.Done;
-    try {
-        RequireReadBack(after.Get(changed), LayoutOf(TLayoutKind::Projectile), {});
-    } catch (const EFieldEdit&) {
-        Require(false, "a committed line reads back as written");
-    }
+}
+
+void Check(const TSessionModel& Model, const TEditSession& Session, const TPageBinding& Pages) {
+    Require(Session.Lines().Lines() == Model.Lines(), "the lines are what the commands asked");
+    Require(Session.Done() == Model.Done, "the steps done are those made");
+    Require(Session.Steps().size() == Model.Steps.size(), "every step is kept until a commit");
+    for (std::size_t i = 0; i < Model.Steps.size(); ++i)
+        Require(Session.Steps()[i] == StepOf(Model.Steps[i]),
+                "each step holds the lines it replaced and wrote");
+    Require(Session.IsClean() == Model.Clean(), "clean exactly where the lines were last saved");
+    CheckPage(Model, Session, Pages, false);
+    CheckPage(Model, Session, Pages, true);
 }
 } // namespace
 
@@ -100,90 +97,115 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
                                                 : input.substr(split + kOperations.size()));
 
     TEditSession session;
+    TPageBinding pages;
     session.Open(file, "");
-    TExpected expected;
-    std::string saved = session.Lines().Text();
+    TSessionModel model;
+    model.Open(std::string(file));
+    Check(model, session, pages);
     int operations = 0;
     while (ops.More() && ++operations <= 64) {
-        const unsigned op = ops.Next() % 8;
-        const LineList before = session.Lines();
-        std::vector<std::string> names;
-        ListEntries(before, op == 1 ? GunAimingListing() : WeaponListing(), names);
-        try {
-            switch (op) {
-            case 0: // show a weapon by its place in the list
-            case 1: // show a gun-aiming entry
-            {
-                const std::string name =
-                    names.empty() ? std::string() : names[ops.Next() % names.size()];
-                if (op == 0)
-                    session.ShowWeapon(name);
-                else
-                    session.ShowGunAim(name);
-                break;
-            }
-            case 2: { // set a weapon value (the name, the fire type, any slot)
-                TWeaponPage page = session.ShownWeaponPage();
-                page.Slots[ops.Next() % kWeaponSlotCount] = ops.Value();
-                session.CommitWeapon(page);
-                break;
-            }
-            case 3: { // tick a flag
-                TWeaponPage page = session.ShownWeaponPage();
-                const std::size_t flag = ops.Next() % kFlagCount;
-                page.Flags[flag] = !page.Flags[flag];
-                session.CommitWeapon(page);
-                break;
-            }
-            case 4: { // set a gun-aiming value
-                TGunAimPage page = session.ShownGunAimPage();
-                page[ops.Next() % kGunAimSlotCount] = ops.Value();
-                session.CommitGunAim(page);
-                break;
-            }
-            case 5: // undo
-                if (session.CanUndo()) {
-                    const TExpected::TStep& step =
-                        expected.Steps[static_cast<std::size_t>(expected.Done - 1)];
-                    Require(session.Undo() == step.Line, "undo changes the step's line");
-                    Require(session.Lines().Get(step.Line) == step.Old,
-                            "undo puts the old bytes back");
-                    --expected.Done;
-                }
-                break;
-            case 6: // redo
-                Require(session.CanRedo() ==
-                            (expected.Done < static_cast<int>(expected.Steps.size())),
-                        "what can be redone is what was undone since the last commit");
-                if (session.CanRedo()) {
-                    const TExpected::TStep& step =
-                        expected.Steps[static_cast<std::size_t>(expected.Done)];
-                    Require(session.Redo() == step.Line, "redo changes the step's line");
-                    Require(session.Lines().Get(step.Line) == step.New,
-                            "redo puts the new bytes back");
-                    ++expected.Done;
-                }
-                break;
-            case 7: { // save (the text a save writes), then open it again
-                saved = session.Lines().Text();
-                expected.CleanAt = expected.Done;
-                TEditSession reopened;
-                reopened.Open(saved, "");
-                Require(reopened.Lines().Lines() == session.Lines().Lines(),
-                        "a saved text opens as the same lines");
-                session.MarkClean();
-                break;
-            }
-            }
-        } catch (const EFieldEdit&) {
-            Require(session.Lines().Lines() == before.Lines(), "a refused commit changes nothing");
+        const unsigned op = ops.Next() % 9;
+        switch (op) {
+        case 0: // show an entry by its place in the list, or by a name no entry has
+        case 1: {
+            const bool gunAiming = op == 1;
+            const auto listed = Listed(model.Lines(), gunAiming);
+            const unsigned pick = ops.Next();
+            const std::string name =
+                listed.empty() || pick == 255 ? "NOSUCH" : listed[pick % listed.size()].Name;
+            if (gunAiming)
+                pages.ShowGunAim(session, name);
+            else
+                pages.ShowWeapon(session, name);
+            model.Show(gunAiming, name);
+            break;
         }
-        if (op >= 2 && op <= 4)
-            CheckCommit(session, expected, before);
-        else if (op != 5 && op != 6)
-            Require(session.Lines().Lines() == before.Lines(),
-                    "only commits, undo and redo change lines");
-        Check(session, expected);
+        case 2:   // commit the weapon pages with up to three boxes changed (name, fire type...)
+        case 3:   // tick a flag and commit
+        case 4: { // commit the gun-aiming page with up to three boxes changed
+            const bool gunAiming = op == 4;
+            TPage edited = model.Page(gunAiming).Page;
+            TWeaponPage weapon = pages.ShownWeaponPage();
+            TGunAimPage gunAim = pages.ShownGunAimPage();
+            if (op == 3) {
+                const std::size_t flag = ops.Next() % kFlagCount;
+                weapon.Flags[flag] = !weapon.Flags[flag];
+                if (!edited.Flags.empty())
+                    edited.Flags[flag] = !edited.Flags[flag];
+            } else {
+                const unsigned boxes = ops.Next() % 3 + 1;
+                for (unsigned i = 0; i < boxes; ++i) {
+                    const std::size_t box =
+                        ops.Next() % (gunAiming ? kGunAimSlotCount : kWeaponSlotCount);
+                    const std::string value = ops.Value();
+                    (gunAiming ? gunAim[box] : weapon.Slots[box]) = value;
+                    if (!edited.Slots.empty())
+                        edited.Slots[box] = value;
+                }
+            }
+            int written = -2;
+            bool refused = false;
+            try {
+                written = gunAiming ? pages.CommitGunAim(session, gunAim)
+                                    : pages.CommitWeapon(session, weapon);
+            } catch (const EFieldEdit&) {
+                refused = true;
+            }
+            const auto expected = model.CommitPage(gunAiming, edited);
+            Require(refused == expected.Refused, "a commit is refused where the rules refuse it");
+            Require(refused || written == expected.Line, "a commit writes the line its page shows");
+            break;
+        }
+        case 5: // undo
+        case 6: // redo
+            if (op == 5 ? session.CanUndo() : session.CanRedo()) {
+                const int line = op == 5 ? session.Undo() : session.Redo();
+                pages.ShowChanged(session, line);
+                if (op == 5)
+                    model.Undo();
+                else
+                    model.Redo();
+                Require(line == model.FirstLine(model.Done - (op == 5 ? 0 : 1)),
+                        "undo and redo bring the step's first line into view");
+            }
+            break;
+        case 7: { // save (the text a save writes), then open it again
+            TEditSession reopened;
+            reopened.Open(session.Lines().Text(), "");
+            Require(reopened.Lines().Lines() == session.Lines().Lines(),
+                    "a saved text opens as the same lines");
+            session.MarkClean();
+            model.CleanAt = model.Done;
+            break;
+        }
+        case 8: { // a step of several lines: one replaced, some inserted or removed after it
+            const std::size_t count = model.Lines().size();
+            const std::size_t at = count == 0 ? 0 : ops.Next() % (count + 1);
+            const std::size_t dropped =
+                at < count ? ops.Next() % std::min<std::size_t>(count - at, 3) : 0;
+            TSteps spans{{static_cast<int>(at),
+                          {model.Lines().begin() + static_cast<std::ptrdiff_t>(at),
+                           model.Lines().begin() + static_cast<std::ptrdiff_t>(at + dropped)},
+                          {}}};
+            // A line holds no line break: the caller splits text into lines first.
+            for (unsigned i = ops.Next() % 3; i > 0; --i) {
+                std::string line = ops.Value();
+                std::replace(line.begin(), line.end(), '\r', ' ');
+                std::replace(line.begin(), line.end(), '\n', ' ');
+                spans.front().New.push_back(line);
+            }
+            const bool made = session.Commit(StepOf(spans));
+            Require(made == (spans.front().Old != spans.front().New),
+                    "a step is made exactly when it changes something");
+            if (made) {
+                pages.ShowChanged(session, spans.front().Line);
+                model.Commit(spans);
+                model.FollowStep(spans.front().Line);
+            }
+            break;
+        }
+        }
+        Check(model, session, pages);
     }
     return 0;
 }

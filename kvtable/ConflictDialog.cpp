@@ -1,7 +1,6 @@
 #include "ConflictDialog.h"
 
-#include "TableDocument.h"
-#include "ValueRules.h"
+#include "Cp1252.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -21,7 +20,7 @@ QTableWidgetItem* ReadOnlyItem(const QString& Text) {
 }
 
 QString EntryText(const TEntryKey& Key) {
-    QString text = ValueText(Key.Name);
+    QString text = FromCp1252(Key.Name);
     if (Key.List == TEntryList::GunAiming)
         text = QStringLiteral("% ") + text;
     if (Key.Nth > 1)
@@ -54,7 +53,7 @@ TConflictDialog::TConflictDialog(const std::vector<TPatchConflict>& Conflicts, Q
     for (int row = 0; row < FTable->rowCount(); ++row) {
         const TPatchConflict& conflict = Conflicts[static_cast<std::size_t>(row)];
         if (!conflict.Field) {
-            FTable->setItem(row, EntryColumn, ReadOnlyItem(ValueText(conflict.Message)));
+            FTable->setItem(row, EntryColumn, ReadOnlyItem(FromCp1252(conflict.Message)));
             FTable->setSpan(row, EntryColumn, 1, 6);
             continue;
         }
@@ -63,10 +62,10 @@ TConflictDialog::TConflictDialog(const std::vector<TPatchConflict>& Conflicts, Q
         FTable->setItem(row, EntryColumn, ReadOnlyItem(EntryText(field.Entry)));
         FTable->setItem(row, FieldColumn,
                         ReadOnlyItem(QString::fromStdString(FieldRefName(field.Ref))));
-        FTable->setItem(row, MineColumn, ReadOnlyItem(ValueText(field.Mine)));
-        FTable->setItem(row, BaseColumn, ReadOnlyItem(ValueText(field.Base)));
-        FTable->setItem(row, TheirsColumn, ReadOnlyItem(ValueText(field.Theirs)));
-        FTable->setItem(row, ResultColumn, new QTableWidgetItem(ValueText(field.Mine)));
+        FTable->setItem(row, MineColumn, ReadOnlyItem(FromCp1252(field.Mine)));
+        FTable->setItem(row, BaseColumn, ReadOnlyItem(FromCp1252(field.Base)));
+        FTable->setItem(row, TheirsColumn, ReadOnlyItem(FromCp1252(field.Theirs)));
+        FTable->setItem(row, ResultColumn, new QTableWidgetItem(FromCp1252(field.Mine)));
     }
     FTable->resizeColumnsToContents();
     if (!FFieldRows.empty())
@@ -125,18 +124,18 @@ void TConflictDialog::Choose(TColumn Column) {
 std::vector<std::string> TConflictDialog::Values() const {
     std::vector<std::string> values;
     for (const int row : FFieldRows)
-        values.push_back(ValueBytes(FTable->item(row, ResultColumn)->text()).value_or(""));
+        values.push_back(TypedBytes(FTable->item(row, ResultColumn)->text()).value_or(""));
     return values;
 }
 
 void TConflictDialog::accept() {
     for (const int row : FFieldRows) {
-        const QString text = FTable->item(row, ResultColumn)->text();
-        if (!ValueBytes(text)) {
+        std::string problem;
+        if (!TypedBytes(FTable->item(row, ResultColumn)->text(), &problem)) {
             FTable->setCurrentCell(row, ResultColumn);
             FProblem->setText(FTable->item(row, EntryColumn)->text() + QLatin1Char(' ') +
                               FTable->item(row, FieldColumn)->text() + QStringLiteral(": ") +
-                              QString::fromStdString(TypedTextProblem(text.toStdU32String())));
+                              QString::fromStdString(problem));
             return;
         }
     }

@@ -1,6 +1,7 @@
 #include "EntrySortProxy.h"
 
 #include "CaseFold.h"
+#include "Cp1252.h"
 #include "EntryTableModel.h"
 
 #include <algorithm>
@@ -18,16 +19,24 @@ TEntrySortProxy::TEntrySortProxy(TEntryTableModel& Model, QObject* Parent)
 }
 
 void TEntrySortProxy::SetNameFilter(const QString& Text) {
-    const std::optional<std::string> bytes = ValueBytes(Text);
+    const std::optional<std::string> bytes = TypedBytes(Text);
     // Text the file cannot hold is in no name.
     FFilterMatchesNone = !bytes;
     FFilter = bytes ? Folded(*bytes) : std::string();
-    invalidateFilter();
+    Refilter();
 }
 
 void TEntrySortProxy::SetDifferingOnly(bool DifferingOnly) {
     FDifferingOnly = DifferingOnly;
-    invalidateFilter();
+    Refilter();
+}
+
+void TEntrySortProxy::Refilter() {
+    // invalidateFilter() removes and inserts the rows that change block by block, each
+    // block shifting all the rows after it: quadratic in the rows when the filter scatters
+    // them. Dropping the mapping and asking every row once is linear; the current cell and
+    // the selection follow their entries (or go, when filtered out).
+    invalidate();
 }
 
 void TEntrySortProxy::sort(int Column, Qt::SortOrder Order) {

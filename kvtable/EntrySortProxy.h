@@ -25,6 +25,8 @@ protected:
     bool filterAcceptsRow(int SourceRow, const QModelIndex& SourceParent) const override;
 
 private:
+    void Refilter();
+
     TEntryTableModel& FModel;
     std::string FFilter; // upper-case bytes
     bool FFilterMatchesNone = false;

@@ -1,8 +1,11 @@
 #include "EntryTableModel.h"
 
+#include "ComparisonRows.h"
+#include "Cp1252.h"
 #include "EntryIndex.h"
 #include "FieldEdit.h"
 #include "LineFields.h"
+#include "PasteText.h"
 #include "ValueRules.h"
 
 #include <QBrush>
@@ -194,7 +197,7 @@ QVariant TEntryTableModel::data(const QModelIndex& Index, int Role) const {
     case Qt::DisplayRole:
     case Qt::EditRole:
         if (const auto value = Cell(Index.row(), Index.column()))
-            return ValueText(*value);
+            return FromCp1252(*value);
         return QString();
     case Qt::TextAlignmentRole:
         if (IsNumberField(ColumnField(Index.column())))
@@ -204,13 +207,17 @@ QVariant TEntryTableModel::data(const QModelIndex& Index, int Role) const {
         return static_cast<int>(State(Index.row()));
     case kTheirValueRole:
         if (const auto theirs = TheirValue(Index.row(), Index.column()))
-            return ValueText(*theirs);
+            return FromCp1252(*theirs);
         return {};
     case Qt::ToolTipRole:
+    case Qt::AccessibleDescriptionRole:
+        // What the colours say, in words: a screen reader reads the description.
         if (const auto theirs = TheirValue(Index.row(), Index.column()))
-            return QStringLiteral("In the other file: \"%1\"").arg(ValueText(*theirs));
+            return QStringLiteral("In the other file: \"%1\"").arg(FromCp1252(*theirs));
         if (IsTheirRow(Index.row()))
             return QStringLiteral("Only in the other file");
+        if (!Cell(Index.row(), Index.column()))
+            return QStringLiteral("This entry has no such field");
         return {};
     case Qt::BackgroundRole:
         if (TheirValue(Index.row(), Index.column()))
@@ -245,6 +252,16 @@ std::optional<std::string> TEntryTableModel::TheirValue(int Row, int Column) con
     return FDocument.Comparison().TheirValue(LineOfRow(Row), ColumnField(Column));
 }
 
+QVariant TEntryTableModel::UnmarkedText(int Row) const {
+    if (!FDocument.IsComparing() || IsTheirRow(Row))
+        return {};
+    const TComparison::TChanged* change = FDocument.Comparison().ChangeOf(LineOfRow(Row));
+    const std::string words = change ? UnmarkedDifferences(*change) : std::string();
+    if (words.empty())
+        return {};
+    return QStringLiteral("Also differs: ") + QString::fromStdString(words);
+}
+
 QString TEntryTableModel::StateText(TCompareState State) {
     switch (State) {
     case TCompareState::Same:
@@ -265,6 +282,8 @@ QVariant TEntryTableModel::headerData(int Section, Qt::Orientation Orientation, 
         // file they also say how the entry stands.
         if (Section < 0 || Section >= rowCount())
             return {};
+        if (Role == Qt::ToolTipRole)
+            return UnmarkedText(Section);
         if (Role != Qt::DisplayRole && Role != Qt::AccessibleTextRole)
             return {};
         if (!FDocument.IsComparing())
@@ -301,29 +320,24 @@ Qt::ItemFlags TEntryTableModel::flags(const QModelIndex& Index) const {
     return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable;
 }
 
+QString TEntryTableModel::EntryName(int Row) const {
+    const bool theirs = IsTheirRow(Row);
+    return FromCp1252(ListedName(theirs ? FDocument.Theirs() : FDocument.Lines(), ListingOf(FList),
+                                 theirs ? TheirLineOfRow(Row) : LineOfRow(Row)));
+}
+
 QString TEntryTableModel::CellName(int Row, int Column) const {
     const std::string_view caption = TableColumns(FList)[static_cast<std::size_t>(Column)].Caption;
-    return ValueText(Name(Row)) + QStringLiteral(", ") +
+    return EntryName(Row) + QStringLiteral(", ") +
            QString::fromLatin1(caption.data(), static_cast<qsizetype>(caption.size()));
 }
 
-TTableSession::TEntryEdit TEntryTableModel::CellEdit(int Row, int Column,
-                                                     const QString& Text) const {
-    const TFieldRef field{ColumnField(Column), 0};
-    if (IsTheirRow(Row))
-        throw TTableSession::ERefused(
-            0, (CellName(Row, Column) + QStringLiteral(": the other file is read-only"))
-                   .toStdString());
-    if (!Cell(Row, Column))
-        throw TTableSession::ERefused(
-            0, (CellName(Row, Column) + QStringLiteral(": this entry has no such field"))
-                   .toStdString());
-    const std::optional<std::string> bytes = ValueBytes(Text);
-    if (!bytes) {
-        const std::string problem = TypedTextProblem(Text.toStdU32String());
-        throw TTableSession::ERefused(0, CellName(Row, Column).toStdString() + ": " + problem);
-    }
-    return {LineOfRow(Row), FList, {{field, TypedValue(field, *bytes)}}};
+TEntryEdit TEntryTableModel::CellEdit(int Row, int Column, const QString& Text) const {
+    const TCellValue value = TypedCellValue(
+        FDocument.Lines(), {LineOfRow(Row), FList, ColumnField(Column)}, Text.toStdString());
+    if (!value.Problem.empty())
+        throw ERefused(0, CellName(Row, Column).toStdString() + ": " + value.Problem);
+    return {LineOfRow(Row), FList, {value.Edit}};
 }
 
 bool TEntryTableModel::setData(const QModelIndex& Index, const QVariant& Value, int Role) {
@@ -331,7 +345,7 @@ bool TEntryTableModel::setData(const QModelIndex& Index, const QVariant& Value, 
         return false;
     try {
         FDocument.Edit({CellEdit(Index.row(), Index.column(), Value.toString())});
-    } catch (const TTableSession::ERefused& refused) {
+    } catch (const ERefused& refused) {
         const QString message = QString::fromStdString(refused.what());
         emit Refused(message.startsWith(CellName(Index.row(), Index.column()))
                          ? message

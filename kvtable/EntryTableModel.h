@@ -53,10 +53,14 @@ public:
     // The other file's value of a cell where it differs; nullopt where it does not.
     std::optional<std::string> TheirValue(int Row, int Column) const;
     static QString StateText(TCompareState State);
+    // What differs in the row's entry that no cell marks, in words; nothing when none does.
+    QVariant UnmarkedText(int Row) const;
 
     // The edit that sets Text into the cell, checked for its characters only.
-    // Throws TTableSession::ERefused (index 0) naming the cell.
-    TTableSession::TEntryEdit CellEdit(int Row, int Column, const QString& Text) const;
+    // Throws ERefused (index 0) naming the cell.
+    TEntryEdit CellEdit(int Row, int Column, const QString& Text) const;
+    // The entry's name as the lists and kvw show it, "NAME[1]" for the second of a run.
+    QString EntryName(int Row) const;
     // "NAME, Speed": how a message names a cell.
     QString CellName(int Row, int Column) const;
 

@@ -1,48 +1,31 @@
 #include "TableDocument.h"
 
-#include "Text1252.h"
+#include "ComparisonRows.h"
+#include "CorePaths.h"
 
-void TTableDocument::Load(const QString& Path) {
-    FSession.Load(Path.toStdString());
-    Recompare();
-    emit Reloaded();
-    emit StateChanged();
+TTableDocument::TTableDocument(QObject* Parent) : QObject(Parent) {
+    connect(&FFile, &TWeaponDocument::LinesChanged, this,
+            [this](const std::vector<int>& Lines) { Changed(Lines, false); });
+    connect(&FFile, &TWeaponDocument::Restructured, this, [this] { Changed({}, true); });
+    connect(&FFile, &TWeaponDocument::CleanChanged, this, &TTableDocument::StateChanged);
+    connect(&FFile, &TWeaponDocument::PathChanged, this, &TTableDocument::StateChanged);
 }
 
-void TTableDocument::Save(bool Overwrite) {
-    FSession.Save(Overwrite);
-    emit StateChanged();
-}
-
-void TTableDocument::SaveAs(const QString& Path) {
-    FSession.SaveAs(Path.toStdString());
-    emit StateChanged();
-}
-
-void TTableDocument::Edit(const std::vector<TTableSession::TEntryEdit>& Edits) {
-    Changed(FSession.Edit(Edits));
-}
-
-void TTableDocument::ReplaceLines(const std::vector<std::pair<int, std::string>>& NewLines,
-                                  const std::vector<std::pair<int, std::string>>& Inserted) {
-    Changed(FSession.ReplaceLines(NewLines, Inserted));
+void TTableDocument::Edit(const std::vector<TEntryEdit>& Edits) {
+    FFile.Commit(EntryEditsStep(FFile.Lines(), Edits));
 }
 
 void TTableDocument::ReplaceAll(const LineList& Lines) {
-    Changed(FSession.ReplaceAll(Lines));
+    FFile.ReplaceAll(Lines.Lines());
 }
 
-void TTableDocument::Undo() {
-    Changed(FSession.Undo());
-}
-
-void TTableDocument::Redo() {
-    Changed(FSession.Redo());
+void TTableDocument::Commit(THistoryStep Step) {
+    FFile.Commit(std::move(Step));
 }
 
 void TTableDocument::Compare(const QString& Path) {
     LineList theirs;
-    theirs.LoadFromFile(Path.toStdString());
+    theirs.LoadFromFile(ToCorePath(Path));
     FTheirs = std::move(theirs);
     FTheirPath = Path;
     Recompare();
@@ -59,28 +42,17 @@ void TTableDocument::StopComparing() {
 }
 
 void TTableDocument::Recompare() {
-    FComparison = FTheirs ? TComparison(FSession.Lines(), *FTheirs) : TComparison();
+    FComparison = FTheirs ? TComparison(FFile.Lines(), *FTheirs) : TComparison();
 }
 
-void TTableDocument::Changed(const TTableSession::TChange& Change) {
-    if (Change.Lines.empty() && !Change.Restructured)
-        return;
-    const std::size_t onlyThere = FComparison.OnlyThere(TEntryList::Weapon).size() +
-                                  FComparison.OnlyThere(TEntryList::GunAiming).size();
+void TTableDocument::Changed(const std::vector<int>& Lines, bool Restructured) {
+    const TComparison before = std::move(FComparison);
     Recompare();
-    // Rows come and go when lines do, or when an entry only the other file had is now here.
-    if (Change.Restructured || onlyThere != FComparison.OnlyThere(TEntryList::Weapon).size() +
-                                                FComparison.OnlyThere(TEntryList::GunAiming).size())
+    // Rows come and go when lines do, or when the entries only the other file has are others
+    // (an entry taken, or renamed to another of theirs).
+    if (Restructured || !SameRows(before, FComparison))
         emit Reloaded();
     else
-        emit LinesChanged(Change.Lines);
+        emit LinesChanged(Lines);
     emit StateChanged();
-}
-
-std::optional<std::string> ValueBytes(const QString& Text) {
-    return BytesFromUtf8(Text.toStdString());
-}
-
-QString ValueText(std::string_view Bytes) {
-    return QString::fromStdString(Utf8From1252(Bytes));
 }

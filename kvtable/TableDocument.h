@@ -1,7 +1,8 @@
 #pragma once
 
 #include "Comparison.h"
-#include "TableSession.h"
+#include "TableEdits.h"
+#include "WeaponDocument.h"
 
 #include <QObject>
 #include <QString>
@@ -9,29 +10,29 @@
 #include <optional>
 #include <vector>
 
-// The session as the table's views see it: it tells them when lines change, and holds the
-// other version of the file the document is compared with, read-only.
+// The document as the table's views see it, with the other version of the file it is
+// compared with, read-only: it tells the views when lines change or rows come and go.
 class TTableDocument : public QObject {
     Q_OBJECT
 public:
-    using QObject::QObject;
+    explicit TTableDocument(QObject* Parent = nullptr);
 
-    const TTableSession& Session() const { return FSession; }
-    const LineList& Lines() const { return FSession.Lines(); }
+    // The file, its history and the file commands.
+    TWeaponDocument& File() { return FFile; }
+    const TWeaponDocument& File() const { return FFile; }
+    const LineList& Lines() const { return FFile.Lines(); }
 
     // Throws the core's file error and keeps the document as it was.
-    void Load(const QString& Path);
-    void Save(bool Overwrite = false);
-    void SaveAs(const QString& Path);
+    void Load(const QString& Path) { FFile.Load(Path); }
 
-    // Throws TTableSession::ERefused and changes nothing when a value is refused.
-    void Edit(const std::vector<TTableSession::TEntryEdit>& Edits);
-    void ReplaceLines(const std::vector<std::pair<int, std::string>>& NewLines,
-                      const std::vector<std::pair<int, std::string>>& Inserted = {});
+    // Throws ERefused and changes nothing when a value is refused.
+    void Edit(const std::vector<TEntryEdit>& Edits);
     // The lines become Lines as one undoable step.
     void ReplaceAll(const LineList& Lines);
-    void Undo();
-    void Redo();
+    // Step (built against Lines()) as one undoable step.
+    void Commit(THistoryStep Step);
+    void Undo() { FFile.Undo(); }
+    void Redo() { FFile.Redo(); }
 
     // Reads Path as the other version; throws the core's file error and keeps the last one.
     void Compare(const QString& Path);
@@ -46,21 +47,15 @@ signals:
     void Reloaded();
     // These lines now hold other bytes; with a comparison, every entry's state may differ.
     void LinesChanged(const std::vector<int>& Lines);
-    // Undo, redo or the clean state may have changed.
+    // Undo, redo, the file's name or the clean state may have changed.
     void StateChanged();
 
 private:
-    void Changed(const TTableSession::TChange& Change);
+    void Changed(const std::vector<int>& Lines, bool Restructured);
     void Recompare();
 
-    TTableSession FSession;
+    TWeaponDocument FFile;
     std::optional<LineList> FTheirs;
     QString FTheirPath;
     TComparison FComparison;
 };
-
-// A value typed in the table as the file's bytes; nullopt for a character Windows-1252
-// has no byte for.
-std::optional<std::string> ValueBytes(const QString& Text);
-// The file's bytes as text.
-QString ValueText(std::string_view Bytes);

@@ -7,6 +7,7 @@
 
 namespace {
 const QString kFileFilter = QStringLiteral("Weapon files (*.dat);;All files (*)");
+const QString kPatchFilter = QStringLiteral("Patches (*.patch *.json);;All files (*)");
 
 QString TitleOf(const QWidget* Parent) {
     return Parent ? Parent->windowTitle() : QString();
@@ -27,6 +28,11 @@ QString TQtTableQuestions::AskOpenPath(QWidget* Parent, const QString& Title) {
 
 QString TQtTableQuestions::AskSavePath(QWidget* Parent) {
     return QFileDialog::getSaveFileName(Parent, QStringLiteral("Save As"), QString(), kFileFilter);
+}
+
+QString TQtTableQuestions::AskPatchPath(QWidget* Parent) {
+    return QFileDialog::getOpenFileName(Parent, QStringLiteral("Apply Patch"), QString(),
+                                        kPatchFilter);
 }
 
 void TQtTableQuestions::TellError(QWidget* Parent, const QString& Message) {

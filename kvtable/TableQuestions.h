@@ -29,6 +29,8 @@ public:
     // "" when the user cancels.
     virtual QString AskOpenPath(QWidget* Parent, const QString& Title) = 0;
     virtual QString AskSavePath(QWidget* Parent) = 0;
+    // A patch to apply, as kvw diff writes it (*.patch, *.json); "" when the user cancels.
+    virtual QString AskPatchPath(QWidget* Parent) = 0;
     virtual void TellError(QWidget* Parent, const QString& Message) = 0;
     // A patch's conflicts, to settle before it is carried over: the value each field
     // conflict is to hold (file bytes), in the order given; nullopt when the user cancels.
@@ -43,6 +45,7 @@ public:
     TDiskAnswer AskDiskChanged(QWidget* Parent) override;
     QString AskOpenPath(QWidget* Parent, const QString& Title) override;
     QString AskSavePath(QWidget* Parent) override;
+    QString AskPatchPath(QWidget* Parent) override;
     void TellError(QWidget* Parent, const QString& Message) override;
     std::optional<std::vector<std::string>>
     SettleConflicts(QWidget* Parent, const std::vector<TPatchConflict>& Conflicts) override;

@@ -1,8 +1,12 @@
 #include "TableWindow.h"
 
+#include "CopyBlock.h"
+#include "Cp1252.h"
 #include "EntrySortProxy.h"
 #include "EntryTableModel.h"
 #include "PasteBlock.h"
+#include "PasteText.h"
+#include "TakeTheirs.h"
 
 #include <QAction>
 #include <QApplication>
@@ -17,12 +21,13 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <map>
 #include <stdexcept>
 
 namespace {
@@ -30,6 +35,13 @@ constexpr std::array<TEntryList, 2> kLists{TEntryList::Weapon, TEntryList::GunAi
 
 std::size_t At(TEntryList List) {
     return List == TEntryList::Weapon ? 0 : 1;
+}
+
+void FitCaptions(QTableView& View) {
+    QHeaderView& header = *View.horizontalHeader();
+    for (int column = 0; column < header.count(); ++column)
+        header.resizeSection(column,
+                             std::max(header.sectionSizeHint(column), header.defaultSectionSize()));
 }
 } // namespace
 
@@ -43,7 +55,8 @@ TTableWindow::TTableWindow(std::unique_ptr<TTableQuestions> Questions, QWidget* 
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
     auto* filterRow = new QHBoxLayout;
-    auto* filterLabel = new QLabel(QStringLiteral("&Filter names:"), central);
+    // Alt+N: Alt+F opens the File menu.
+    auto* filterLabel = new QLabel(QStringLiteral("Filter &names:"), central);
     FFilter = new QLineEdit(central);
     FFilter->setObjectName(QStringLiteral("FilterBox"));
     FFilter->setAccessibleName(QStringLiteral("Filter names"));
@@ -73,8 +86,15 @@ TTableWindow::TTableWindow(std::unique_ptr<TTableQuestions> Questions, QWidget* 
                               QAbstractItemView::AnyKeyPressed);
         view->setTabKeyNavigation(false);
         FTabs->addTab(view, weapons ? QStringLiteral("&Weapons") : QStringLiteral("&Gun Aiming"));
-        connect(model, &TEntryTableModel::Refused, this,
-                [this](const QString& Message) { FQuestions->TellError(this, Message); });
+        connect(model, &TEntryTableModel::Refused, this, [this, view](const QString& Message) {
+            FQuestions->TellError(this, Message);
+            // The message took the focus from the cell's editor, which has closed meanwhile:
+            // the refused cell takes it back, not the first control of the window.
+            QTimer::singleShot(0, view, [view] { view->setFocus(); });
+        });
+        // Every caption whole: the header's default width cuts the long ones.
+        connect(proxy, &QAbstractItemModel::modelReset, view, [view] { FitCaptions(*view); });
+        FitCaptions(*view);
         FModels[At(list)] = model;
         FProxies[At(list)] = proxy;
         FViews[At(list)] = view;
@@ -87,6 +107,7 @@ TTableWindow::TTableWindow(std::unique_ptr<TTableQuestions> Questions, QWidget* 
     });
 
     CreateMenus();
+    FDocument.File().SetDiskQuestion([this] { return FQuestions->AskDiskChanged(this); });
     connect(&FDocument, &TTableDocument::StateChanged, this, &TTableWindow::UpdateState);
     UpdateState();
     resize(900, 600);
@@ -130,6 +151,9 @@ void TTableWindow::CreateMenus() {
         {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     connect(FRedoAction, &QAction::triggered, &FDocument, &TTableDocument::Redo);
     edit->addSeparator();
+    QAction* copy = edit->addAction(QStringLiteral("&Copy"));
+    copy->setShortcut(QKeySequence::Copy);
+    connect(copy, &QAction::triggered, this, &TTableWindow::CopySelection);
     FPasteAction = edit->addAction(QStringLiteral("&Paste"));
     FPasteAction->setShortcut(QKeySequence::Paste);
     connect(FPasteAction, &QAction::triggered, this, &TTableWindow::Paste);
@@ -172,7 +196,7 @@ void TTableWindow::CreateMenus() {
     FApplyPatchAction = compare->addAction(QStringLiteral("Apply &Patch..."));
     FApplyPatchAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
     connect(FApplyPatchAction, &QAction::triggered, this, [this] {
-        const QString path = FQuestions->AskOpenPath(this, QStringLiteral("Apply Patch"));
+        const QString path = FQuestions->AskPatchPath(this);
         if (!path.isEmpty())
             ApplyPatch(path);
     });
@@ -182,6 +206,16 @@ void TTableWindow::CreateMenus() {
     fileOrder->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
     connect(fileOrder, &QAction::triggered, this,
             [this] { CurrentView()->sortByColumn(-1, Qt::AscendingOrder); });
+    // Headers take no focus: the keyboard sorts by the current cell's column.
+    QAction* ascending = view->addAction(QStringLiteral("Sort &Ascending"));
+    ascending->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Up));
+    connect(ascending, &QAction::triggered, this,
+            [this] { SortByCurrentColumn(Qt::AscendingOrder); });
+    QAction* descending = view->addAction(QStringLiteral("Sort &Descending"));
+    descending->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Down));
+    connect(descending, &QAction::triggered, this,
+            [this] { SortByCurrentColumn(Qt::DescendingOrder); });
+    view->addSeparator();
     QAction* weapons = view->addAction(QStringLiteral("&Weapons"));
     weapons->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_1));
     connect(weapons, &QAction::triggered, this, [this] { FTabs->setCurrentIndex(0); });
@@ -191,29 +225,28 @@ void TTableWindow::CreateMenus() {
 }
 
 void TTableWindow::UpdateState() {
-    const TTableSession& session = FDocument.Session();
-    const QString name = session.IsLoaded()
-                             ? QFileInfo(QString::fromStdString(session.Path())).fileName()
-                             : QStringLiteral("(no file)");
+    const TWeaponDocument& file = FDocument.File();
+    const QString name =
+        file.HasFile() ? QFileInfo(file.Path()).fileName() : QStringLiteral("(no file)");
     QString title = name + QStringLiteral("[*]");
     if (FDocument.IsComparing())
         title += QStringLiteral(" compared with ") + QFileInfo(FDocument.TheirPath()).fileName();
     setWindowTitle(title + QStringLiteral(" - ") + QString::fromLatin1(kTableTitle));
-    setWindowModified(!session.IsClean());
-    FSaveAction->setEnabled(session.IsLoaded());
-    FSaveAsAction->setEnabled(session.IsLoaded());
-    FUndoAction->setEnabled(session.CanUndo());
-    FRedoAction->setEnabled(session.CanRedo());
-    FPasteAction->setEnabled(session.IsLoaded());
-    FCompareAction->setEnabled(session.IsLoaded());
-    FApplyPatchAction->setEnabled(session.IsLoaded());
+    setWindowModified(!file.IsClean());
+    FSaveAction->setEnabled(file.HasFile());
+    FSaveAsAction->setEnabled(file.HasFile());
+    FUndoAction->setEnabled(file.CanUndo());
+    FRedoAction->setEnabled(file.CanRedo());
+    FPasteAction->setEnabled(file.HasFile());
+    FCompareAction->setEnabled(file.HasFile());
+    FApplyPatchAction->setEnabled(file.HasFile());
     for (QAction* action : {FStopCompareAction, FDifferingOnlyAction, FTakeCellAction,
                             FTakeEntryAction, FTakeAllAction})
         action->setEnabled(FDocument.IsComparing());
 }
 
 bool TTableWindow::MayDropWork() {
-    if (FDocument.Session().IsClean())
+    if (FDocument.File().IsClean())
         return true;
     switch (FQuestions->AskSaveChanges(this)) {
     case TTableAnswer::Save:
@@ -239,48 +272,29 @@ bool TTableWindow::OpenFile(const QString& Path) {
 }
 
 bool TTableWindow::Save() {
-    if (!FDocument.Session().IsLoaded())
+    if (!FDocument.File().HasFile())
         return false;
-    bool overwrite = false;
-    if (FDocument.Session().ChangedOnDisk()) {
-        switch (FQuestions->AskDiskChanged(this)) {
-        case TDiskAnswer::Overwrite:
-            overwrite = true;
-            break;
-        case TDiskAnswer::Reload:
-            // As the user chose: the file as it is now, the edits made here dropped.
-            try {
-                FDocument.Load(QString::fromStdString(FDocument.Session().Path()));
-            } catch (const std::exception& error) {
-                FQuestions->TellError(this, QString::fromStdString(error.what()));
-            }
-            return false;
-        case TDiskAnswer::Cancel:
-            return false;
-        }
-    }
     try {
-        FDocument.Save(overwrite);
+        return FDocument.File().Save();
     } catch (const std::exception& error) {
         FQuestions->TellError(this, QString::fromStdString(error.what()));
         return false;
     }
-    return true;
 }
 
 bool TTableWindow::SaveAs() {
-    if (!FDocument.Session().IsLoaded())
+    if (!FDocument.File().HasFile())
         return false;
     const QString path = FQuestions->AskSavePath(this);
     if (path.isEmpty())
         return false;
     try {
-        FDocument.SaveAs(path);
+        // Onto the open file, the save asks as Save does when another program changed it.
+        return FDocument.File().SaveAs(path);
     } catch (const std::exception& error) {
         FQuestions->TellError(this, QString::fromStdString(error.what()));
         return false;
     }
-    return true;
 }
 
 QTableView* TTableWindow::View(TEntryList List) const {
@@ -313,39 +327,66 @@ bool TTableWindow::PasteText(const QString& Block) {
     TEntrySortProxy* proxy = Proxy(list);
     TEntryTableModel* model = Model(list);
     const QModelIndex start = view->currentIndex();
-    const std::vector<QStringList> rows = ParsePasteBlock(Block);
+    const std::vector<std::vector<std::string>> rows = ParsePasteBlock(Block.toStdString());
     if (!start.isValid() || rows.empty())
         return false;
     // Cells are addressed as the view shows them; the edits go to the entries behind them.
-    std::vector<TTableSession::TEntryEdit> edits;
-    std::vector<QString> names;
-    try {
-        for (std::size_t r = 0; r < rows.size(); ++r) {
-            const int viewRow = start.row() + static_cast<int>(r);
-            for (qsizetype c = 0; c < rows[r].size(); ++c) {
-                const int viewColumn = start.column() + static_cast<int>(c);
-                if (viewRow >= proxy->rowCount() || viewColumn >= proxy->columnCount())
-                    throw TTableSession::ERefused(
-                        0, "the block reaches past the table's last row or column.");
-                const QModelIndex source = proxy->mapToSource(proxy->index(viewRow, viewColumn));
-                edits.push_back(model->CellEdit(source.row(), source.column(), rows[r][c]));
-                names.push_back(model->CellName(source.row(), source.column()));
-            }
+    const auto source = [&](int Row, int Column) {
+        return proxy->mapToSource(proxy->index(start.row() + Row, start.column() + Column));
+    };
+    const TPasteResult paste =
+        BuildPaste(FDocument.Lines(), rows, [&](int Row, int Column) -> std::optional<TTableCell> {
+            if (start.row() + Row >= proxy->rowCount() ||
+                start.column() + Column >= proxy->columnCount())
+                return std::nullopt;
+            const QModelIndex cell = source(Row, Column);
+            return TTableCell{model->LineOfRow(cell.row()), list,
+                              model->ColumnField(cell.column())};
+        });
+    if (paste.Refused()) {
+        QString message = QStringLiteral("Nothing was pasted: ");
+        if (paste.Row >= 0) {
+            const QModelIndex cell = source(paste.Row, paste.Column);
+            message += model->CellName(cell.row(), cell.column()) + QStringLiteral(": ");
         }
-    } catch (const TTableSession::ERefused& refused) {
-        FQuestions->TellError(this, QStringLiteral("Nothing was pasted: ") +
-                                        QString::fromStdString(refused.what()));
+        FQuestions->TellError(this, message + QString::fromStdString(paste.Problem));
         return false;
     }
-    try {
-        FDocument.Edit(edits);
-    } catch (const TTableSession::ERefused& refused) {
-        // The session's reasons name the field, not the entry: the cell is named here.
-        FQuestions->TellError(this, QStringLiteral("Nothing was pasted: ") +
-                                        names[refused.Index()] + QStringLiteral(": ") +
-                                        QString::fromStdString(refused.what()));
+    FDocument.Commit(paste.Step);
+    return true;
+}
+
+void TTableWindow::SortByCurrentColumn(Qt::SortOrder Order) {
+    QTableView* view = CurrentView();
+    const QModelIndex current = view->currentIndex();
+    view->sortByColumn(current.isValid() ? current.column() : 0, Order);
+}
+
+bool TTableWindow::CopySelection() {
+    QTableView* view = CurrentView();
+    QItemSelection selection = view->selectionModel()->selection();
+    if (selection.isEmpty() && view->currentIndex().isValid())
+        selection.select(view->currentIndex(), view->currentIndex());
+    if (selection.isEmpty())
         return false;
+    // The block that holds every selected cell; cells within it left unselected copy empty.
+    int top = selection.front().top(), bottom = selection.front().bottom();
+    int left = selection.front().left(), right = selection.front().right();
+    for (const QItemSelectionRange& range : selection) {
+        top = std::min(top, range.top());
+        bottom = std::max(bottom, range.bottom());
+        left = std::min(left, range.left());
+        right = std::max(right, range.right());
     }
+    std::vector<std::vector<std::string>> rows(
+        static_cast<std::size_t>(bottom - top + 1),
+        std::vector<std::string>(static_cast<std::size_t>(right - left + 1)));
+    for (const QItemSelectionRange& range : selection)
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            for (int column = range.left(); column <= range.right(); ++column)
+                rows[static_cast<std::size_t>(row - top)][static_cast<std::size_t>(column - left)] =
+                    range.model()->index(row, column).data(Qt::EditRole).toString().toStdString();
+    QApplication::clipboard()->setText(QString::fromStdString(CopyBlockText(rows)));
     return true;
 }
 
@@ -371,22 +412,15 @@ bool TTableWindow::TakeTheirCell() {
     if (!FDocument.IsComparing() || !cell.isValid())
         return false;
     TEntryTableModel* model = Model(CurrentList());
-    const std::optional<std::string> theirs = model->TheirValue(cell.row(), cell.column());
-    if (!theirs) {
+    const TTaken taken =
+        TheirCellStep(FDocument.Lines(), FDocument.Comparison(), CurrentList(),
+                      model->LineOfRow(cell.row()), model->ColumnField(cell.column()));
+    if (!taken.Taken()) {
         FQuestions->TellError(this, model->CellName(cell.row(), cell.column()) +
-                                        QStringLiteral(": the other file has the same value"));
+                                        QStringLiteral(": ") + QString::fromStdString(taken.Told));
         return false;
     }
-    try {
-        FDocument.Edit({{model->LineOfRow(cell.row()),
-                         CurrentList(),
-                         {{TFieldRef{model->ColumnField(cell.column()), 0}, *theirs}}}});
-    } catch (const TTableSession::ERefused& refused) {
-        FQuestions->TellError(this, model->CellName(cell.row(), cell.column()) +
-                                        QStringLiteral(": ") +
-                                        QString::fromStdString(refused.what()));
-        return false;
-    }
+    FDocument.Commit(taken.Step);
     return true;
 }
 
@@ -396,61 +430,32 @@ bool TTableWindow::TakeTheirEntry() {
         return false;
     TEntryTableModel* model = Model(CurrentList());
     const int row = cell.row();
-    const QString name = ValueText(model->Name(row));
-    switch (model->State(row)) {
-    case TCompareState::Changed: {
-        const int line = model->LineOfRow(row);
-        const int theirLine = FDocument.Comparison().ChangeOf(line)->TheirLine;
-        FDocument.ReplaceLines({{line, FDocument.Theirs().Get(theirLine)}});
-        return true;
-    }
-    case TCompareState::OnlyThere: {
-        const int theirLine = model->TheirLineOfRow(row);
-        for (const auto& entry : FDocument.Comparison().OnlyThere(CurrentList()))
-            if (entry.TheirLine == theirLine) {
-                FDocument.ReplaceLines({}, {{entry.InsertAt, FDocument.Theirs().Get(theirLine)}});
-                return true;
-            }
+    const QString name = FromCp1252(model->Name(row));
+    const TTaken taken =
+        TheirEntryStep(FDocument.Lines(), FDocument.Theirs(), FDocument.Comparison(), CurrentList(),
+                       model->LineOfRow(row), model->TheirLineOfRow(row));
+    const QString told = name + QStringLiteral(": ") + QString::fromStdString(taken.Told);
+    if (!taken.Taken()) {
+        FQuestions->TellError(this, told);
         return false;
     }
-    case TCompareState::Same:
-        FQuestions->TellError(this, name + QStringLiteral(": the other file has the same entry"));
-        return false;
-    case TCompareState::OnlyHere:
-        break;
-    }
-    FQuestions->TellError(this, name + QStringLiteral(": the other file has no such entry"));
-    return false;
+    FDocument.Commit(taken.Step);
+    // What no cell showed, and the entry now lacks or has, is said.
+    if (!taken.Told.empty())
+        statusBar()->showMessage(told);
+    return true;
 }
 
 bool TTableWindow::TakeAllTheirs() {
     if (!FDocument.IsComparing())
         return false;
-    const TComparison& comparison = FDocument.Comparison();
-    std::vector<std::pair<int, std::string>> replaced;
-    std::vector<std::pair<int, int>> inserted; // where, their line
-    for (const TEntryList list : kLists) {
-        TEntryTableModel* model = Model(list);
-        // Rows may be sorted: the other file's entries are anywhere among them.
-        for (int row = 0; row < model->rowCount(); ++row)
-            if (const auto* change =
-                    model->IsTheirRow(row) ? nullptr : comparison.ChangeOf(model->LineOfRow(row)))
-                replaced.emplace_back(model->LineOfRow(row),
-                                      FDocument.Theirs().Get(change->TheirLine));
-        for (const auto& entry : comparison.OnlyThere(list))
-            inserted.emplace_back(entry.InsertAt, entry.TheirLine);
-    }
-    if (replaced.empty() && inserted.empty()) {
-        FQuestions->TellError(this, QStringLiteral("The other file has no entry to take."));
+    const TTaken taken = AllTheirsStep(FDocument.Lines(), FDocument.Theirs());
+    if (!taken.Taken()) {
+        FQuestions->TellError(this, QString::fromStdString(taken.Told));
         return false;
     }
-    // Lines that go to one place keep the other file's order; each shifts those after it.
-    std::sort(inserted.begin(), inserted.end());
-    std::vector<std::pair<int, std::string>> insertedLines;
-    for (std::size_t k = 0; k < inserted.size(); ++k)
-        insertedLines.emplace_back(inserted[k].first + static_cast<int>(k),
-                                   FDocument.Theirs().Get(inserted[k].second));
-    FDocument.ReplaceLines(replaced, insertedLines);
+    FDocument.Commit(taken.Step);
+    statusBar()->showMessage(QString::fromStdString(taken.Told));
     return true;
 }
 

@@ -31,6 +31,11 @@ public:
     bool OpenFile(const QString& Path);
     bool Save();
     bool SaveAs();
+    // Puts the selected block of the shown tab (or the current cell) on the clipboard as
+    // tab-separated text; false when nothing is selected.
+    bool CopySelection();
+    // Sorts the shown tab by the current cell's column (the first when there is none).
+    void SortByCurrentColumn(Qt::SortOrder Order);
     // Pastes the clipboard's block at the current cell of the shown tab.
     bool Paste();
     // Sets Block's cells from the current cell on, all or none; false with the cell named

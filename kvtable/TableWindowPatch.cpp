@@ -1,6 +1,8 @@
 // Carrying a patch made by kvw diff --json onto the table's document.
 #include "TableWindow.h"
 
+#include "Cp1252.h"
+#include "PatchApplication.h"
 #include "PatchJson.h"
 
 #include <QFile>
@@ -23,25 +25,31 @@ TEntryDiff ReadPatch(const QString& Path) {
 bool TTableWindow::ApplyPatch(const QString& Path) {
     try {
         TEntryDiff patch = ReadPatch(Path);
-        LineList carried = FDocument.Lines();
-        const std::vector<TPatchConflict> conflicts = ApplyEntryDiff(carried, patch, false);
-        if (!conflicts.empty()) {
-            const auto values = FQuestions->SettleConflicts(this, conflicts);
+        TCarriedPatch carried = CarryPatch(FDocument.Lines(), patch);
+        if (!carried.Conflicts.empty()) {
+            const auto values = FQuestions->SettleConflicts(this, carried.Conflicts);
             if (!values)
                 return false;
-            std::size_t next = 0;
-            for (const TPatchConflict& conflict : conflicts)
-                if (conflict.Field && next < values->size())
-                    patch = SettleConflict(std::move(patch), *conflict.Field, (*values)[next++]);
-            // What cannot be placed was shown with the conflicts and is left out.
-            carried = FDocument.Lines();
-            ApplyEntryDiff(carried, patch, true);
+            const std::vector<TPatchConflict> settled = std::move(carried.Conflicts);
+            carried = CarrySettledPatch(FDocument.Lines(), std::move(patch), settled, *values);
         }
-        if (carried.Lines() == FDocument.Lines().Lines()) {
-            FQuestions->TellError(this, QStringLiteral("The patch changes nothing here."));
+        // What the settled patch still could not carry over is said, never dropped unseen;
+        // the words quote the file's lines.
+        const QString leftOut =
+            carried.Conflicts.empty()
+                ? QString()
+                : QStringLiteral("\n") + FromCp1252(ConflictWords(carried.Conflicts));
+        if (!carried.Changed) {
+            FQuestions->TellError(
+                this, QStringLiteral("The patch changes nothing here.") +
+                          (leftOut.isEmpty() ? QString() : QStringLiteral(" Left out:") + leftOut));
             return false;
         }
-        FDocument.ReplaceAll(carried);
+        FDocument.ReplaceAll(carried.Lines);
+        if (!leftOut.isEmpty())
+            FQuestions->TellError(
+                this,
+                QStringLiteral("The patch was carried over without these changes:") + leftOut);
     } catch (const std::exception& error) {
         // An unreadable patch, or a value the value rules refuse (naming the entry and field).
         FQuestions->TellError(this, QStringLiteral("Nothing was changed: ") +

@@ -7,8 +7,9 @@
 #include <string_view>
 
 // What a spreadsheet does to a table's cells when it opens and saves them: numbers are
-// reformatted (25.0 as 25, 007 as 7), hex digits read as numbers, UTF-8 taken for another
-// code page. Import tells these from the edits a user made.
+// reformatted (25.0 as 25, 007 as 7, 1E2 as 100, 1,000 as 1000), hex digits read as numbers
+// (0110 as 110, 3E03 as 3000), UTF-8 taken for another code page. Import tells these from the edits
+// a user made.
 
 // Both are decimal numbers (as IsNumber reads them) of the same value.
 bool SameNumber(std::string_view A, std::string_view B);
@@ -18,6 +19,9 @@ bool SameNumber(std::string_view A, std::string_view B);
 std::string CoercionProblem(const TFieldRef& Ref, TEntryList List, std::string_view Stored,
                             std::string_view Value);
 
-// True when Value differs from Stored by number formatting only, so Stored is to be kept.
-// Never for names and flags, whose digits are text.
+// True when Value differs from Stored by number formatting only, so Stored is to be kept:
+// 25 for 25.0, 100 for 1E2, 1000 for 1,000. Only for fields that hold numbers (and extra
+// fields); a text field's digits, flags' among them, are text.
 bool IsReformattedNumber(const TFieldRef& Ref, std::string_view Stored, std::string_view Value);
+// Value is Stored written another way as a number, as a spreadsheet writes it.
+bool SameSheetNumber(std::string_view Stored, std::string_view Value);

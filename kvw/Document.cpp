@@ -28,6 +28,15 @@ TEditSession LoadSession(const std::string& Path) {
 }
 
 void SaveSession(TEditSession& Session, const std::string& Out) {
+    // A pipe or FIFO read as the file cannot take the result back.
+    namespace fs = std::filesystem;
+    std::error_code unknown;
+    const std::string& path = Session.Path();
+    const fs::file_type type = fs::status(std::u8string(path.begin(), path.end()), unknown).type();
+    if (Out.empty() && type != fs::file_type::regular && type != fs::file_type::not_found &&
+        type != fs::file_type::none)
+        throw EKvw(Quote(path) + " is not a regular file (a pipe?) and cannot be saved over; "
+                                 "give -o for the result");
     // A save over the file read is refused when another program has changed it since.
     const std::string& target = Out.empty() ? Session.Path() : Out;
     try {

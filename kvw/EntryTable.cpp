@@ -172,7 +172,7 @@ std::optional<std::string> ExtraKept(const std::vector<std::string>& Stored, std
     int kept = 0;
     for (std::size_t i = 0; i < given.size(); ++i)
         if (given[i] != Stored[i]) {
-            if (!SameNumber(Stored[i], given[i]))
+            if (!SameSheetNumber(Stored[i], given[i]))
                 return std::nullopt;
             ++kept;
         }
@@ -227,8 +227,12 @@ std::string ApplyRow(const LineList& Lines, const TEntryIndex& Entries, const TT
     int kept = 0;
     std::vector<std::pair<TFieldRef, std::string>> changed;
     for (const auto& [ref, cell] : Row.Cells) {
-        const std::string value = TypedValue(ref, cell);
         const std::string now = ReadField(line, layout, ref).value_or("");
+        // The stored bytes as exported are no change, whatever they hold: a skill name
+        // stored as text stays text.
+        if (cell == now)
+            continue;
+        const std::string value = TypedValue(ref, cell);
         if (value == now)
             continue;
         if (const std::string problem = CoercionProblem(ref, *list, now, value); !problem.empty())

@@ -3,6 +3,7 @@
 #include "Document.h"
 #include "Errors.h"
 #include "FileAccess.h"
+#include "SaveInterruption.h"
 
 #include <filesystem>
 #include <fstream>
@@ -17,10 +18,15 @@ public:
         std::random_device seed;
         FPath = fs::temp_directory_path() /
                 ("kvw-" + std::to_string(seed()) + "-" + std::to_string(seed()) + ".tmp");
+        // Noted before anything creates it, so an interruption never leaves it behind.
+        const std::u8string path = FPath.u8string();
+        FNoted.Note(std::string(path.begin(), path.end()));
     }
     ~TScratchFile() {
+        const TInterruptionHold hold;
         std::error_code ignored;
         fs::remove(FPath, ignored);
+        FNoted.Forget();
     }
     TScratchFile(const TScratchFile&) = delete;
     TScratchFile& operator=(const TScratchFile&) = delete;
@@ -29,6 +35,7 @@ public:
 
 private:
     fs::path FPath;
+    TNotedFile FNoted;
 };
 } // namespace
 

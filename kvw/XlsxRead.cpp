@@ -5,11 +5,16 @@
 #include <pugixml.hpp>
 #include <zip.h>
 
+#include <charconv>
 #include <cstdlib>
 #include <exception>
 #include <functional>
 
 namespace {
+// The rows and columns a sheet may have.
+constexpr int kMaxRows = 1048576;
+constexpr int kMaxColumns = 16384;
+
 [[noreturn]] void Fail(const std::string& What) {
     throw EKvw("bad table: not a workbook kvw can read: " + What);
 }
@@ -35,19 +40,10 @@ public:
 
     bool Has(const std::string& Name) const { return zip_name_locate(FZip, Name.c_str(), 0) >= 0; }
 
+    // The size the archive gives is not trusted: a few bytes may claim gigabytes.
     std::string Read(const std::string& Name) const {
-        zip_stat_t stat;
-        zip_file_t* file = zip_fopen(FZip, Name.c_str(), 0);
-        if (!file || zip_stat(FZip, Name.c_str(), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE)) {
-            if (file)
-                zip_fclose(file);
-            Fail("no readable " + Name);
-        }
-        std::string bytes(static_cast<std::size_t>(stat.size), '\0');
-        const zip_int64_t read = zip_fread(file, bytes.data(), bytes.size());
-        zip_fclose(file);
-        if (read < 0 || static_cast<zip_uint64_t>(read) != stat.size)
-            Fail(Name + " cannot be unpacked");
+        std::string bytes;
+        ReadInPieces(Name, [&bytes](std::string_view Piece) { bytes += Piece; });
         return bytes;
     }
 
@@ -123,8 +119,9 @@ int ColumnOf(std::string_view Reference) {
     int column = 0;
     std::size_t i = 0;
     for (; i < Reference.size() && Reference[i] >= 'A' && Reference[i] <= 'Z'; ++i)
-        column = column * 26 + (Reference[i] - 'A' + 1);
-    return i == 0 || column > 16384 ? -1 : column - 1;
+        if ((column = column * 26 + (Reference[i] - 'A' + 1)) > kMaxColumns)
+            return -1;
+    return i == 0 ? -1 : column - 1;
 }
 // The rows of a sheet's XML as it is unpacked, one record at a time (expat: a sheet may be
 // far larger than its file).
@@ -198,9 +195,20 @@ private:
             FInData = true;
         } else if (FInData && Name == "row") {
             const XML_Char* reference = Attribute(Attributes, "r");
-            const int number = reference ? std::atoi(reference) : FNextRow;
+            int number = FNextRow;
+            if (reference) {
+                const std::string_view text = reference;
+                const auto [end, error] =
+                    std::from_chars(text.data(), text.data() + text.size(), number);
+                if (error != std::errc() || end != text.data() + text.size())
+                    Fail("a row numbered \"" + std::string(text) + "\"");
+            }
             if (number < FNextRow)
                 Fail("rows out of order");
+            // Rows left out count as empty ones; a sheet has no more than this many.
+            if (number > kMaxRows)
+                Fail("row " + std::to_string(number) + " is beyond a sheet's " +
+                     std::to_string(kMaxRows) + " rows");
             FRow = number;
             FNextRow = number + 1;
             FRecord.clear();

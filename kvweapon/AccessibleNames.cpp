@@ -1,6 +1,10 @@
 #include "AccessibleNames.h"
 
-#include "kvweapon.h"
+#include "AboutPage.h"
+#include "AnimationPage.h"
+#include "EntryComboBox.h"
+#include "GeneralPage.h"
+#include "GunAimingPage.h"
 
 #include <QFocusEvent>
 #include <QGroupBox>
@@ -64,23 +68,24 @@ QStringList SharedCaptionNames(const QString& Caption, int Count) {
     return names;
 }
 
-void NameFieldsForAssistiveTechnology(TVoVodariZoForm& Form) {
+void NameFieldsForAssistiveTechnology(const TGeneralPage& General, const TAnimationPage& Animation,
+                                      TGunAimingPage& GunAiming, TAboutPage& About, QTabBar* Tabs) {
     // Without a name of its own a box is read by its group's caption ("General").
-    NameShared(Form.Label12, {Form.Edit9, Form.Edit10, Form.Edit11});
-    NameShared(Form.Label17, {Form.Edit15, Form.Edit16, Form.Edit17});
-    NameShared(Form.Label18, {Form.Edit18, Form.Edit19, Form.Edit20});
+    NameShared(General.Label12, {General.Edit9, General.Edit10, General.Edit11});
+    NameShared(Animation.Label17, {Animation.Edit15, Animation.Edit16, Animation.Edit17});
+    NameShared(Animation.Label18, {Animation.Edit18, Animation.Edit19, Animation.Edit20});
 
     // A list is named by its own name where the platform reads names of lists; on Linux it
     // is read by its value and named by the labels that point at it, so one points at it
     // here, unseen: the page shows no caption for it.
     const QString entry = QStringLiteral("Gun Aiming entry");
-    Form.GunAimBox->setAccessibleName(entry);
-    auto* label = new QLabel(entry, Form.GroupBox4);
+    GunAiming.GunAimBox->setAccessibleName(entry);
+    auto* label = new QLabel(entry, GunAiming.GroupBox4);
     label->setObjectName(QStringLiteral("GunAimBoxName"));
-    label->setBuddy(Form.GunAimBox);
+    label->setBuddy(GunAiming.GunAimBox);
     label->hide();
 
     // The About page has nothing to type into: the focus the page itself would take goes
     // to its tab, which reads the page's name.
-    new TFocusToTabs(Form.TabSheet5, Form.WeaponPage->tabBar());
+    new TFocusToTabs(&About, Tabs);
 }

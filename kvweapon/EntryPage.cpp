@@ -1,12 +1,10 @@
 #include "kvweapon.h"
 
 #include "Cp1252.h"
-#include "ReplaceLineCommand.h"
 
 #include <QListView>
 #include <QSignalBlocker>
 #include <QStringListModel>
-#include <QUndoStack>
 
 #include <exception>
 
@@ -21,28 +19,22 @@ bool TVoVodariZoForm::CommitPage(TEntryComboBox* Box, const TEntryListing& Listi
     if (!HasPendingEdits(Box, Shown, Current))
         return true;
     const int remembered = Box->currentIndex();
-    const int steps = FSession->Done();
     int written = -1;
     try {
         written = Commit();
     } catch (const std::exception&) {
         // A refused value stays on the page with the entry it was typed for.
         const QSignalBlocker blocker(Box);
-        Box->setCurrentIndex(EntryPosition(FSession->Lines(), Listing,
-                                           ResolveEntry(FSession->Lines(), Listing, Shown.Name)));
+        Box->setCurrentIndex(EntryPosition(FDocument->Lines(), Listing,
+                                           ResolveEntry(FDocument->Lines(), Listing, Shown.Name)));
         throw;
     }
     if (written < 0)
         return true;
-    // The session made the commit one step back unless it rewrote nothing.
-    if (FSession->Done() != steps)
-        FUndoStack->push(new TReplaceLineCommand(*FSession, [this, Box, &Listing](int Changed) {
-            ShowChangedLine(Box, Listing, Changed);
-        }));
     RefillEntryBox(Box, Listing, remembered);
     // The selection is restored by position; a rename can make it name another line.
     const std::string selected = ToCp1252(Box->currentText());
-    if (Box->currentIndex() < 0 || ResolveEntry(FSession->Lines(), Listing, selected) != written)
+    if (Box->currentIndex() < 0 || ResolveEntry(FDocument->Lines(), Listing, selected) != written)
         return false;
     Shown = {true, selected, Current};
     return true;
@@ -55,7 +47,7 @@ bool TVoVodariZoForm::HasPendingEdits(const TEntryComboBox* Box, const TShownEnt
 
 void TVoVodariZoForm::RefillEntryBox(TEntryComboBox* Box, const TEntryListing& Listing, int Index) {
     std::vector<std::string> names;
-    ListEntries(FSession->Lines(), Listing, names);
+    ListEntries(FDocument->Lines(), Listing, names);
     QStringList items;
     items.reserve(static_cast<qsizetype>(names.size()));
     for (const auto& name : names)

@@ -1,7 +1,5 @@
 #include "kvweapon.h"
 
-#include "CorePaths.h"
-
 #include <QCoreApplication>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -10,7 +8,6 @@
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QUndoStack>
 #include <QUrl>
 
 bool TVoVodariZoForm::SettleUnsavedChanges() {
@@ -67,24 +64,26 @@ void TVoVodariZoForm::dropEvent(QDropEvent* Event) {
 }
 
 void TVoVodariZoForm::LoadFile(const QString& Path) {
-    const TFileStamp stamp = FSession->Load(ToCorePath(Path)); // a failed read changes nothing
-    FUndoStack->clear();                                       // another document, another history
-    FCurrentFileName = Path;
-    WatchLoadedFile(stamp);
-    StatusBar->showMessage("Loading " + Path);
+    FDocument->Load(Path); // a failed read changes nothing; another document, another history
+    ShowLoadedFile();
+}
+
+void TVoVodariZoForm::ShowLoadedFile() {
+    FPages.Clear();
+    StatusBar->showMessage("Loading " + FDocument->Path());
 
     // Show without committing: edits still on the pages belong to the previous document.
     RefillEntryBox(WeaponBox, WeaponListing(), 0);
     WeaponBoxChange();
     {
         // The gun-aiming list is filled when its page comes to the front.
-        const QSignalBlocker blocker(GunAimBox);
-        GunAimBox->clear();
+        const QSignalBlocker blocker(TabSheet4->GunAimBox);
+        TabSheet4->GunAimBox->clear();
     }
     GunAimBoxChange();
 
     WeaponBox->setEnabled(true);
-    GunAimBox->setEnabled(true);
+    TabSheet4->GunAimBox->setEnabled(true);
     WeaponPage->setTabVisible(WeaponPage->indexOf(TabSheet4), true);
     // The page may be in front already.
     if (WeaponPage->currentWidget() == TabSheet4)
@@ -92,39 +91,38 @@ void TVoVodariZoForm::LoadFile(const QString& Path) {
 }
 
 bool TVoVodariZoForm::HasDocument() {
-    if (!FCurrentFileName.isEmpty())
+    if (FDocument->HasFile())
         return true;
     StatusBar->showMessage("Nothing to save");
     return false;
 }
 
 void TVoVodariZoForm::SaveButtonClick() {
-    if (!HasDocument() || !SettleDiskChange(FCurrentFileName))
+    if (!HasDocument())
         return;
-    WeaponBoxDropDown();
-    TabSheet4Show();
-    GunAimBoxDropDown();
-    SaveTo(FCurrentFileName);
+    const bool saved = FDocument->Save([this] {
+        WeaponBoxDropDown();
+        TabSheet4Show();
+        GunAimBoxDropDown();
+    });
+    if (saved)
+        StatusBar->showMessage("Saved .. " + FDocument->Path());
 }
 
 void TVoVodariZoForm::SaveAsButtonClick() {
     if (!HasDocument())
         return;
     const auto path = FDialogs->AskSavePath(this);
-    if (!path || !SettleDiskChange(*path))
+    if (!path)
         return;
-    TabSheet4Show();
-    WeaponBoxDropDown();
-    GunAimBoxDropDown();
-    SaveTo(*path);
-}
-
-void TVoVodariZoForm::SaveTo(const QString& Path) {
-    const TFileStamp written = FSession->SaveTo(ToCorePath(Path));
-    if (IsLoadedFile(Path))
-        WatchLoadedFile(written);
-    FUndoStack->setClean();
-    StatusBar->showMessage("Saved .. " + Path);
+    // A copy: Save goes on writing the loaded file.
+    const bool saved = FDocument->SaveCopy(*path, [this] {
+        TabSheet4Show();
+        WeaponBoxDropDown();
+        GunAimBoxDropDown();
+    });
+    if (saved)
+        StatusBar->showMessage("Saved .. " + *path);
 }
 
 void TVoVodariZoForm::ExitButtonClick() {

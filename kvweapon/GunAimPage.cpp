@@ -12,9 +12,9 @@
 
 namespace {
 // The edits of the page in the order of the record's fields 2 to 10.
-std::array<QLineEdit*, kGunAimSlotCount> GunAimControls(const TVoVodariZoForm& Form) {
-    return std::to_array({Form.Edit34, Form.Edit26, Form.Edit27, Form.Edit28, Form.Edit29,
-                          Form.Edit30, Form.Edit31, Form.Edit32, Form.Edit33});
+std::array<QLineEdit*, kGunAimSlotCount> GunAimControls(const TGunAimingPage& Page) {
+    return std::to_array({Page.Edit34, Page.Edit26, Page.Edit27, Page.Edit28, Page.Edit29,
+                          Page.Edit30, Page.Edit31, Page.Edit32, Page.Edit33});
 }
 
 QStringList Texts(const std::array<QLineEdit*, kGunAimSlotCount>& Edits) {
@@ -26,11 +26,11 @@ QStringList Texts(const std::array<QLineEdit*, kGunAimSlotCount>& Edits) {
 } // namespace
 
 TPageSnapshot TVoVodariZoForm::CaptureGunAimPage() const {
-    return {Texts(GunAimControls(*this)), {}};
+    return {Texts(GunAimControls(*TabSheet4)), {}};
 }
 
 TGunAimPage TVoVodariZoForm::EditedGunAimPage() const {
-    const auto edits = GunAimControls(*this);
+    const auto edits = GunAimControls(*TabSheet4);
     TGunAimPage edited;
     for (std::size_t slot = 0; slot < edits.size(); ++slot)
         edited[slot] =
@@ -42,25 +42,28 @@ TGunAimPage TVoVodariZoForm::EditedGunAimPage() const {
 }
 
 int TVoVodariZoForm::CommitGunAimEdits() {
-    if (FSession->ShownLine(TEntryList::GunAiming) < 0)
+    if (FPages.ShownLine(FDocument->Session(), TEntryList::GunAiming) < 0)
         return -1;
     TGunAimPage edited = EditedGunAimPage();
-    const int line = WithTextOfValues([&] { return FSession->CommitGunAim(edited); });
-    FShownGunAimValues = {std::move(edited), Texts(GunAimControls(*this))};
+    const int line = WithTextOfValues([&] {
+        return FDocument->Change(
+            [&](TEditSession& Session) { return FPages.CommitGunAim(Session, edited); });
+    });
+    FShownGunAimValues = {std::move(edited), Texts(GunAimControls(*TabSheet4))};
     return line;
 }
 
 void TVoVodariZoForm::TabSheet4Show() {
     // Edits made before the user looked at another page are kept, not thrown away.
     CommitGunAimPage();
-    RefillEntryBox(GunAimBox, GunAimingListing(), 0);
+    RefillEntryBox(TabSheet4->GunAimBox, GunAimingListing(), 0);
     GunAimBoxChange();
 }
 
 void TVoVodariZoForm::GunAimBoxChange() {
-    const std::string name = ToCp1252(GunAimBox->currentText());
-    const TGunAimPage page = FSession->ShowGunAim(name);
-    const auto edits = GunAimControls(*this);
+    const std::string name = ToCp1252(TabSheet4->GunAimBox->currentText());
+    const TGunAimPage page = FPages.ShowGunAim(FDocument->Session(), name);
+    const auto edits = GunAimControls(*TabSheet4);
     for (std::size_t slot = 0; slot < edits.size(); ++slot)
         SetControlBytes(edits[slot], page[slot]);
     FShownGunAimValues = {page, Texts(edits)};
@@ -68,7 +71,7 @@ void TVoVodariZoForm::GunAimBoxChange() {
 }
 
 bool TVoVodariZoForm::CommitGunAimPage() {
-    return CommitPage(GunAimBox, GunAimingListing(), FShownGunAim, CaptureGunAimPage(),
+    return CommitPage(TabSheet4->GunAimBox, GunAimingListing(), FShownGunAim, CaptureGunAimPage(),
                       [this] { return CommitGunAimEdits(); });
 }
 

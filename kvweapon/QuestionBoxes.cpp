@@ -22,6 +22,7 @@ TUnsavedAnswer AskSaveChangesBox(QWidget* Parent, const QString& Title) {
 
 TDiskChangeAnswer AskDiskChangedBox(QWidget* Parent, const QString& Title, const QString& Text) {
     QMessageBox box(QMessageBox::Warning, Title, Text, QMessageBox::NoButton, Parent);
+    box.setInformativeText(QString::fromLatin1(kReloadKeepsChangesText));
     QPushButton* overwrite = box.addButton(QStringLiteral("&Overwrite"), QMessageBox::AcceptRole);
     QPushButton* reload = box.addButton(QStringLiteral("&Reload"), QMessageBox::DestructiveRole);
     QPushButton* cancel = box.addButton(QMessageBox::Cancel);

@@ -3,13 +3,13 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QTabWidget>
-#include <QUndoStack>
 
 bool TVoVodariZoForm::HasUnsavedChanges() const {
-    if (!FSession)
+    if (!FDocument)
         return false;
-    return !FSession->IsClean() || HasPendingEdits(WeaponBox, FShownWeapon, CaptureWeaponPages()) ||
-           HasPendingEdits(GunAimBox, FShownGunAim, CaptureGunAimPage());
+    return !FDocument->IsClean() ||
+           HasPendingEdits(WeaponBox, FShownWeapon, CaptureWeaponPages()) ||
+           HasPendingEdits(TabSheet4->GunAimBox, FShownGunAim, CaptureGunAimPage());
 }
 
 void TVoVodariZoForm::UpdateModified() {
@@ -22,26 +22,36 @@ void TVoVodariZoForm::WatchEdits() {
         connect(edit, &QLineEdit::textChanged, this, update);
     for (QCheckBox* box : findChildren<QCheckBox*>())
         connect(box, &QCheckBox::toggled, this, update);
-    connect(FUndoStack, &QUndoStack::cleanChanged, this, update);
 }
 
 void TVoVodariZoForm::UndoClick() {
     // What the pages hold becomes a step of its own first, so the undo cannot drop it.
     WeaponBoxDropDown();
     GunAimBoxDropDown();
-    FUndoStack->undo();
+    FDocument->Undo();
 }
 
 void TVoVodariZoForm::RedoClick() {
     // An edit on the pages is a new change, and a new change ends what could be redone.
     WeaponBoxDropDown();
     GunAimBoxDropDown();
-    FUndoStack->redo();
+    FDocument->Redo();
+}
+
+void TVoVodariZoForm::ShowChangedLine(int Line) {
+    FPages.ShowChanged(FDocument->Session(), Line);
+    // The list whose entry the line is; a line neither reaches (a comment, the end of the
+    // list) refills the weapon list where it was.
+    if (EntryPosition(FDocument->Lines(), WeaponListing(), Line) < 0 &&
+        EntryPosition(FDocument->Lines(), GunAimingListing(), Line) >= 0)
+        ShowChangedLine(TabSheet4->GunAimBox, GunAimingListing(), Line);
+    else
+        ShowChangedLine(WeaponBox, WeaponListing(), Line);
 }
 
 void TVoVodariZoForm::ShowChangedLine(TEntryComboBox* Box, const TEntryListing& Listing, int Line) {
     // Bring the change into view: the page that shows it goes to the front.
-    const bool gunAiming = Box == GunAimBox;
+    const bool gunAiming = Box == TabSheet4->GunAimBox;
     QWidget* front = WeaponPage->currentWidget();
     if (gunAiming && front != TabSheet4)
         WeaponPage->setCurrentWidget(TabSheet4);
@@ -49,7 +59,7 @@ void TVoVodariZoForm::ShowChangedLine(TEntryComboBox* Box, const TEntryListing& 
         WeaponPage->setCurrentWidget(TabSheet1);
 
     // A line no listed name reaches leaves the selection where it was.
-    const int position = EntryPosition(FSession->Lines(), Listing, Line);
+    const int position = EntryPosition(FDocument->Lines(), Listing, Line);
     RefillEntryBox(Box, Listing, position < 0 ? Box->currentIndex() : position);
     if (gunAiming)
         GunAimBoxChange();

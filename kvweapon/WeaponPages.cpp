@@ -21,13 +21,15 @@ using F = TRecordField;
 
 // The value boxes of the weapon pages, paired in order with WeaponSlots(); a box too many
 // or too few does not compile.
-std::array<QWidget*, kWeaponSlotCount> WeaponSlotControls(const TVoVodariZoForm& Form) {
+std::array<QWidget*, kWeaponSlotCount> WeaponSlotControls(const TGeneralPage& General,
+                                                          const TAnimationPage& Animation) {
     return std::to_array<QWidget*>({
-        Form.Edit1,     Form.ComboBox1, Form.Edit2,  Form.Edit3,  Form.Edit4,  Form.Edit5,
-        Form.ComboBox2, Form.Edit6,     Form.Edit7,  Form.Edit8,  Form.Edit9,  Form.Edit10,
-        Form.Edit11,    Form.ComboBox3, Form.Edit12, Form.Edit13, Form.Edit14, Form.Edit15,
-        Form.Edit16,    Form.Edit17,    Form.Edit18, Form.Edit19, Form.Edit20, Form.Edit21,
-        Form.Edit22,    Form.Edit23,    Form.Edit24, Form.Edit25,
+        General.Edit1,    General.ComboBox1, General.Edit2,    General.Edit3,     General.Edit4,
+        General.Edit5,    General.ComboBox2, General.Edit6,    General.Edit7,     General.Edit8,
+        General.Edit9,    General.Edit10,    General.Edit11,   General.ComboBox3, Animation.Edit12,
+        Animation.Edit13, Animation.Edit14,  Animation.Edit15, Animation.Edit16,  Animation.Edit17,
+        Animation.Edit18, Animation.Edit19,  Animation.Edit20, Animation.Edit21,  Animation.Edit22,
+        Animation.Edit23, Animation.Edit24,  Animation.Edit25,
     });
 }
 
@@ -50,24 +52,24 @@ std::string StoredBytes(std::size_t Slot, const std::string& Text) {
 
 TPageSnapshot TVoVodariZoForm::CaptureWeaponPages() const {
     TPageSnapshot snapshot;
-    for (const QWidget* control : WeaponSlotControls(*this))
+    for (const QWidget* control : WeaponSlotControls(*TabSheet1, *TabSheet2))
         snapshot.Texts << ControlText(control);
-    for (const QCheckBox* box : FlagBoxes())
+    for (const QCheckBox* box : TabSheet3->FlagBoxes())
         snapshot.Checks << box->isChecked();
     return snapshot;
 }
 
 void TVoVodariZoForm::WeaponBoxChange() {
     const std::string name = ToCp1252(WeaponBox->currentText());
-    const TWeaponPage page = FSession->ShowWeapon(name);
+    const TWeaponPage page = FPages.ShowWeapon(FDocument->Session(), name);
 
     FShowingWeapon = true;
-    const auto controls = WeaponSlotControls(*this);
+    const auto controls = WeaponSlotControls(*TabSheet1, *TabSheet2);
     for (std::size_t slot = 0; slot < controls.size(); ++slot) {
         controls[slot]->setEnabled(true);
         SetControlBytes(controls[slot], ShownBytes(slot, page.Slots[slot]));
     }
-    const auto boxes = FlagBoxes();
+    const auto boxes = TabSheet3->FlagBoxes();
     for (std::size_t flag = 0; flag < boxes.size(); ++flag) {
         boxes[flag]->setEnabled(true);
         boxes[flag]->setChecked(page.Flags[flag]);
@@ -81,8 +83,8 @@ void TVoVodariZoForm::WeaponBoxChange() {
 }
 
 void TVoVodariZoForm::ShowCarriedControls(bool Remember) {
-    const TRecordLayout& layout = WeaponLayoutFor(ControlBytes(ComboBox1));
-    const auto controls = WeaponSlotControls(*this);
+    const TRecordLayout& layout = WeaponLayoutFor(ControlBytes(TabSheet1->ComboBox1));
+    const auto controls = WeaponSlotControls(*TabSheet1, *TabSheet2);
     for (std::size_t slot = 0; slot < controls.size(); ++slot) {
         QWidget* control = controls[slot];
         const bool carried = WeaponSlotCarried(static_cast<int>(slot), layout);
@@ -98,7 +100,7 @@ void TVoVodariZoForm::ShowCarriedControls(bool Remember) {
             control->setEnabled(false);
         }
     }
-    const auto boxes = FlagBoxes();
+    const auto boxes = TabSheet3->FlagBoxes();
     for (std::size_t flag = 0; flag < boxes.size(); ++flag) {
         QCheckBox* box = boxes[flag];
         const bool carried = FlagCarried(static_cast<int>(flag), layout);
@@ -123,7 +125,7 @@ void TVoVodariZoForm::FireTypeEdited() {
 }
 
 QStringList TVoVodariZoForm::WeaponTexts() const {
-    const auto controls = WeaponSlotControls(*this);
+    const auto controls = WeaponSlotControls(*TabSheet1, *TabSheet2);
     QStringList texts;
     for (std::size_t slot = 0; slot < controls.size(); ++slot)
         texts << (controls[slot]->isEnabledTo(this) ? ControlText(controls[slot])
@@ -135,19 +137,20 @@ void TVoVodariZoForm::ShowWeaponCaptions(bool Melee) {
     const auto setCaption = [](QLabel* Label, const char* Caption) {
         SetCaption(Label, QString::fromLatin1(Caption));
     };
-    setCaption(Label9, Melee ? "Base Combo:" : "Animation Group:");
-    setCaption(Label10, Melee ? "Num Combos:" : "Ammo Clip:");
-    setCaption(Label11, Melee ? "Steath Animation:" : "Damage:");
-    for (QWidget* control : {static_cast<QWidget*>(Label12), static_cast<QWidget*>(Edit9),
-                             static_cast<QWidget*>(Edit10), static_cast<QWidget*>(Edit11),
-                             static_cast<QWidget*>(Label13), static_cast<QWidget*>(ComboBox3)})
+    setCaption(TabSheet1->Label9, Melee ? "Base Combo:" : "Animation Group:");
+    setCaption(TabSheet1->Label10, Melee ? "Num Combos:" : "Ammo Clip:");
+    setCaption(TabSheet1->Label11, Melee ? "Steath Animation:" : "Damage:");
+    for (QWidget* control :
+         {static_cast<QWidget*>(TabSheet1->Label12), static_cast<QWidget*>(TabSheet1->Edit9),
+          static_cast<QWidget*>(TabSheet1->Edit10), static_cast<QWidget*>(TabSheet1->Edit11),
+          static_cast<QWidget*>(TabSheet1->Label13), static_cast<QWidget*>(TabSheet1->ComboBox3)})
         control->setVisible(!Melee);
     WeaponPage->setTabVisible(WeaponPage->indexOf(TabSheet2), !Melee);
 }
 
 TWeaponPage TVoVodariZoForm::EditedWeaponPage() const {
-    const auto controls = WeaponSlotControls(*this);
-    const TRecordLayout& layout = WeaponLayoutFor(ControlBytes(ComboBox1));
+    const auto controls = WeaponSlotControls(*TabSheet1, *TabSheet2);
+    const TRecordLayout& layout = WeaponLayoutFor(ControlBytes(TabSheet1->ComboBox1));
     TWeaponPage edited;
     for (std::size_t slot = 0; slot < controls.size(); ++slot) {
         const int box = static_cast<int>(slot);
@@ -163,7 +166,7 @@ TWeaponPage TVoVodariZoForm::EditedWeaponPage() const {
         const std::string bytes = TypedControlBytes(controls[slot], FieldName(field));
         edited.Slots[slot] = StoredBytes(slot, bytes);
     }
-    const auto boxes = FlagBoxes();
+    const auto boxes = TabSheet3->FlagBoxes();
     for (std::size_t flag = 0; flag < boxes.size(); ++flag)
         edited.Flags[flag] = boxes[flag]->isEnabledTo(this) ? boxes[flag]->isChecked()
                                                             : FShownWeaponValues.Stored.Flags[flag];
@@ -171,10 +174,13 @@ TWeaponPage TVoVodariZoForm::EditedWeaponPage() const {
 }
 
 int TVoVodariZoForm::CommitWeaponEdits() {
-    if (FSession->ShownLine(TEntryList::Weapon) < 0)
+    if (FPages.ShownLine(FDocument->Session(), TEntryList::Weapon) < 0)
         return -1;
     TWeaponPage edited = EditedWeaponPage();
-    const int line = WithTextOfValues([&] { return FSession->CommitWeapon(edited); });
+    const int line = WithTextOfValues([&] {
+        return FDocument->Change(
+            [&](TEditSession& Session) { return FPages.CommitWeapon(Session, edited); });
+    });
     // The pages now show what the line holds.
     FShownWeaponValues = {std::move(edited), WeaponTexts()};
     return line;

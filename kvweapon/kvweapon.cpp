@@ -12,8 +12,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
-#include <QUndoStack>
 
 #include <exception>
 
@@ -29,7 +30,7 @@ QString WithFullStop(QString Message) {
 
 TVoVodariZoForm::TVoVodariZoForm(QWidget* Parent)
     : QWidget(Parent), FDialogs(std::make_unique<TQtFileDialogs>()),
-      FQuestions(std::make_unique<TQtQuestions>()), FUndoStack(new QUndoStack(this)) {
+      FQuestions(std::make_unique<TQtQuestions>()) {
     FErrorSink = [this](const QString& Title, const QString& Message) {
         QMessageBox::critical(this, Title, Message, QMessageBox::Ok);
     };
@@ -38,14 +39,16 @@ TVoVodariZoForm::TVoVodariZoForm(QWidget* Parent)
     CreateShortcuts();
     WatchEdits();
     KeepHiddenPagesOutOfReach(WeaponPage);
-    NameFieldsForAssistiveTechnology(*this);
+    NameFieldsForAssistiveTechnology(*TabSheet1, *TabSheet2, *TabSheet4, *TabSheet5,
+                                     WeaponPage->tabBar());
     AnnounceModifiedMark(this);
     setAcceptDrops(true);
 }
 
 TVoVodariZoForm::~TVoVodariZoForm() {
-    // The stack goes with the children, after this part of the form: it must not call back.
-    FUndoStack->disconnect(this);
+    // The document goes after this part of the form: it must not call back.
+    if (FDocument)
+        FDocument->disconnect(this);
 }
 
 void TVoVodariZoForm::SetFileDialogs(std::unique_ptr<TFileDialogs> Dialogs) {
@@ -78,14 +81,16 @@ void TVoVodariZoForm::ConnectHandlers() {
     connect(WeaponBox, &QComboBox::activated, this, guarded(&TVoVodariZoForm::WeaponBoxPicked));
     connect(WeaponBox, &TEntryComboBox::dropDown, this,
             guarded(&TVoVodariZoForm::WeaponBoxDropDown));
-    connect(GunAimBox, &QComboBox::activated, this, guarded(&TVoVodariZoForm::GunAimBoxPicked));
-    connect(GunAimBox, &TEntryComboBox::dropDown, this,
+    connect(TabSheet4->GunAimBox, &QComboBox::activated, this,
+            guarded(&TVoVodariZoForm::GunAimBoxPicked));
+    connect(TabSheet4->GunAimBox, &TEntryComboBox::dropDown, this,
             guarded(&TVoVodariZoForm::GunAimBoxDropDown));
     connect(WeaponPage, &QTabWidget::currentChanged, this, [this, guarded](int Index) {
         if (WeaponPage->widget(Index) == TabSheet4)
             guarded (&TVoVodariZoForm::TabSheet4Show)();
     });
-    connect(ComboBox1, &QComboBox::currentTextChanged, this, [this] { FireTypeEdited(); });
+    connect(TabSheet1->ComboBox1, &QComboBox::currentTextChanged, this,
+            [this] { FireTypeEdited(); });
     connect(LoadButton, &QPushButton::clicked, this, guarded(&TVoVodariZoForm::LoadButtonClick));
     connect(SaveButton, &QPushButton::clicked, this, guarded(&TVoVodariZoForm::SaveButtonClick));
     connect(SaveAsButton, &QPushButton::clicked, this,
@@ -96,7 +101,7 @@ void TVoVodariZoForm::ConnectHandlers() {
 void TVoVodariZoForm::showEvent(QShowEvent* Event) {
     QWidget::showEvent(Event);
     // Restoring a minimised window shows it again; the document must survive that.
-    if (!FSession)
+    if (!FDocument)
         RunHandler([this] { FormShow(); });
 }
 
@@ -112,12 +117,19 @@ void TVoVodariZoForm::closeEvent(QCloseEvent* Event) {
 }
 
 void TVoVodariZoForm::FormShow() {
-    FSession = std::make_unique<TEditSession>();
+    FDocument = std::make_unique<TWeaponDocument>();
+    FDocument->SetDiskQuestion([this] { return FQuestions->AskDiskChanged(this); });
+    connect(FDocument.get(), &TWeaponDocument::CleanChanged, this, [this] { UpdateModified(); });
+    // Steps taken back or again through the stack bring their entry into view.
+    connect(FDocument.get(), &TWeaponDocument::HistoryMoved, this,
+            [this](int Line) { ShowChangedLine(Line); });
+    connect(FDocument.get(), &TWeaponDocument::Reloaded, this, [this] { ShowLoadedFile(); });
+    connect(FDocument.get(), &TWeaponDocument::DiskChanged, this,
+            [this] { StatusBar->showMessage(QString::fromLatin1(kDiskChangedText)); });
 }
 
 void TVoVodariZoForm::FormClose() {
-    // The history's steps point into the document.
-    FUndoStack->clear();
-    FSession.reset();
-    FCurrentFileName.clear();
+    FDocument->disconnect(this);
+    FDocument.reset();
+    FPages.Clear();
 }

@@ -1,16 +1,21 @@
 #pragma once
 
+#include "AboutPage.h"
+#include "AnimationPage.h"
 #include "EntryComboBox.h"
 #include "FileDialogs.h"
+#include "FlagsPage.h"
+#include "GeneralPage.h"
+#include "GunAimingPage.h"
 #include "PageSnapshot.h"
 #include "Questions.h"
 #include "ShownValues.h"
+#include "WeaponDocument.h"
 
-#include "EditSession.h"
 #include "EntryEdit.h"
 #include "EntryIndex.h"
-#include "FileStamp.h"
 #include "LineList.h"
+#include "PageBinding.h"
 
 #include <QWidget>
 
@@ -21,7 +26,6 @@
 
 class QAction;
 class QCheckBox;
-class QFileSystemWatcher;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -35,7 +39,9 @@ inline constexpr char kApplicationTitle[] = "Kv Weapon Editor";
 // Shows an error that ended a handler; the real program uses a message box.
 using TErrorSink = std::function<void(const QString& Title, const QString& Message)>;
 
-// The editor's one window. Controls keep the form's names as members and objectNames.
+// The editor's one window: the entry list, the pages in their tabs, the buttons and the status
+// bar. Each page is a widget of its own that holds its controls; every control keeps its name
+// as member and objectName.
 class TVoVodariZoForm : public QWidget {
     Q_OBJECT
 public:
@@ -49,17 +55,18 @@ public:
     // Runs an event handler; an error that leaves it ends that handler only and is reported.
     void RunHandler(const std::function<void()>& Handler);
 
-    // The document: the loaded file's lines (alive between FormShow and FormClose) and its path.
-    const LineList* WeaponLines() const { return FSession ? &FSession->Lines() : nullptr; }
-    // The editing session behind the window: history, clean state, commit rules.
-    const TEditSession* Session() const { return FSession.get(); }
-    const QString& CurrentFileName() const { return FCurrentFileName; }
+    // The document (alive between FormShow and FormClose): the loaded file's lines, its
+    // path, its history and clean state.
+    TWeaponDocument* Document() const { return FDocument.get(); }
+    const LineList* WeaponLines() const { return FDocument ? &FDocument->Lines() : nullptr; }
+    const TEditSession* Session() const { return FDocument ? &FDocument->Session() : nullptr; }
+    QString CurrentFileName() const { return FDocument ? FDocument->Path() : QString(); }
 
     // Changes committed since the last load or save, or edits on the pages that differ
     // from what the show put there.
     bool HasUnsavedChanges() const;
     // Every committed change since the last load, one step each.
-    QUndoStack* UndoStack() const { return FUndoStack; }
+    QUndoStack* UndoStack() const { return FDocument ? FDocument->UndoStack() : nullptr; }
 
     // Loads Path as the Load button loads its dialog's choice, asking first about unsaved
     // changes; errors go where any handler's go.
@@ -80,51 +87,12 @@ public:
     void UndoClick();
     void RedoClick();
 
-    // Window.
-    QLabel* Label1{};
-    TEntryComboBox* WeaponBox{};
-    QTabWidget* WeaponPage{};
-    QPushButton* SaveButton{};
-    QPushButton* SaveAsButton{};
-    QPushButton* ExitButton{};
-    QPushButton* LoadButton{};
-    QStatusBar* StatusBar{};
-
-    // Pages.
-    QWidget *TabSheet1{}, *TabSheet2{}, *TabSheet3{}, *TabSheet4{}, *TabSheet5{};
-    QGroupBox *GroupBox1{}, *GroupBox2{}, *GroupBox3{}, *GroupBox4{}, *GroupBox5{};
-
-    // General page.
-    QLabel *Label2{}, *Label3{}, *Label4{}, *Label5{}, *Label6{}, *Label7{}, *Label8{}, *Label9{},
-        *Label10{}, *Label11{}, *Label12{}, *Label13{};
-    QLineEdit *Edit1{}, *Edit2{}, *Edit3{}, *Edit4{}, *Edit5{}, *Edit6{}, *Edit7{}, *Edit8{},
-        *Edit9{}, *Edit10{}, *Edit11{};
-    QComboBox *ComboBox1{}, *ComboBox2{}, *ComboBox3{};
-
-    // Animation page.
-    QLabel *Label14{}, *Label15{}, *Label16{}, *Label17{}, *Label18{}, *Label19{}, *Label20{},
-        *Label21{}, *Label22{}, *Label23{};
-    QLineEdit *Edit12{}, *Edit13{}, *Edit14{}, *Edit15{}, *Edit16{}, *Edit17{}, *Edit18{},
-        *Edit19{}, *Edit20{}, *Edit21{}, *Edit22{}, *Edit23{}, *Edit24{}, *Edit25{};
-
-    // Flags page.
-    QLabel *Label26{}, *Label27{}, *Label28{}, *Label29{}, *Label30{};
-    QCheckBox *CheckBox1{}, *CheckBox2{}, *CheckBox3{}, *CheckBox4{}, *CheckBox5{}, *CheckBox6{},
-        *CheckBox7{}, *CheckBox8{}, *CheckBox9{}, *CheckBox10{}, *CheckBox11{}, *CheckBox12{},
-        *CheckBox13{}, *CheckBox14{}, *CheckBox15{}, *CheckBox16{}, *CheckBox17{};
-
-    // Gun Aiming page.
-    TEntryComboBox* GunAimBox{};
-    QLabel *Label24{}, *Label25{}, *Label31{}, *Label32{}, *Label33{}, *Label34{}, *Label35{},
-        *Label36{}, *Label37{};
-    QLineEdit *Edit26{}, *Edit27{}, *Edit28{}, *Edit29{}, *Edit30{}, *Edit31{}, *Edit32{},
-        *Edit33{}, *Edit34{};
-
-    // About page.
-    QLabel* AboutImage{};
-
-    // The seventeen flag boxes in flag order: CheckBox1 first.
-    std::array<QCheckBox*, 17> FlagBoxes() const;
+    // The pages, each the widget of its tab.
+    TGeneralPage* General() const { return TabSheet1; }
+    TAnimationPage* Animation() const { return TabSheet2; }
+    TFlagsPage* Flags() const { return TabSheet3; }
+    TGunAimingPage* GunAiming() const { return TabSheet4; }
+    TAboutPage* About() const { return TabSheet5; }
 
 protected:
     void showEvent(QShowEvent* Event) override;
@@ -134,6 +102,21 @@ protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
+    // Window.
+    QLabel* Label1{};
+    TEntryComboBox* WeaponBox{};
+    QTabWidget* WeaponPage{};
+    QPushButton* SaveButton{};
+    QPushButton* SaveAsButton{};
+    QPushButton* ExitButton{};
+    QPushButton* LoadButton{};
+    QStatusBar* StatusBar{};
+    TGeneralPage* TabSheet1{};
+    TAnimationPage* TabSheet2{};
+    TFlagsPage* TabSheet3{};
+    TGunAimingPage* TabSheet4{};
+    TAboutPage* TabSheet5{};
+
     void CreateControls(); // the window's layout and start state
     void ConnectHandlers();
     void CreateShortcuts();
@@ -154,7 +137,8 @@ private:
     // from what the show put there.
     static bool HasPendingEdits(const TEntryComboBox* Box, const TShownEntry& Shown,
                                 const TPageSnapshot& Current);
-    // After an undo or redo changed Line: refills Box's list and shows the entry of Line.
+    // After an undo or redo changed Line: refills the list that reaches it and shows its entry.
+    void ShowChangedLine(int Line);
     void ShowChangedLine(TEntryComboBox* Box, const TEntryListing& Listing, int Line);
 
     // Weapon pages.
@@ -177,25 +161,17 @@ private:
 
     // File commands.
     void LoadFile(const QString& Path);
+    // Shows the document's file from its first entry, as a load does.
+    void ShowLoadedFile();
     // Asks about unsaved changes and acts on the answer; false when the caller must stop.
     bool SettleUnsavedChanges();
     bool HasDocument();
-    void SaveTo(const QString& Path);
-    // Changes on disk (DiskChange.cpp): the loaded file is watched while it is open, and a
-    // save over it asks first when another program has changed it; false when the save
-    // must stop.
-    void WatchLoadedFile(const TFileStamp& Stamp);
-    bool SettleDiskChange(const QString& Path);
-    void LoadedFileChanged();
-    bool IsLoadedFile(const QString& Path) const;
 
-    std::unique_ptr<TEditSession> FSession;
-    QString FCurrentFileName;
-    TFileStamp FLoadedStamp; // the loaded file as last read or written here
-    QFileSystemWatcher* FDiskWatcher{};
+    std::unique_ptr<TWeaponDocument> FDocument;
+    // What the pages were shown from, which a commit of a page writes against.
+    TPageBinding FPages;
     std::unique_ptr<TFileDialogs> FDialogs;
     std::unique_ptr<TQuestions> FQuestions;
-    QUndoStack* FUndoStack{};
     QAction* FUndoAction{};
     QAction* FRedoAction{};
     TErrorSink FErrorSink;

@@ -1,11 +1,8 @@
 #pragma once
 
-#include "EntryEdit.h"
-#include "EntryLists.h"
 #include "FileStamp.h"
 #include "LineList.h"
 
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,9 +32,9 @@ struct THistoryStep {
 
 // An editing session over one file: its lines and path, the history of committed changes
 // (a commit of a page is a step of one line; a paste or a patch may change, insert and
-// remove several; steps are undone and redone in order), whether the lines are as last
-// loaded or saved, and what each page last showed for its entry, which decides what a
-// commit of the page writes. The editor, the table and kvw all edit through it.
+// remove several; steps are undone and redone in order) and whether the lines are as last
+// loaded or saved. The editor, the table and kvw all edit through it; what the editor's
+// pages show is the editor's own (TPageBinding).
 class TEditSession {
 public:
     // The file at Path in place of what was open, with a history of its own; returns what
@@ -76,8 +73,8 @@ public:
     bool Replace(int Line, std::string Bytes);
     bool CanUndo() const { return FDone > 0; }
     bool CanRedo() const { return FDone < static_cast<int>(FSteps.size()); }
-    // The first line the step changed back or again, whose entry the page of its list then
-    // shows (when a listed name reaches it); the caller must check CanUndo / CanRedo.
+    // The first line the step changed back or again (TPageBinding::ShowChanged shows its
+    // entry); the caller must check CanUndo / CanRedo.
     int Undo();
     int Redo();
     // Every step, and how many of them are done (the rest can be redone).
@@ -86,38 +83,13 @@ public:
     // The lines are as last loaded or saved: the history stands where it stood then.
     bool IsClean() const { return FDone == FCleanAt; }
 
-    // The page of List shows the entry listed as Name (none: an empty page); returns what
-    // it shows, which the next commit of the page writes against.
-    const TWeaponPage& ShowWeapon(std::string_view Name);
-    const TGunAimPage& ShowGunAim(std::string_view Name);
-    // The entry a page shows, -1 for none (its name no longer lists).
-    int ShownLine(TEntryList List) const;
-    const TWeaponPage& ShownWeaponPage() const { return FWeaponPage; }
-    const TGunAimPage& ShownGunAimPage() const { return FGunAimPage; }
-    // The line the page's entry becomes with Edited on the page, checked by the value rules
-    // (throws EFieldEdit and changes nothing when refused), as one step when it differs.
-    // The page then shows Edited. Returns the line written, -1 when the page shows no entry.
-    int CommitWeapon(const TWeaponPage& Edited);
-    int CommitGunAim(const TGunAimPage& Edited);
-
 private:
-    struct TShown {
-        std::string Name;
-        bool Valid = false;
-    };
     void Reset();
     // Puts Take in the place of Drop's lines at At.
     void Splice(int At, const std::vector<std::string>& Drop, const std::vector<std::string>& Take);
     // Makes Step, or takes it back; returns the first line it changed.
     int Forward(const THistoryStep& Step);
     int Backward(const THistoryStep& Step);
-    // After a commit of the page's entry at Line: the page shows it by the name it now lists
-    // as (a rename changes it); none when no listed name reaches it.
-    void FollowCommit(TShown& Shown, TEntryList List, int Line);
-    // After an undo or redo of Line: the page of its list shows its entry, when a listed
-    // name reaches it.
-    void ShowChanged(int Line);
-    std::optional<std::string> NameReaching(TEntryList List, int Line) const;
 
     LineList FLines;
     std::string FPath;
@@ -125,7 +97,4 @@ private:
     std::vector<THistoryStep> FSteps;
     int FDone = 0;
     int FCleanAt = 0; // -1: no point of the history is clean
-    TShown FWeaponShown, FGunAimShown;
-    TWeaponPage FWeaponPage;
-    TGunAimPage FGunAimPage;
 };

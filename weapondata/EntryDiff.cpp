@@ -195,12 +195,35 @@ TEntryChange CompareEntry(const TEntryKey& Key, const TKeyedLines& Old, int OldL
     std::vector<TFieldEdit> edits;
     for (const auto& field : change.Fields)
         edits.push_back({field.Field, field.New});
+    // A value a checked edit would refuse (one the file already holds, such as a stored
+    // text in a number field) goes with its whole line: the patch carries it as it is.
     try {
-        change.WholeLine = EditEntryLine(a, Key.List, edits) != b;
+        change.WholeLine = ApplyFieldEdits(a, Key.List, edits) != b;
     } catch (const EFieldEdit&) {
         change.WholeLine = true;
     }
     return change;
+}
+
+// Lines added (or removed) next to a copy of themselves can be taken as added at any place
+// along the copies; patching cannot tell such a hunk, put after its last neighbour that is
+// a copy, from one already made. So each is moved down past its copies, pairing the first
+// line with the copy after it instead, for as long as no other change is in the way.
+void SlideRepeats(std::vector<std::pair<int, int>>& Matches, const std::vector<int>& A,
+                  const std::vector<int>& B) {
+    for (std::size_t m = 0; m < Matches.size(); ++m) {
+        const auto [prevA, prevB] = m > 0 ? Matches[m - 1] : std::pair(-1, -1);
+        auto& [i, j] = Matches[m];
+        const auto same = [](int X, int Y) { return X == Y && X >= 0; }; // entries never slide
+        if (i == prevA + 1 && j > prevB + 1) {
+            // B[prevB + 1, j) added: B[j] may pair with its copy at the top of them.
+            if (same(B[static_cast<std::size_t>(prevB + 1)], B[static_cast<std::size_t>(j)]))
+                j = prevB + 1;
+        } else if (j == prevB + 1 && i > prevA + 1) {
+            if (same(A[static_cast<std::size_t>(prevA + 1)], A[static_cast<std::size_t>(i)]))
+                i = prevA + 1;
+        }
+    }
 }
 } // namespace
 
@@ -227,7 +250,8 @@ TEntryDiff DiffLineViews(const std::vector<std::string_view>& OldLines,
     TAlignment alignment(names);
     const std::vector<int> a = alignment.Ids(Old);
     const std::vector<int> b = alignment.Ids(New);
-    const auto matches = MatchSequences(a, b);
+    auto matches = MatchSequences(a, b);
+    SlideRepeats(matches, a, b);
 
     TEntryDiff diff;
     int i = 0;

@@ -72,7 +72,8 @@ TEntryDiff DiffLineViews(const std::vector<std::string_view>& Old,
 // The entry each line is, by index.
 std::vector<std::optional<TEntryKey>> EntryKeysOf(const LineList& Lines);
 
-// A value that Diff would write and an edit may not (see ValueProblem): the patch is bad.
+// A patch that cannot be carried as it is, whatever the file: a value that Diff would write
+// and an edit may not (see ValueProblem), or a step that changes nothing.
 class EPatchValue : public std::invalid_argument {
 public:
     using std::invalid_argument::invalid_argument;
@@ -99,12 +100,16 @@ struct TPatchConflict {
 // Carries Diff onto Lines, so that carrying it twice changes nothing the second time. A
 // field is changed where the entry has the old value, left where it already has the new
 // one; any other value is a conflict. Among lines listed under one name (a run) an entry is
-// the line that has its old text, so a run that moved is a conflict too. Removed and added
-// lines go where their neighbours in the new version are, and are left where they already
-// are; an added entry that Lines already has, with the same bytes, is not added again; no
-// place for them is a conflict. Returns the conflicts, each naming the entry, the field and
-// the lines; Lines changes only when there are none, or with Force (then everything else is
-// applied). Throws EPatchValue, with Lines unchanged.
+// the line at its place that has its old text, or differs from it only in the fields the
+// patch changes (then told field by field); its old text at another place of the run means
+// the run moved, a conflict, and no other change of the patch writes on that line. Removed
+// and added lines go where their neighbours in the new version are (an entry as a
+// neighbour known by its name and place among the lines of that name), and are left where
+// they already are; a hunk that only adds entries Lines already has, each with the same
+// name and bytes, is not added again; no place for them is a conflict. Returns the
+// conflicts, each naming the entry (and field) or the line and the lines; Lines changes
+// only when there are none, or with Force (then everything else is applied). Throws
+// EPatchValue, with Lines unchanged.
 std::vector<TPatchConflict> ApplyEntryDiff(LineList& Lines, const TEntryDiff& Diff, bool Force);
 
 // Diff with Conflict settled: the entry's field is to hold Value once Diff is carried over

@@ -67,6 +67,15 @@ void ListTaggedEntries(const LineList& Lines, std::string_view Separator,
     ListEntries(Lines, listing, Target);
 }
 
+std::string ListedName(const LineList& Lines, const TEntryListing& Listing, int Line) {
+    if (Line < 0 || Line >= Lines.Count())
+        return {};
+    TEntryLister lister(Listing);
+    for (int i = TEntryLister::RunStart(Lines, Listing, Line); i < Line; ++i)
+        lister.Take(Lines.Get(i));
+    return lister.Take(Lines.Get(Line)) ? std::string(lister.Name()) : std::string();
+}
+
 int ResolveEntry(const LineList& Lines, const TEntryListing& Listing, std::string_view Name) {
     int found = -1;
     if (Name.empty())

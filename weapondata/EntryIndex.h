@@ -43,6 +43,11 @@ struct TListedEntry {
 void ListEntryLines(const LineList& Lines, const TEntryListing& Listing,
                     std::vector<TListedEntry>& Target);
 
+// The name Listing lists line Line under (its suffix included, as the window's lists and kvw
+// show it); "" when the line is not listed. Line lies before the end marker; only the run of
+// equal names it ends is read, so that a message may name an entry of a long file.
+std::string ListedName(const LineList& Lines, const TEntryListing& Listing, int Line);
+
 // Index of the first line that Listing lists under exactly Name; -1 when none
 // (always for the empty name).
 int ResolveEntry(const LineList& Lines, const TEntryListing& Listing, std::string_view Name);

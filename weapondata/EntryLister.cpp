@@ -58,6 +58,23 @@ bool TEntryLister::TakeMarked(std::string_view Line) {
     return true;
 }
 
+int TEntryLister::RunStart(const LineList& Lines, const TEntryListing& Listing, int Line) {
+    // Only marked listings number repeated names; a tagged line is named by itself.
+    if (Listing.Kind != TEntryListing::TKind::Marked)
+        return Line;
+    const std::string own(TListedLine(Lines.Get(Line), Listing.Separator).Field(Listing.Field));
+    int start = Line;
+    while (start > 0) {
+        const std::string& line = Lines.Get(start - 1);
+        // Lines a listing skips leave a run going; any other name ends it.
+        if (FindCharPos(line, line, Listing.MarkersOrTag) == 0 &&
+            TListedLine(line, Listing.Separator).Field(Listing.Field) != own)
+            return start - 1;
+        --start;
+    }
+    return 0;
+}
+
 bool TEntryLister::TakeTagged(std::string_view Line) {
     const TListedLine fields(Line, FListing.Separator);
     if (fields.Field(FListing.Field) != FListing.MarkersOrTag)

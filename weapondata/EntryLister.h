@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EntryIndex.h"
+#include "LineList.h"
 
 #include <optional>
 #include <string>
@@ -23,6 +24,10 @@ public:
     // Name() until the next call.
     bool Take(std::string_view Line);
     std::string_view Name() const { return FShown; }
+
+    // The line a listing may start afresh from and still name line Line as a listing from
+    // the first line does: the line before the run of equal names that Line ends.
+    static int RunStart(const LineList& Lines, const TEntryListing& Listing, int Line);
 
 private:
     bool TakeMarked(std::string_view Line);

@@ -1,9 +1,11 @@
 #include "EntryDiff.h"
 
 #include "FieldEdit.h"
+#include "LineFields.h"
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <tuple>
 
 namespace {
@@ -14,6 +16,14 @@ std::string EntryText(const TEntryKey& Key) {
     text += Key.Name;
     if (Key.Nth > 1)
         text += " (its line " + std::to_string(Key.Nth) + " from the top)";
+    return text;
+}
+
+// The entry and the fields a change of it makes, as a conflict in words names them.
+std::string ChangeText(const TEntryChange& Change) {
+    std::string text = EntryText(Change.Entry);
+    for (std::size_t i = 0; i < Change.Fields.size(); ++i)
+        text += (i ? ", " : " ") + FieldRefName(Change.Fields[i].Field);
     return text;
 }
 
@@ -52,6 +62,19 @@ bool SameBase(const TEntryKey& A, const TEntryKey& B) {
     return A.List == B.List && BaseName(A.Name) == BaseName(B.Name);
 }
 
+// A step that cannot be carried anywhere: the patch is bad, whatever the file.
+void RequireSteps(const TEntryDiff& Diff) {
+    for (const TEntryChange& change : Diff.Changed)
+        if (change.Fields.empty() && !change.WholeLine)
+            throw EPatchValue("bad patch: the change of " + EntryText(change.Entry) + " (line " +
+                              std::to_string(change.OldLine + 1) +
+                              " of the old file) names no field");
+    for (const TLineHunk& hunk : Diff.Hunks)
+        if (hunk.Removed.empty() && hunk.Added.empty())
+            throw EPatchValue("bad patch: the step at line " + std::to_string(hunk.OldLine + 1) +
+                              " of the old file removes and adds no line");
+}
+
 // The edits Change makes to Line: one for each field that has its old value. A field that
 // already has its new value needs none; any other value is a conflict.
 std::vector<TFieldEdit> FieldEdits(std::string_view Line, const TEntryChange& Change,
@@ -76,17 +99,51 @@ std::vector<TFieldEdit> FieldEdits(std::string_view Line, const TEntryChange& Ch
     return edits;
 }
 
-bool Applied(std::string_view Line, const TEntryChange& Change) {
+// Whether Line has the fields of Old but for those numbered in Skip: the same entry, edited
+// there (or only respaced).
+bool SameButFor(std::string_view Line, std::string_view Old, const std::vector<int>& Skip) {
+    const TLineFields line(Line);
+    const TLineFields old(Old);
+    const int count = std::max(line.Count(), old.Count());
+    for (int number = 1; number <= count; ++number)
+        if (std::find(Skip.begin(), Skip.end(), number) == Skip.end() &&
+            line.FieldView(number) != old.FieldView(number))
+            return false;
+    return true;
+}
+
+// Whether Line is Change's old line with the change made. Skip: the fields the patch
+// changes in this entry, by number.
+bool Made(std::string_view Line, const TEntryChange& Change, const std::vector<int>& Skip) {
     if (Change.WholeLine)
         return Line == Change.NewText;
-    std::vector<TPatchConflict> conflicts;
-    return FieldEdits(Line, Change, 0, "", conflicts).empty() && conflicts.empty();
+    if (!SameButFor(Line, Change.OldText, Skip)) {
+        // A new fire type moves the fields: the line must then be the one the edits make.
+        std::vector<TFieldEdit> edits;
+        for (const TFieldChange& field : Change.Fields)
+            edits.push_back({field.Field, field.New});
+        try {
+            return ApplyFieldEdits(Change.OldText, Change.Entry.List, edits) == Line;
+        } catch (const EFieldEdit&) {
+            return false;
+        }
+    }
+    const TRecordLayout& layout = EntryLayout(Change.Entry.List, Line);
+    for (const TFieldChange& field : Change.Fields)
+        if (ReadField(Line, layout, field.Field).value_or("") != field.New)
+            return false;
+    return true;
 }
 
 // The line of Lines that Change is for, -1 with a conflict when there is none. A name that
-// lists one line is found by it; among several lines of one name (a run, or lines listed
-// under the same name) the line must have the patch's old text, or its new state.
+// lists one line is found by it. Among several lines of one name (a run, or lines listed
+// under the same name) the line at the entry's place is taken when it is the patch's old
+// line, has the change made, or differs from the old line only in the fields the patch
+// changes (so its conflicts are told field by field); when another line of the name is the
+// old line, the lines moved: a conflict, and that line goes to Moved, for no other change
+// to write on.
 int FindChanged(const LineList& Lines, const TKeys& Keys, const TEntryChange& Change,
+                const std::vector<int>& Skip, std::set<int>& Moved,
                 std::vector<TPatchConflict>& Conflicts) {
     int byKey = -1;
     std::vector<int> sameName;
@@ -97,7 +154,7 @@ int FindChanged(const LineList& Lines, const TKeys& Keys, const TEntryChange& Ch
         if (*Keys[i] == Change.Entry)
             byKey = static_cast<int>(i);
     }
-    const std::string who = EntryText(Change.Entry);
+    const std::string who = ChangeText(Change);
     const bool oneOfSeveral = sameName.size() > 1 || Change.Entry.Nth > 1 ||
                               BaseName(Change.Entry.Name) != Change.Entry.Name;
     if (Change.OldText.empty() || !oneOfSeveral) {
@@ -106,40 +163,86 @@ int FindChanged(const LineList& Lines, const TKeys& Keys, const TEntryChange& Ch
                 InWords(who + " (" + LinesText(Change.OldLine, -1) + "): no such entry here"));
         return byKey;
     }
-    if (byKey >= 0 && (Lines.Get(byKey) == Change.OldText || Applied(Lines.Get(byKey), Change)))
+    if (byKey >= 0 && (Lines.Get(byKey) == Change.OldText || Made(Lines.Get(byKey), Change, Skip)))
         return byKey;
-    for (const int line : sameName)
-        if (line != byKey && Lines.Get(line) == Change.OldText) {
-            Conflicts.push_back(InWords(
-                who + " (" + LinesText(Change.OldLine, line) + "): the lines of " +
-                std::string(BaseName(Change.Entry.Name)) + " moved; its old line is listed as " +
-                EntryText(*Keys[static_cast<std::size_t>(line)]) + " here"));
-            return -1;
-        }
+    const std::string base(BaseName(Change.Entry.Name));
+    const auto movedTo = [&](const std::vector<int>& Found, const char* How) {
+        const int line = Found.front();
+        Conflicts.push_back(InWords(who + " (" + LinesText(Change.OldLine, byKey) +
+                                    "): the lines of " + base + " moved; its old line" + How +
+                                    " is now line " + std::to_string(line + 1) + ", listed as " +
+                                    EntryText(*Keys[static_cast<std::size_t>(line)])));
+        Moved.insert(Found.begin(), Found.end());
+        return -1;
+    };
+    std::vector<int> whole;
+    std::vector<int> edited;
+    for (const int line : sameName) {
+        if (line == byKey)
+            continue;
+        const std::string& text = Lines.Get(line);
+        if (text == Change.OldText || Made(text, Change, Skip))
+            whole.push_back(line);
+        else if (SameButFor(text, Change.OldText, Skip))
+            edited.push_back(line);
+    }
+    if (!whole.empty())
+        return movedTo(whole, "");
+    if (byKey >= 0 && SameButFor(Lines.Get(byKey), Change.OldText, Skip))
+        return byKey;
+    if (!edited.empty())
+        return movedTo(edited, ", edited,");
     Conflicts.push_back(InWords(who + " (" + LinesText(Change.OldLine, byKey) + "): no line of " +
-                                std::string(BaseName(Change.Entry.Name)) +
-                                " here is its old line"));
+                                base + " here is its old line"));
     return -1;
+}
+
+using TEntryId = std::tuple<int, std::string, int>;
+
+TEntryId IdOf(const TEntryKey& Key) {
+    return {static_cast<int>(Key.List), Key.Name, Key.Nth};
 }
 
 // The changed entries' new lines, or conflicts. Every change of an entry is made, in order.
 void ApplyEntryChanges(LineList& Lines, const TEntryDiff& Diff,
                        std::vector<TPatchConflict>& Conflicts) {
     const TKeys keys = EntryKeysOf(Lines);
+    // The fields the patch changes in each entry, over all its changes.
+    std::map<TEntryId, std::vector<TFieldRef>> changedFields;
+    for (const TEntryChange& change : Diff.Changed)
+        for (const TFieldChange& field : change.Fields)
+            changedFields[IdOf(change.Entry)].push_back(field.Field);
+    std::set<int> moved;
+    std::vector<int> found;
+    for (const TEntryChange& change : Diff.Changed) {
+        const TRecordLayout& layout = EntryLayout(change.Entry.List, change.OldText);
+        std::vector<int> skip;
+        for (const TFieldRef& ref : changedFields[IdOf(change.Entry)])
+            skip.push_back(ref.Meaning ? layout.FieldNumber(*ref.Meaning) : ref.Number);
+        found.push_back(FindChanged(Lines, keys, change, skip, moved, Conflicts));
+    }
     std::map<int, std::string> written;
     for (std::size_t c = 0; c < Diff.Changed.size(); ++c) {
         const TEntryChange& change = Diff.Changed[c];
-        const int index = FindChanged(Lines, keys, change, Conflicts);
+        const int index = found[c];
         if (index < 0)
             continue;
+        const std::string where = LinesText(change.OldLine, index);
+        if (moved.count(index)) {
+            // A run that moved: this line is the old line of another change of the patch.
+            Conflicts.push_back(
+                InWords(ChangeText(change) + " (" + where + "): the lines of " +
+                        std::string(BaseName(change.Entry.Name)) +
+                        " moved; this line is the old line of another of its entries"));
+            continue;
+        }
         const auto done = written.find(index);
         const std::string line = done != written.end() ? done->second : Lines.Get(index);
-        const std::string where = LinesText(change.OldLine, index);
         if (change.WholeLine) {
             if (line == change.OldText)
                 written[index] = change.NewText;
             else if (line != change.NewText)
-                Conflicts.push_back(InWords(EntryText(change.Entry) + " (" + where +
+                Conflicts.push_back(InWords(ChangeText(change) + " (" + where +
                                             "): the line is neither the old nor the new one"));
             continue;
         }
@@ -165,14 +268,11 @@ void ApplyEntryChanges(LineList& Lines, const TEntryDiff& Diff,
         Lines.Put(index, std::move(text));
 }
 
-bool SameEntryName(const std::optional<TEntryKey>& Key, const TEntryKey& Wanted) {
-    return Key && Key->List == Wanted.List && Key->Name == Wanted.Name;
-}
-
-// An entry is known by its name (its fields may differ), any other line by its bytes.
+// An entry is known by its list, name and place among the lines of that name (its fields
+// may differ), any other line by its bytes.
 bool LineIs(const LineList& Lines, const TKeys& Keys, int At, const TDiffLine& Wanted) {
-    return Wanted.Entry ? SameEntryName(Keys[static_cast<std::size_t>(At)], *Wanted.Entry)
-                        : Lines.Get(At) == Wanted.Text;
+    const auto& key = Keys[static_cast<std::size_t>(At)];
+    return Wanted.Entry ? key && *key == *Wanted.Entry : Lines.Get(At) == Wanted.Text;
 }
 
 // Whether Body is at At between the hunk's neighbours: its Before line just before it (the
@@ -194,24 +294,27 @@ bool FitsAt(const LineList& Lines, const TKeys& Keys, const TLineHunk& Hunk,
     return true;
 }
 
-// Added entries that Lines has already, each with the same bytes: a hunk that removes
-// nothing and adds only such entries (and other lines) has been carried over before.
-bool EntriesAlreadyThere(const LineList& Lines, const TKeys& Keys, const TLineHunk& Hunk) {
-    if (!Hunk.Removed.empty())
-        return false;
-    bool any = false;
-    for (const TDiffLine& added : Hunk.Added) {
-        if (!added.Entry)
-            continue;
-        any = true;
-        bool found = false;
-        for (std::size_t i = 0; i < Keys.size() && !found; ++i)
-            found = Keys[i] && Keys[i]->List == added.Entry->List &&
-                    Lines.Get(static_cast<int>(i)) == added.Text;
-        if (!found)
-            return false;
-    }
-    return any;
+// Where a hunk is: as the old version had it, as the new one has it, both (its lines as
+// they were and as they become fit the same place), or nowhere.
+enum class THunkState { Missing, Old, Made, Unclear, AlreadyHere };
+
+struct THunkPlace {
+    int At = -1;
+    THunkState State = THunkState::Missing;
+    int Expected = 0; // where it was looked for first
+};
+
+// The line of Lines that is the added entry Added with its bytes, outside the lines the
+// patch removes; -1 when there is none.
+int EntryHere(const LineList& Lines, const TKeys& Keys, const std::vector<bool>& Removed,
+              const TDiffLine& Added) {
+    if (!Added.Entry)
+        return -1;
+    for (std::size_t i = 0; i < Keys.size(); ++i)
+        if (!Removed[i] && Keys[i] && *Keys[i] == *Added.Entry &&
+            Lines.Get(static_cast<int>(i)) == Added.Text)
+            return static_cast<int>(i);
+    return -1;
 }
 
 std::string HunkText(const TLineHunk& Hunk) {
@@ -227,51 +330,128 @@ std::string HunkText(const TLineHunk& Hunk) {
            " file)";
 }
 
-void ApplyHunks(LineList& Lines, const TEntryDiff& Diff, std::vector<TPatchConflict>& Conflicts) {
-    TKeys keys = EntryKeysOf(Lines);
+// Each hunk's place, found in order from the top, each after the one before: the nearest
+// place to where the lines before it leave it.
+std::vector<THunkPlace> PlaceHunks(const LineList& Lines, const TKeys& Keys,
+                                   const TEntryDiff& Diff) {
+    std::vector<THunkPlace> places;
     int shift = 0;
+    int from = 0;
     for (const TLineHunk& hunk : Diff.Hunks) {
-        const int expected = std::clamp(hunk.OldLine + shift, 0, Lines.Count());
-        if (EntriesAlreadyThere(Lines, keys, hunk))
-            continue;
-        // The nearest place where the old lines are, or the new ones already; where both
-        // fit, the longer is the one that is there.
-        int at = -1;
-        bool applied = false;
-        for (int distance = 0; at < 0 && distance <= Lines.Count(); ++distance) {
-            for (const int candidate : {expected - distance, expected + distance}) {
-                if (at >= 0 || candidate < 0 || candidate > Lines.Count())
+        const int expected = std::clamp(hunk.OldLine + shift, from, Lines.Count());
+        THunkPlace place;
+        place.Expected = expected;
+        for (int distance = 0; place.At < 0; ++distance) {
+            const int below = expected - distance;
+            const int above = expected + distance;
+            if (below < from && above > Lines.Count())
+                break;
+            for (const int candidate : {below, above}) {
+                if (place.At >= 0 || candidate < from || candidate > Lines.Count())
                     continue;
-                const bool old = FitsAt(Lines, keys, hunk, hunk.Removed, candidate);
-                const bool now = FitsAt(Lines, keys, hunk, hunk.Added, candidate);
-                if (old || now) {
-                    at = candidate;
-                    applied = now && (!old || hunk.Added.size() > hunk.Removed.size());
+                const bool old = FitsAt(Lines, Keys, hunk, hunk.Removed, candidate);
+                const bool made = FitsAt(Lines, Keys, hunk, hunk.Added, candidate);
+                if (old || made) {
+                    // Lines that become the same bytes (entries renumbered by a change
+                    // elsewhere) are as made either way.
+                    const bool same =
+                        std::equal(hunk.Removed.begin(), hunk.Removed.end(), hunk.Added.begin(),
+                                   hunk.Added.end(), [](const TDiffLine& A, const TDiffLine& B) {
+                                       return A.Text == B.Text;
+                                   });
+                    place.At = candidate;
+                    place.State = old && made ? (same ? THunkState::Made : THunkState::Unclear)
+                                  : old       ? THunkState::Old
+                                              : THunkState::Made;
                 }
             }
         }
-        if (at < 0) {
+        const int removed = static_cast<int>(hunk.Removed.size());
+        const int added = static_cast<int>(hunk.Added.size());
+        if (place.State == THunkState::Old) {
+            shift = place.At - hunk.OldLine;
+            from = place.At + removed;
+        } else if (place.State == THunkState::Made) {
+            shift = place.At + added - removed - hunk.OldLine;
+            from = place.At + added;
+        } else if (place.State == THunkState::Unclear) {
+            shift = place.At - hunk.OldLine;
+            from = place.At + std::max(removed, added);
+        }
+        places.push_back(place);
+    }
+    return places;
+}
+
+// Removed and added lines, each hunk where its neighbours are, found in the lines as they
+// were (so no hunk is looked for in lines another put there), then all made at once.
+void ApplyHunks(LineList& Lines, const TEntryDiff& Diff, std::vector<TPatchConflict>& Conflicts) {
+    const TKeys keys = EntryKeysOf(Lines);
+    std::vector<THunkPlace> places = PlaceHunks(Lines, keys, Diff);
+    std::vector<bool> removed(static_cast<std::size_t>(Lines.Count()), false);
+    for (std::size_t h = 0; h < places.size(); ++h)
+        if (places[h].State == THunkState::Old)
+            for (std::size_t k = 0; k < Diff.Hunks[h].Removed.size(); ++k)
+                removed[static_cast<std::size_t>(places[h].At) + k] = true;
+
+    for (std::size_t h = 0; h < places.size(); ++h) {
+        const TLineHunk& hunk = Diff.Hunks[h];
+        THunkPlace& place = places[h];
+        if (place.State == THunkState::Made)
+            continue;
+        // Added entries this file has already, each with the same name and bytes: a hunk
+        // that adds only such entries has been carried over before (or the file got them
+        // another way). With other lines added beside them, it cannot be told what to do.
+        int here = -1;
+        bool allHere = hunk.Removed.empty();
+        for (const TDiffLine& line : hunk.Added) {
+            const int at = EntryHere(Lines, keys, removed, line);
+            allHere = allHere && at >= 0;
+            if (here < 0)
+                here = at;
+        }
+        if (allHere) {
+            place.State = THunkState::AlreadyHere;
+            continue;
+        }
+        if (place.State == THunkState::Missing) {
             Conflicts.push_back(InWords(HunkText(hunk) +
                                         ": the lines around it are not here (near line " +
-                                        std::to_string(expected + 1) + ")"));
-            continue;
-        }
-        shift = at - hunk.OldLine + static_cast<int>(hunk.Added.size()) -
-                static_cast<int>(hunk.Removed.size());
-        if (applied)
-            continue;
-        for (std::size_t k = 0; k < hunk.Removed.size(); ++k)
-            Lines.Delete(at);
-        keys.erase(keys.begin() + at, keys.begin() + at + static_cast<int>(hunk.Removed.size()));
-        for (std::size_t k = 0; k < hunk.Added.size(); ++k) {
-            Lines.Insert(at + static_cast<int>(k), hunk.Added[k].Text);
-            keys.insert(keys.begin() + at + static_cast<int>(k), hunk.Added[k].Entry);
+                                        std::to_string(place.Expected + 1) + ")"));
+        } else if (place.State == THunkState::Unclear) {
+            Conflicts.push_back(InWords(HunkText(hunk) + " (line " + std::to_string(place.At + 1) +
+                                        " here): its lines fit here both as they were and as "
+                                        "they become; it cannot be told whether it is made"));
+            place.State = THunkState::Missing;
+        } else if (here >= 0 && hunk.Removed.empty()) {
+            Conflicts.push_back(
+                InWords(HunkText(hunk) + ": an entry it adds is here already (line " +
+                        std::to_string(here + 1) + "), the other lines it adds are not"));
+            place.State = THunkState::Missing;
         }
     }
+
+    LineList result;
+    int next = 0;
+    const auto keep = [&](int Until) {
+        for (; next < Until; ++next)
+            result.Insert(result.Count(), Lines.Get(next));
+    };
+    for (std::size_t h = 0; h < places.size(); ++h) {
+        if (places[h].State != THunkState::Old)
+            continue;
+        keep(places[h].At);
+        for (const TDiffLine& line : Diff.Hunks[h].Added)
+            result.Insert(result.Count(), line.Text);
+        next += static_cast<int>(Diff.Hunks[h].Removed.size());
+    }
+    keep(Lines.Count());
+    Lines = std::move(result);
 }
 } // namespace
 
 std::vector<TPatchConflict> ApplyEntryDiff(LineList& Lines, const TEntryDiff& Diff, bool Force) {
+    RequireSteps(Diff);
     std::vector<TPatchConflict> conflicts;
     LineList result = Lines;
     ApplyEntryChanges(result, Diff, conflicts);

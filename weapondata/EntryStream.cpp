@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 
 namespace {
 constexpr std::size_t kBlockSize = 1 << 20;
@@ -76,9 +77,22 @@ void VisitFileEntries(const std::string& Path, const TEntryListing& Listing,
 void VisitFileEntryLines(const std::string& Path,
                          const std::function<void(TEntryList List, std::string_view Name, int Line,
                                                   std::string_view Text)>& Visit) {
+    // A pipe or FIFO gives its bytes once: they are held for the readings after the first.
+    std::optional<std::string> held;
+    std::error_code unknown;
+    if (!std::filesystem::is_regular_file(std::u8string(Path.begin(), Path.end()), unknown)) {
+        held.emplace();
+        ReadFileInPieces(Path, [&held](std::string_view Piece) { *held += Piece; });
+    }
+    const auto read = [&](const std::function<void(std::string_view Piece)>& Consume) {
+        if (held)
+            Consume(*held);
+        else
+            ReadFileInPieces(Path, Consume);
+    };
     TEntryStream weapons(ListingOf(TEntryList::Weapon));
     TEntryStream gunAiming(ListingOf(TEntryList::GunAiming));
-    ReadFileInPieces(Path, [&](std::string_view Piece) {
+    read([&](std::string_view Piece) {
         weapons.Feed(Piece);
         gunAiming.Feed(Piece);
     });
@@ -102,7 +116,7 @@ void VisitFileEntryLines(const std::string& Path,
             }
             ++index;
         });
-        ReadFileInPieces(Path, [&](std::string_view Piece) {
+        read([&](std::string_view Piece) {
             if (next < listed.size())
                 splitter.Feed(Piece);
         });

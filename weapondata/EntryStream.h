@@ -60,7 +60,8 @@ void VisitFileEntries(const std::string& Path, const TEntryListing& Listing,
 
 // Every entry of both lists of the file at Path with its line's text, the weapon list first,
 // read in pieces: once to list the entries, then once per list to hand over their lines, so
-// only the names are held. Throws EFOpenError as a load does.
+// only the names are held. What is no regular file (a pipe, a FIFO) can be read only once:
+// its bytes are held instead. Throws EFOpenError as a load does.
 void VisitFileEntryLines(const std::string& Path,
                          const std::function<void(TEntryList List, std::string_view Name, int Line,
                                                   std::string_view Text)>& Visit);

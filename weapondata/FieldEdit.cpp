@@ -115,6 +115,10 @@ std::vector<std::string> ExtraFields(std::string_view Line, const TRecordLayout&
 
 std::string EditEntryLine(std::string_view Line, TEntryList List,
                           const std::vector<TFieldEdit>& Edits) {
+    // Checked before any line is built: a line of that many fields would fill the memory.
+    for (const auto& edit : Edits)
+        if (const std::string problem = FieldNumberProblem(edit.Field); !problem.empty())
+            throw EFieldEdit("field " + FieldRefName(edit.Field) + ": " + problem);
     const TRecordLayout& layout = EntryLayout(List, Line);
     std::vector<TFieldEdit> edits = Edits;
     std::optional<std::string> fireType;
@@ -211,14 +215,41 @@ void RequireReadBack(std::string_view NewLine, const TRecordLayout& Layout,
                      FieldLabel(Layout, first));
 }
 
+void RequireFlagsNotCut(std::string_view Line, const TRecordLayout& NewLayout,
+                        const std::vector<TFieldEdit>& Edits) {
+    const TRecordLayout& old = WeaponLayoutFor(BlankSeparatedField(Line, 3));
+    if (NewLayout.Kind == TLayoutKind::GunAiming || old.Kind == NewLayout.Kind)
+        return;
+    std::string fireType = "fire_type";
+    for (const auto& edit : Edits) {
+        if (edit.Field.Meaning == F::Flags)
+            return;
+        if (edit.Field.Meaning == F::FireType || edit.Field == TFieldRef{std::nullopt, 3})
+            fireType = EditText(edit);
+    }
+    // Digits of groups the new layout has no place for are dropped: only zeros may go.
+    const std::string_view flags = BlankSeparatedField(Line, old.FieldNumber(F::Flags));
+    const auto kept = static_cast<std::size_t>(NewLayout.FlagDigits);
+    if (flags.size() <= kept || flags.find_first_not_of('0', kept) == std::string_view::npos)
+        return;
+    throw EFieldEdit(fireType + ": the " + std::string(LayoutName(NewLayout.Kind)) +
+                     " layout has " + std::to_string(NewLayout.FlagDigits) +
+                     " flag digits and would cut the flags \"" + std::string(flags) + "\" to \"" +
+                     std::string(flags.substr(0, kept)) + "\"; give the flags it is to have too");
+}
+
 std::string ApplyFieldEdits(std::string_view Line, TEntryList List,
                             const std::vector<TFieldEdit>& Edits) {
+    for (const auto& edit : Edits)
+        if (const std::string problem = FieldNumberProblem(edit.Field); !problem.empty())
+            throw EFieldEdit(EditText(edit) + ": " + problem);
     const TRecordLayout& layout = EditedLayout(Line, List, Edits);
     for (const auto& edit : Edits)
         if (const std::string problem = ValueProblem(edit.Field, layout, edit.Value);
             !problem.empty())
             throw EFieldEdit(EditText(edit) + ": " + problem);
     RequireRecomposedValues(Line, layout, Edits);
+    RequireFlagsNotCut(Line, layout, Edits);
     std::string changed = EditEntryLine(Line, List, Edits);
     RequireReadBack(changed, layout, Edits);
     return changed;

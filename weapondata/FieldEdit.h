@@ -37,7 +37,8 @@ std::vector<std::string> ExtraFields(std::string_view Line, const TRecordLayout&
 // Line with Edits made. A new fire type that selects another layout recomposes the line in
 // it (fields then go by meaning only); otherwise the fields change in place and every
 // other field keeps its bytes. Flag digits given with a new layout are written as given
-// where its groups keep them. Throws EFieldEdit.
+// where its groups keep them. Throws EFieldEdit, before building anything for a field
+// number beyond every layout.
 std::string EditEntryLine(std::string_view Line, TEntryList List,
                           const std::vector<TFieldEdit>& Edits);
 
@@ -50,6 +51,11 @@ const TRecordLayout& EditedLayout(std::string_view Line, TEntryList List,
 void RequireRecomposedValues(std::string_view Line, const TRecordLayout& NewLayout,
                              const std::vector<TFieldEdit>& Edits);
 
+// Throws EFieldEdit when a fire type that changes Line's layout to NewLayout would drop
+// flag digits of Line other than "0" (groups the new layout lacks), and Edits give no flags.
+void RequireFlagsNotCut(std::string_view Line, const TRecordLayout& NewLayout,
+                        const std::vector<TFieldEdit>& Edits);
+
 // Throws EFieldEdit when NewLine, written with one space between its fields, would not read
 // back as written: an empty field with a later one after it, which would move the later
 // ones up. Edits (those that made NewLine) name the value to blame; Layout names fields.
@@ -58,8 +64,8 @@ void RequireReadBack(std::string_view NewLine, const TRecordLayout& Layout,
 
 // Line with Edits made, after every check of its values: each value as ValueProblem wants
 // it in the layout the edits leave, the values a recomposed line needs, flag digits that
-// a new layout's groups keep, and a line that reads back as set. Throws EFieldEdit naming
-// the field and the value.
+// a new layout's groups keep (given, or the line's own), and a line that reads back as set.
+// Throws EFieldEdit naming the field and the value.
 std::string ApplyFieldEdits(std::string_view Line, TEntryList List,
                             const std::vector<TFieldEdit>& Edits);
 

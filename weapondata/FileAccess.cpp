@@ -47,28 +47,51 @@ std::string WithoutLongPrefix(const std::string& Path) {
 }
 
 // The temporary file of a save, removed unless it took the target's place or holds the only
-// copy of the user's bytes (then Path is cleared).
+// copy of the user's bytes (then Path is cleared). An interruption removes it too, from the
+// moment it exists.
 struct TTemporary {
     TSystemFile File;
     std::string Path;
+    TNotedFile Noted;
 
     TTemporary() = default;
     TTemporary(const TTemporary&) = delete;
     TTemporary& operator=(const TTemporary&) = delete;
     ~TTemporary() {
         File = TSystemFile();
-        // Removed before it is forgotten, so that an interruption in between still finds it.
+        // Removed and forgotten in one hold: an interruption between them would find a name
+        // another program may have taken meanwhile.
+        const TInterruptionHold hold;
         if (!Path.empty())
             RemoveFile(Path);
-        ForgetTemporaryFile();
+        Noted.Forget();
+    }
+
+    void CreateBeside(const std::string& Target) {
+        const TInterruptionHold hold;
+        File = CreateTemporaryBeside(Target, Path);
+        Noted.Note(Path);
+    }
+
+    // The file stays: it holds what the user must not lose. Allocates nothing.
+    std::string Keep() noexcept {
+        Noted.Forget();
+        std::string kept = std::move(Path);
+        Path.clear();
+        return kept;
     }
 };
+
+// Copies every byte of From to To through Buffer.
+void CopyBytes(TSystemFile& From, TSystemFile& To, std::vector<char>& Buffer) {
+    while (const std::size_t got = From.Read(Buffer.data(), Buffer.size()))
+        To.Write(std::string_view(Buffer.data(), got));
+}
 
 // Copies every byte of From to To.
 void CopyBytes(TSystemFile& From, TSystemFile& To) {
     std::vector<char> buffer(1 << 16);
-    while (const std::size_t got = From.Read(buffer.data(), buffer.size()))
-        To.Write(std::string_view(buffer.data(), got));
+    CopyBytes(From, To, buffer);
 }
 
 // Writes the pieces to File, stamping what goes out.
@@ -85,6 +108,24 @@ TFileStamp StampOf(const TSystemFile& File, const TStampHasher& Hasher) {
     return {true, facts.Size, facts.Modified, facts.Device, facts.Inode, Hasher.Value()};
 }
 
+// Puts the old bytes back into the target, open for writing or closed, with only what was
+// made ready before the write: the restore must not fail for want of memory.
+bool PutBack(const std::string& Target, TSystemFile& TargetFile, TSystemFile& Backup,
+             std::vector<char>& Buffer) noexcept {
+    try {
+        if (TargetFile.Handle() == -1)
+            TargetFile = OpenForOverwrite(Target);
+        else
+            TargetFile.Truncate();
+        CopyBytes(Backup, TargetFile, Buffer);
+        TargetFile.Flush();
+        TargetFile.Close();
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
 // Overwrites the target where it is, its old bytes first kept in Backup (a new file beside
 // it) and put back if the new ones cannot all be written.
 TFileStamp WriteInPlace(const std::string& Target, TTemporary& Backup,
@@ -95,6 +136,9 @@ TFileStamp WriteInPlace(const std::string& Target, TTemporary& Backup,
     }
     Backup.File.Flush();
     Backup.File.Close();
+    // What putting the old bytes back takes, readied while nothing is lost yet.
+    TSystemFile backup = OpenForRead(Backup.Path);
+    std::vector<char> buffer(1 << 16);
 
     // From here on an interruption would leave the target half written.
     const TInterruptionHold hold;
@@ -106,22 +150,17 @@ TFileStamp WriteInPlace(const std::string& Target, TTemporary& Backup,
         const TFileStamp stamp = StampOf(target, hasher);
         target.Close();
         return stamp;
-    } catch (const std::exception& e) {
+    } catch (...) {
+        if (PutBack(Target, target, backup, buffer))
+            throw;
+        // Kept: the copy is now the only one of the old bytes.
+        const std::string kept = Backup.Keep();
         try {
-            target = OpenForOverwrite(Target);
-            TSystemFile backup = OpenForRead(Backup.Path);
-            CopyBytes(backup, target);
-            target.Flush();
-            target.Close();
-        } catch (const ESystemError&) {
-            // Kept: an interruption now must not remove the only copy of the old bytes.
-            ForgetTemporaryFile();
-            const std::string kept = Backup.Path;
-            Backup.Path.clear();
+            throw;
+        } catch (const std::exception& e) {
             throw ESystemError(std::string(e.what()) + ". The file's previous contents are in \"" +
                                WithoutLongPrefix(kept) + "\"");
         }
-        throw;
     }
 }
 } // namespace
@@ -161,8 +200,7 @@ TFileStamp ReplaceFileContents(const std::string& Path,
             CheckReplaceable(target.Path);
 
         TTemporary temporary;
-        temporary.File = CreateTemporaryBeside(target.Path, temporary.Path);
-        NoteTemporaryFile(temporary.Path);
+        temporary.CreateBeside(target.Path);
         bool standsIn = true;
         if (replacing) {
             standsIn = CopyAccess(target.Path, temporary.File) &&
@@ -184,8 +222,19 @@ TFileStamp ReplaceFileContents(const std::string& Path,
         // Checked as late as can be, so that little time is left for another writer.
         if (Unchanged && ChangedOnDisk(target.Path, *Unchanged))
             throw EFCreateError(shownPath, kChangedOnDiskReason);
-        ReplaceTarget(temporary.Path, target.Path, replacing);
-        temporary.Path.clear();
+        {
+            // A replace that stops half way keeps the new bytes in the temporary file
+            // (its path cleared); no interruption may take them after that.
+            const TInterruptionHold hold;
+            try {
+                ReplaceTarget(temporary.Path, target.Path, replacing);
+            } catch (...) {
+                if (temporary.Path.empty())
+                    temporary.Noted.Forget();
+                throw;
+            }
+            temporary.Path.clear();
+        }
         // The new bytes are in place now, but until the folder is on the disk a power cut
         // may bring the old file back; a failure here is reported so the user saves again.
         SyncFolder(target.Path);

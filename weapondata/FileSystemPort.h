@@ -33,6 +33,8 @@ public:
     void Flush();
     // Reports what closing reveals, unlike the destructor.
     void Close();
+    // Cuts a file open for writing to no bytes, to be written again from its start.
+    void Truncate();
     std::intptr_t Handle() const { return FHandle; }
 
 private:

@@ -91,6 +91,11 @@ void TSystemFile::Close() {
         Fail(errno);
 }
 
+void TSystemFile::Truncate() {
+    if (ftruncate(Descriptor(*this), 0) != 0 || lseek(Descriptor(*this), 0, SEEK_SET) != 0)
+        Fail(errno);
+}
+
 TSystemFile OpenForRead(const std::string& Path) {
     const int descriptor = open(Path.c_str(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0)

@@ -178,6 +178,12 @@ void TSystemFile::Close() {
         FailLast();
 }
 
+void TSystemFile::Truncate() {
+    if (!SetFilePointerEx(::Handle(*this), LARGE_INTEGER{}, nullptr, FILE_BEGIN) ||
+        !SetEndOfFile(::Handle(*this)))
+        FailLast();
+}
+
 TSystemFile OpenForRead(const std::string& Path) {
     const HANDLE file =
         CreateFileW(SystemPath(Path).c_str(), GENERIC_READ,

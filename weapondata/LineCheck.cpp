@@ -7,17 +7,13 @@
 #include "FindCharPos.h"
 #include "LineFields.h"
 #include "SkillCodes.h"
+#include "ValueRules.h"
 
 #include <algorithm>
-#include <array>
-#include <cctype>
 #include <unordered_map>
 
 namespace {
 using F = TRecordField;
-
-constexpr std::array<std::string_view, 6> kFireTypes{"MELEE",       "PROJECTILE", "INSTANT_HIT",
-                                                     "AREA_EFFECT", "USE",        "CAMERA"};
 
 std::string Quoted(std::string_view Text) {
     // Appended piece by piece: GCC 12 at -O3 misreads "\"" + ... as overlapping copies.
@@ -47,7 +43,7 @@ void CheckValues(const std::string& Line, int Index, TEntryList List,
     // Anything else is a marker re-encoded on its way through another program, such as
     // the two bytes of "£" in UTF-8.
     const std::string_view marker = fields.FieldView(1);
-    if (List == TEntryList::Weapon && !marker.empty() && marker != "$" && marker != "\xA3")
+    if (List == TEntryList::Weapon && !marker.empty() && !IsWeaponMarker(marker))
         add("the marker " + Quoted(marker) + " is neither \"$\" nor the byte 0xA3");
     for (std::size_t i = 0; i < layout.Fields.size(); ++i) {
         const F meaning = layout.Fields[i];
@@ -55,15 +51,12 @@ void CheckValues(const std::string& Line, int Index, TEntryList List,
         if (value.empty())
             continue;
         const std::string name(FieldName(meaning));
-        if (meaning == F::FireType &&
-            std::find(kFireTypes.begin(), kFireTypes.end(), value) == kFireTypes.end())
+        if (meaning == F::FireType && !IsKnownFireType(value))
             add("unknown fire type " + Quoted(value));
         else if (meaning == F::SkillLevel && SkillCodeToName(value).empty())
             add("unknown skill level code " + Quoted(value));
         else if (meaning == F::Flags) {
-            if (!std::all_of(value.begin(), value.end(), [](char c) {
-                    return std::isxdigit(static_cast<unsigned char>(c)) != 0;
-                }))
+            if (!IsHexDigits(value))
                 add("flags " + Quoted(value) + " are not hexadecimal digits");
             else if (static_cast<int>(value.size()) > layout.FlagDigits)
                 add("flags " + Quoted(value) + " have more than the " +

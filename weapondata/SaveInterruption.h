@@ -2,25 +2,35 @@
 
 #include <string>
 
-// A program interrupted while it saves (Ctrl+C, SIGINT, SIGTERM, SIGHUP, its console
-// closed) removes the save's temporary file first, then ends as the interruption would have
-// ended it. Installed once by a program that wants it; a save works the same without.
+// A program interrupted (Ctrl+C, SIGINT, SIGTERM, SIGHUP, its console closed) removes the
+// files its saves noted, then ends as the interruption would have ended it. Installed once
+// by a program that wants it, at its start; a save works the same without.
 void RemoveTemporaryFileOnInterruption();
 
-// The save's side: the one file to remove, noted while it exists. Safe to call whether or
-// not the program installed the removal.
-void NoteTemporaryFile(const std::string& Path) noexcept;
-void ForgetTemporaryFile() noexcept;
-
-// Holds interruptions back while the target itself is being overwritten, so that one
-// cannot leave it half written; they take effect when the hold ends.
+// Holds interruptions back in the whole process, every thread, while any hold is open: one
+// that comes meanwhile takes effect when the last hold closes. Held where an interruption
+// would cut something in two: a file overwritten in place, a file created and not yet noted.
 class TInterruptionHold {
 public:
     TInterruptionHold() noexcept;
     ~TInterruptionHold();
     TInterruptionHold(const TInterruptionHold&) = delete;
     TInterruptionHold& operator=(const TInterruptionHold&) = delete;
+};
+
+// A file to remove if the program is interrupted, from Note until Forget. A file the save
+// creates is noted inside the hold it is created in, so no moment passes with it unnoted.
+class TNotedFile {
+public:
+    TNotedFile() = default;
+    ~TNotedFile() { Forget(); }
+    TNotedFile(const TNotedFile&) = delete;
+    TNotedFile& operator=(const TNotedFile&) = delete;
+
+    // Path in UTF-8. Throws ESystemError when it cannot be noted (too long, too many at once).
+    void Note(const std::string& Path);
+    void Forget() noexcept;
 
 private:
-    alignas(16) unsigned char FSaved[128]{}; // the platform's record of what was held before
+    int FSlot = -1;
 };

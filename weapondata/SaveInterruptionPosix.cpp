@@ -1,40 +1,34 @@
+#include "InterruptionState.h"
 #include "SaveInterruption.h"
 
-#include <atomic>
+#include <cerrno>
 #include <csignal>
-#include <cstring>
 #include <pthread.h>
 #include <unistd.h>
 
 namespace {
 constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
-// Read by the signal handler: a fixed buffer, and a flag set only once the path is whole.
-char NotedPath[4096];
-volatile std::sig_atomic_t Noted = 0;
-
-extern "C" void RemoveAndEnd(int Signal) {
-    if (Noted)
-        unlink(NotedPath);
-    // The handler was reset to the default on entry, and the signal is blocked until the
-    // handler returns: then it ends the program as it would have without us.
-    raise(Signal);
-}
-
-sigset_t Interruptions() {
-    sigset_t set;
-    sigemptyset(&set);
-    for (const int signal : kSignals)
-        sigaddset(&set, signal);
-    return set;
+// Runs on whichever thread the system picks. While a hold is open anywhere the signal is
+// only kept, and the last hold to close ends the program by it.
+extern "C" void OnInterruption(int Signal) {
+    const int error = errno;
+    if (!interruption::KeepWhileHeld(Signal)) {
+        interruption::RemoveNotedFiles();
+        interruption::EndBy(Signal);
+    }
+    errno = error;
 }
 } // namespace
 
 void RemoveTemporaryFileOnInterruption() {
     struct sigaction action {};
-    action.sa_handler = RemoveAndEnd;
-    action.sa_mask = Interruptions();
-    action.sa_flags = SA_RESETHAND;
+    action.sa_handler = OnInterruption;
+    sigemptyset(&action.sa_mask);
+    for (const int signal : kSignals)
+        sigaddset(&action.sa_mask, signal);
+    // A kept signal must not cut the save's own calls short.
+    action.sa_flags = SA_RESTART;
     for (const int signal : kSignals) {
         struct sigaction before {};
         // A signal the program was started to ignore (nohup) stays ignored.
@@ -43,28 +37,27 @@ void RemoveTemporaryFileOnInterruption() {
     }
 }
 
-void NoteTemporaryFile(const std::string& Path) noexcept {
-    Noted = 0;
-    std::atomic_signal_fence(std::memory_order_seq_cst);
-    if (Path.size() >= sizeof NotedPath)
-        return;
-    std::memcpy(NotedPath, Path.c_str(), Path.size() + 1);
-    std::atomic_signal_fence(std::memory_order_seq_cst);
-    Noted = 1;
+namespace interruption {
+void RemoveNotedPath(const char* Utf8Path) noexcept {
+    unlink(Utf8Path);
 }
 
-void ForgetTemporaryFile() noexcept {
-    Noted = 0;
-    std::atomic_signal_fence(std::memory_order_seq_cst);
+void EndBy(int Signal) noexcept {
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    sigaction(Signal, &action, nullptr);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, Signal);
+    // Inside the handler the signal is blocked; the default action takes it at once.
+    pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+    raise(Signal);
+    _exit(128 + Signal);
 }
 
-static_assert(sizeof(sigset_t) <= 128);
-
-TInterruptionHold::TInterruptionHold() noexcept {
-    const sigset_t held = Interruptions();
-    pthread_sigmask(SIG_BLOCK, &held, reinterpret_cast<sigset_t*>(FSaved));
+void WaitForEnd() noexcept {
+    for (;;)
+        pause();
 }
-
-TInterruptionHold::~TInterruptionHold() {
-    pthread_sigmask(SIG_SETMASK, reinterpret_cast<const sigset_t*>(FSaved), nullptr);
-}
+} // namespace interruption

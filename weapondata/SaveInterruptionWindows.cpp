@@ -1,47 +1,42 @@
+#include "InterruptionState.h"
 #include "SaveInterruption.h"
 
-#include <atomic>
 #include <windows.h>
 
 namespace {
-// Read by the console's handler, which the system runs on a thread of its own.
-wchar_t NotedPath[32768];
-std::atomic<bool> Noted{false};
-std::atomic<int> Holds{0};
-
-BOOL WINAPI RemoveAndEnd(DWORD) {
-    while (Holds.load() > 0)
-        Sleep(10);
-    if (Noted.load())
-        DeleteFileW(NotedPath);
+// The console's handler, which the system runs on a thread of its own. It waits for every
+// hold to close and claims the end in the same step, so no save starts in between.
+BOOL WINAPI OnInterruption(DWORD) {
+    while (!interruption::ClaimEnding())
+        Sleep(5);
+    interruption::RemoveNotedFiles();
     // Not handled: the system's own handler ends the program.
     return FALSE;
 }
+
+wchar_t WidePath[32768];
 } // namespace
 
 void RemoveTemporaryFileOnInterruption() {
-    SetConsoleCtrlHandler(RemoveAndEnd, TRUE);
+    SetConsoleCtrlHandler(OnInterruption, TRUE);
 }
 
-void NoteTemporaryFile(const std::string& Path) noexcept {
-    Noted = false;
-    const int size =
-        MultiByteToWideChar(CP_UTF8, 0, Path.data(), static_cast<int>(Path.size()), NotedPath,
-                            static_cast<int>(sizeof NotedPath / sizeof NotedPath[0]) - 1);
-    if (size <= 0)
-        return;
-    NotedPath[size] = L'\0';
-    Noted = true;
+namespace interruption {
+void RemoveNotedPath(const char* Utf8Path) noexcept {
+    // Only the ending program's one handler gets here: the buffer is its own.
+    const int size = MultiByteToWideChar(CP_UTF8, 0, Utf8Path, -1, WidePath,
+                                         static_cast<int>(sizeof WidePath / sizeof WidePath[0]));
+    if (size > 0)
+        DeleteFileW(WidePath);
 }
 
-void ForgetTemporaryFile() noexcept {
-    Noted = false;
+// The console's handler is the only way an interruption reaches the program here.
+void EndBy(int Signal) noexcept {
+    ExitProcess(static_cast<UINT>(Signal));
 }
 
-TInterruptionHold::TInterruptionHold() noexcept {
-    ++Holds;
+void WaitForEnd() noexcept {
+    for (;;)
+        Sleep(INFINITE);
 }
-
-TInterruptionHold::~TInterruptionHold() {
-    --Holds;
-}
+} // namespace interruption

@@ -101,3 +101,14 @@ std::optional<std::string> BytesFromUtf8(std::string_view Text) {
     }
     return bytes;
 }
+
+std::optional<std::u32string> CharactersOfUtf8(std::string_view Text) {
+    std::u32string characters;
+    for (std::size_t at = 0; at < Text.size();) {
+        const auto codePoint = NextUtf8(Text, at);
+        if (!codePoint)
+            return std::nullopt;
+        characters += *codePoint;
+    }
+    return characters;
+}

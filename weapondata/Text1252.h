@@ -18,3 +18,5 @@ std::string Utf8Of(std::u32string_view Characters);
 std::string Utf8From1252(std::string_view Bytes);
 // The bytes back; nullopt when Text is not UTF-8 or holds a character outside Windows-1252.
 std::optional<std::string> BytesFromUtf8(std::string_view Text);
+// The characters of UTF-8 Text; nullopt when it is not UTF-8.
+std::optional<std::u32string> CharactersOfUtf8(std::string_view Text);

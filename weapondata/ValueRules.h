@@ -23,7 +23,24 @@ std::string WritableValueProblem(std::string_view Value, TEntryList List);
 // has no byte for. "" when it can.
 std::string TypedTextProblem(std::u32string_view Characters);
 
-// Why Value cannot be written as Ref in Layout, "" when it can: a writable value, not
-// empty, a number where the field holds one, a skill code "0" to "3", hex flag digits no
-// more than the layout has.
+// The fire types a weapon line may give: "MELEE", "PROJECTILE", "INSTANT_HIT",
+// "AREA_EFFECT", "USE", "CAMERA".
+bool IsKnownFireType(std::string_view FireType);
+// "$" or the byte 0xA3: any other marker of a weapon line is one re-encoded on its way
+// through another program, or takes the line out of its list.
+bool IsWeaponMarker(std::string_view Marker);
+// One hexadecimal digit or more, of either case.
+bool IsHexDigits(std::string_view Digits);
+
+// The most fields a layout has: a field number beyond it names no field of any layout.
+int LongestLayoutFieldCount();
+// Why no value may be written to field Ref at all, "" when one may: a number beyond the
+// longest layout, which no line of the file could carry as a field.
+std::string FieldNumberProblem(const TFieldRef& Ref);
+
+// Why Value cannot be written as Ref in Layout, "" when it can, with the rules kvw check
+// reports by: a field number within the longest layout, a writable value, not empty, the
+// marker of its list ("$" or 0xA3 for a weapon, "%" for gun aiming), a known fire type, a
+// number where the field holds one, a skill code "0" to "3", exactly the layout's number
+// of hex flag digits. A field given by number is judged by its meaning in Layout.
 std::string ValueProblem(const TFieldRef& Ref, const TRecordLayout& Layout, std::string_view Value);

@@ -46,6 +46,25 @@ int CountAt(const json& Object, const char* Key) {
     return value.get<int>();
 }
 
+// The list under Key: anything else (an object, a string, null) would be read as fewer
+// changes than the patch was made with.
+const json& ListAt(const json& Object, const char* Key) {
+    const json& value = Object.at(Key);
+    if (!value.is_array())
+        throw EPatchFormat(std::string("bad patch: ") + Key + " is " + value.type_name() +
+                           ", not a list");
+    return value;
+}
+
+// The object under Key.
+const json& ObjectAt(const json& Object, const char* Key) {
+    const json& value = Object.at(Key);
+    if (!value.is_object())
+        throw EPatchFormat(std::string("bad patch: ") + Key + " is " + value.type_name() +
+                           ", not an object");
+    return value;
+}
+
 ordered_json KeyJson(const TEntryKey& Key) {
     ordered_json key{{"list", EntryListName(Key.List)}, {"entry", Utf8From1252(Key.Name)}};
     if (Key.Nth != 1)
@@ -72,7 +91,7 @@ ordered_json LineJson(const TDiffLine& Line) {
 TDiffLine LineOf(const json& Object) {
     TDiffLine line{LineBytes(Object.at("text")), std::nullopt, CountAt(Object, "line") - 1};
     if (Object.contains("entry"))
-        line.Entry = KeyOf(Object.at("entry"));
+        line.Entry = KeyOf(ObjectAt(Object, "entry"));
     return line;
 }
 
@@ -128,36 +147,44 @@ TEntryDiff PatchFromJson(std::string_view Text) {
         const json patch = json::parse(Text);
         if (!patch.is_object() || patch.value("kvw_patch", 0) != kPatchVersion)
             throw EPatchFormat("bad patch: not a patch made by kvw diff --json");
-        for (const json& item : patch.at("changed")) {
+        for (const json& item : ListAt(patch, "changed")) {
             TEntryChange change;
             change.Entry = KeyOf(item);
             change.OldLine = CountAt(item, "old_line") - 1;
             change.NewLine = CountAt(item, "new_line") - 1;
-            for (const json& field : item.at("fields"))
+            for (const json& field : ListAt(item, "fields"))
                 change.Fields.push_back({FieldRefOf(field.at("field")), Bytes(field.at("old")),
                                          Bytes(field.at("new"))});
             if (item.contains("whole_line")) {
+                const json& whole = ObjectAt(item, "whole_line");
                 change.WholeLine = true;
-                change.OldText = LineBytes(item.at("whole_line").at("old"));
-                change.NewText = LineBytes(item.at("whole_line").at("new"));
+                change.OldText = LineBytes(whole.at("old"));
+                change.NewText = LineBytes(whole.at("new"));
             } else if (item.contains("old_text")) {
                 change.OldText = LineBytes(item.at("old_text"));
             }
+            if (change.Fields.empty() && !change.WholeLine)
+                throw EPatchFormat("bad patch: the change of " + Quote(change.Entry.Name) +
+                                   " at old line " + std::to_string(change.OldLine + 1) +
+                                   " changes no field");
             diff.Changed.push_back(std::move(change));
         }
-        for (const json& item : patch.at("lines")) {
+        for (const json& item : ListAt(patch, "lines")) {
             TLineHunk hunk;
             hunk.OldLine = CountAt(item, "old_line") - 1;
             if (!item.at("before").is_null())
-                hunk.Before = LineOf(item.at("before"));
+                hunk.Before = LineOf(ObjectAt(item, "before"));
             // Patches made before the line after a hunk was kept do not name it.
             hunk.AfterKnown = item.contains("after");
             if (hunk.AfterKnown && !item.at("after").is_null())
-                hunk.After = LineOf(item.at("after"));
-            for (const json& line : item.at("removed"))
+                hunk.After = LineOf(ObjectAt(item, "after"));
+            for (const json& line : ListAt(item, "removed"))
                 hunk.Removed.push_back(LineOf(line));
-            for (const json& line : item.at("added"))
+            for (const json& line : ListAt(item, "added"))
                 hunk.Added.push_back(LineOf(line));
+            if (hunk.Removed.empty() && hunk.Added.empty())
+                throw EPatchFormat("bad patch: the step at old line " +
+                                   std::to_string(hunk.OldLine + 1) + " removes and adds no line");
             diff.Hunks.push_back(std::move(hunk));
         }
     } catch (const json::exception& error) {

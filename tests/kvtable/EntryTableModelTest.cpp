@@ -133,7 +133,7 @@ private slots:
         TEntryTableModel model(Document(), TEntryList::Weapon);
         // RIFLE becomes a projectile: its four fields join the line and their cells exist.
         const int row = 3;
-        TTableSession::TEntryEdit edit{5, TEntryList::Weapon, {}};
+        TEntryEdit edit{5, TEntryList::Weapon, {}};
         for (const auto& [field, value] : {std::pair{"fire_type", "PROJECTILE"},
                                            {"speed", "1"},
                                            {"radius", "2"},
@@ -165,10 +165,10 @@ private slots:
                  std::string("$ pistol INSTANT_HIT 30.0 35.0 303 -1 4 8 30 12 0.4 0.5 0.6 1 50 "
                              "1.0 1.0 11 21 16 31 41 36 500 3E21"));
         QCOMPARE(damage.data().toString(), QStringLiteral("12"));
-        QVERIFY(!Document().Session().IsClean());
+        QVERIFY(!Document().File().IsClean());
         Document().Undo();
         QCOMPARE(damage.data().toString(), QStringLiteral("9"));
-        QVERIFY(Document().Session().IsClean());
+        QVERIFY(Document().File().IsClean());
         QCOMPARE(changed.count(), 2);
     }
 
@@ -212,7 +212,7 @@ private slots:
                  qPrintable(message));
         QCOMPARE(changed.count(), 0);
         QCOMPARE(Document().Lines().Get(3), before);
-        QVERIFY(!Document().Session().CanUndo());
+        QVERIFY(!Document().File().CanUndo());
     }
 
     void aCellTheLayoutLacksTakesNothing() {
@@ -320,7 +320,7 @@ private slots:
         QSignalSpy refused(&model, &TEntryTableModel::Refused);
         QVERIFY(!model.setData(clip, QStringLiteral("3"), Qt::EditRole));
         QCOMPARE(refused.count(), 1);
-        QVERIFY(!Document().Session().CanUndo());
+        QVERIFY(!Document().File().CanUndo());
     }
 
     void anEditIsComparedAgain() {

@@ -30,6 +30,7 @@ public:
     }
     QString AskOpenPath(QWidget*, const QString&) override { return OpenPath; }
     QString AskSavePath(QWidget*) override { return SavePath; }
+    QString AskPatchPath(QWidget*) override { return OpenPath; }
     void TellError(QWidget*, const QString& Message) override { Errors << Message; }
     // The values SettleConflicts answers with; nullopt cancels. The conflicts asked about
     // are kept.

@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QUrl>
@@ -161,7 +162,7 @@ private slots:
         Window().Document().Undo();
         QCOMPARE(Cell(2, kDamage).data().toString(), QStringLiteral("9"));
         QCOMPARE(Cell(3, kOffsetX).data().toString(), QStringLiteral("0.4"));
-        QVERIFY(!Window().Document().Session().CanUndo());
+        QVERIFY(!Window().Document().File().CanUndo());
         QVERIFY(!Window().isWindowModified());
     }
 
@@ -172,6 +173,51 @@ private slots:
         QTest::keyClick(&Window(), Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(Cell(2, kDamage).data().toString(), QStringLiteral("13"));
         QCOMPARE(Cell(2, kOffsetX).data().toString(), QStringLiteral("0.9"));
+    }
+
+    // Spreadsheets put a cell that holds a tab, a line break or a quote on the clipboard
+    // quoted, its quotes doubled.
+    void aSpreadsheetsQuotedCellsArePastedAsCells_data() {
+        QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("fireType");
+        QTest::newRow("quoted") << "\"pistol2\"\t\"INSTANT_HIT\"\r\n"
+                                << "pistol2"
+                                << "INSTANT_HIT";
+        QTest::newRow("doubled quotes") << "\"pi\"\"stol\"\tINSTANT_HIT\n"
+                                        << "pi\"stol"
+                                        << "INSTANT_HIT";
+        QTest::newRow("a quote inside") << "pi\"stol\tINSTANT_HIT"
+                                        << "pi\"stol"
+                                        << "INSTANT_HIT";
+    }
+    void aSpreadsheetsQuotedCellsArePastedAsCells() {
+        QFETCH(QString, clipboard);
+        QFETCH(QString, name);
+        QFETCH(QString, fireType);
+        QApplication::clipboard()->setText(clipboard);
+        Weapons().setFocus();
+        Weapons().setCurrentIndex(Cell(2, QStringLiteral("Weapon Name")));
+        QTest::keyClick(&Window(), Qt::Key_V, Qt::ControlModifier);
+        QVERIFY2(FQuestions->Errors.isEmpty(), qPrintable(FQuestions->Errors.join('\n')));
+        QCOMPARE(Cell(2, QStringLiteral("Weapon Name")).data().toString(), name);
+        QCOMPARE(Cell(2, QStringLiteral("Fire Type")).data().toString(), fireType);
+        QCOMPARE(Cell(3, QStringLiteral("Weapon Name")).data().toString(), QStringLiteral("RIFLE"));
+    }
+
+    // A line break inside a quoted cell is the cell's: it is refused there, and no value
+    // moves onto the next entry.
+    void aLineBreakInsideQuotesStaysInItsCell() {
+        const std::vector<std::string> before = Window().Document().Lines().Lines();
+        QApplication::clipboard()->setText(QStringLiteral("\"ZAP\nGUN\"\tINSTANT_HIT\n"));
+        Weapons().setFocus();
+        Weapons().setCurrentIndex(Cell(2, QStringLiteral("Weapon Name")));
+        QTest::keyClick(&Window(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(FQuestions->Errors.size(), 1);
+        QVERIFY2(FQuestions->Errors.front().startsWith(
+                     QStringLiteral("Nothing was pasted: pistol, Weapon Name: ")),
+                 qPrintable(FQuestions->Errors.front()));
+        QVERIFY(Window().Document().Lines().Lines() == before);
     }
 
     void aPasteFollowsTheSortedRows() {
@@ -214,7 +260,7 @@ private slots:
                  qPrintable(FQuestions->Errors.front()));
         QVERIFY(FQuestions->Errors.front().startsWith(QStringLiteral("Nothing was pasted")));
         QVERIFY(Window().Document().Lines().Lines() == before);
-        QVERIFY(!Window().Document().Session().CanUndo());
+        QVERIFY(!Window().Document().File().CanUndo());
         QVERIFY(!Window().isWindowModified());
     }
 
@@ -315,8 +361,31 @@ private slots:
             QCOMPARE(FileBytes(FPath), theirs);
             QCOMPARE(Names(Shown()), QStringList{"OTHER"});
             QVERIFY(!Window().isWindowModified());
+            // Undone, the reload gives the edit back.
+            QTest::keyClick(&Window(), Qt::Key_Z, Qt::ControlModifier);
+            QCOMPARE(Names(Shown()).size(), 5);
+            QCOMPARE(Cell(2, kDamage).data().toString(), QStringLiteral("12"));
+            QVERIFY(Window().isWindowModified());
             break;
         }
+    }
+
+    // Save As onto the open file writes over it as Save would: it asks the same question.
+    void saveAsOntoTheOpenFileAsksToo() {
+        {
+            QFile file(FPath);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Append));
+            QVERIFY(file.write("# appended elsewhere\r\n") > 0);
+        }
+        const QByteArray theirs = FileBytes(FPath);
+        QVERIFY(Shown().setData(Cell(2, kDamage), QStringLiteral("12"), Qt::EditRole));
+        QVERIFY(!Window().Save());
+        QCOMPARE(FQuestions->AskedDisk, 1);
+        FQuestions->SavePath = FPath;
+        QVERIFY(!Window().SaveAs());
+        QCOMPARE(FQuestions->AskedDisk, 2);
+        QCOMPARE(FileBytes(FPath), theirs);
+        QVERIFY(Window().isWindowModified());
     }
 
     void closingAsksForUnsavedWork() {
@@ -385,7 +454,7 @@ private slots:
         QVERIFY(Line(2).find(" 1 120 0.1") != std::string::npos);
         Window().Document().Undo();
         QCOMPARE(Cell(1, kDamage).data().toString(), QStringLiteral("100"));
-        QVERIFY(!Window().Document().Session().CanUndo());
+        QVERIFY(!Window().Document().File().CanUndo());
     }
 
     void takingTheirEntryIsOneStep() {
@@ -398,7 +467,7 @@ private slots:
         Window().Document().Undo();
         QCOMPARE(Cell(1, kDamage).data(TEntryTableModel::kStateRole).toInt(),
                  int(TCompareState::Changed));
-        QVERIFY(!Window().Document().Session().CanUndo());
+        QVERIFY(!Window().Document().File().CanUndo());
     }
 
     void takingAnEntryOnlyThereAddsIt() {
@@ -417,6 +486,75 @@ private slots:
                  (QStringList{"STAFF", "CANNON", "pistol", "RIFLE", "SPIKER", "LANCE"}));
     }
 
+    // Renamed to another entry of theirs, an entry is matched with it, and the one it was
+    // matched with becomes the entry only they have.
+    void renamingToAnotherOfTheirEntriesRebuildsTheRows() {
+        QVERIFY(Window().OpenFile(CopyOf(*FDir, QStringLiteral("table-guns.dat"))));
+        QVERIFY(Window().CompareWith(TestFile(QStringLiteral("table-guns-theirs.dat"))));
+        QCOMPARE(Names(Shown()), (QStringList{"NAILGUN", "ZAPGUN"}));
+        Weapons().setFocus();
+        Weapons().setCurrentIndex(Cell(0, QStringLiteral("Weapon Name")));
+        QTest::keyClick(&Weapons(), Qt::Key_F2);
+        QWidget* editor = QApplication::focusWidget();
+        QVERIFY(editor && editor != &Weapons());
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, QStringLiteral("ZAPGUN"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_VERIFY(Line(1).starts_with("$ ZAPGUN "));
+        QVERIFY2(FQuestions->Errors.isEmpty(), qPrintable(FQuestions->Errors.join('\n')));
+        QCOMPARE(Names(Shown()), (QStringList{"ZAPGUN", "NAILGUN"}));
+        QCOMPARE(Shown().headerData(1, Qt::Vertical).toString(), QStringLiteral("only there"));
+        QCOMPARE(Shown().headerData(0, Qt::Vertical).toString(), QStringLiteral("2 changed"));
+        Weapons().setCurrentIndex(Cell(1, kDamage));
+        QTest::keyClick(&Window(), Qt::Key_E, Qt::ControlModifier);
+        QVERIFY2(FQuestions->Errors.isEmpty(), qPrintable(FQuestions->Errors.join('\n')));
+        QCOMPARE(Window().Document().Lines().Count(), 4);
+        // NAILGUN goes where theirs has it, before ZAPGUN.
+        QCOMPARE(Line(1), Window().Document().Theirs().Get(1));
+        QCOMPARE(Names(Shown()), (QStringList{"NAILGUN", "ZAPGUN"}));
+        QCOMPARE(Shown().headerData(0, Qt::Vertical).toString(), QStringLiteral("2 same"));
+    }
+
+    void takingTheirCellOfAnEntryOnlyThereSaysSo() {
+        QVERIFY(Window().CompareWith(TestFile(QStringLiteral("table-theirs.dat"))));
+        Weapons().setCurrentIndex(Cell(5, kDamage));
+        QCOMPARE(Cell(5, QStringLiteral("Weapon Name")).data().toString(), QStringLiteral("LANCE"));
+        QTest::keyClick(&Window(), Qt::Key_T, Qt::ControlModifier);
+        QCOMPARE(FQuestions->Errors.size(), 1);
+        const QString told = FQuestions->Errors.front();
+        QVERIFY2(told.startsWith(QStringLiteral("LANCE")) &&
+                     told.contains(QStringLiteral("only in the other file")) &&
+                     told.contains(QStringLiteral("Ctrl+E")) &&
+                     !told.contains(QStringLiteral("same")),
+                 qPrintable(told));
+        QVERIFY(!Window().Document().File().CanUndo());
+    }
+
+    // RIFLE has a field after its layout's last one here and none there: no cell can mark
+    // it, so the row's header tells of it, and so does taking their entry, which drops it.
+    void aDifferenceNoCellShowsIsToldInWords() {
+        QVERIFY(Window().OpenFile(CopyOf(*FDir, QStringLiteral("table-trailing.dat"))));
+        QVERIFY(Window().CompareWith(TestFile(QStringLiteral("table.dat"))));
+        const int rifle = Names(Shown()).indexOf(QStringLiteral("RIFLE"));
+        QCOMPARE(Cell(rifle, kDamage).data(TEntryTableModel::kStateRole).toInt(),
+                 int(TCompareState::Changed));
+        for (int column = 0; column < Shown().columnCount(); ++column)
+            QVERIFY(
+                !Shown().index(rifle, column).data(TEntryTableModel::kTheirValueRole).isValid());
+        const QString tip = Shown().headerData(rifle, Qt::Vertical, Qt::ToolTipRole).toString();
+        QVERIFY2(tip.contains(QStringLiteral("field 27 is \"7\" here, none there")),
+                 qPrintable(tip));
+        Weapons().setCurrentIndex(Cell(rifle, kDamage));
+        QTest::keyClick(&Window(), Qt::Key_E, Qt::ControlModifier);
+        QCOMPARE(Line(5),
+                 std::string("$ RIFLE INSTANT_HIT 31.0 36.0 304 -1 4 8 30 10 0.4 0.5 0.6 3 "
+                             "50 1.0 1.0 11 21 16 31 41 36 500 3E21"));
+        const QString told = Window().statusBar()->currentMessage();
+        QVERIFY2(told.startsWith(QStringLiteral("RIFLE: ")) &&
+                     told.contains(QStringLiteral("field 27 is \"7\" here, none there")),
+                 qPrintable(told));
+    }
+
     void nothingToTakeIsTold_data() {
         QTest::addColumn<int>("row");
         QTest::addColumn<QString>("caption");
@@ -426,6 +564,8 @@ private slots:
             << 1 << "Accuracy (0.5 - 2.0f)" << false << "CANNON, Accuracy (0.5 - 2.0f)";
         QTest::newRow("same entry") << 0 << "Weapon Name" << true << "STAFF";
         QTest::newRow("only here") << 2 << "Damage" << true << "pistol";
+        QTest::newRow("a cell only here")
+            << 2 << "Damage" << false << "pistol, Damage: the other file has no such entry";
     }
     void nothingToTakeIsTold() {
         QFETCH(int, row);
@@ -438,7 +578,7 @@ private slots:
         QCOMPARE(FQuestions->Errors.size(), 1);
         QVERIFY2(FQuestions->Errors.front().startsWith(told),
                  qPrintable(FQuestions->Errors.front()));
-        QVERIFY(!Window().Document().Session().CanUndo());
+        QVERIFY(!Window().Document().File().CanUndo());
     }
 
     void takingAllTheirsIsOneStepAndSavesTheExpectedBytes_data() {
@@ -457,9 +597,27 @@ private slots:
         QCOMPARE(FileBytes(FPath), FileBytes(TestFile(QStringLiteral("table-takeall.expected"))));
         QCOMPARE(Names(Shown()).size(), 6);
         Window().Document().Undo();
-        QVERIFY(!Window().Document().Session().CanUndo());
+        QVERIFY(!Window().Document().File().CanUndo());
         QVERIFY(Window().Save());
         QCOMPARE(FileBytes(FPath), FileBytes(TestFile(QStringLiteral("table-untouched.expected"))));
+    }
+
+    // A mod that comments pistol out and rewords a comment: Take All Theirs takes both
+    // lines, and says what it took.
+    void takingAllTheirsTakesTheirCommentsToo() {
+        QVERIFY(Window().CompareWith(TestFile(QStringLiteral("table-commented.dat"))));
+        QTest::keyClick(&Window(), Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY2(FQuestions->Errors.isEmpty(), qPrintable(FQuestions->Errors.join('\n')));
+        QVERIFY(!Names(Shown()).contains(QStringLiteral("pistol")));
+        const QString told = Window().statusBar()->currentMessage();
+        QVERIFY2(told.contains(QStringLiteral("1 entry it comments out")) &&
+                     told.contains(QStringLiteral("other lines: 2 added, 1 removed")),
+                 qPrintable(told));
+        QVERIFY(Window().Save());
+        QCOMPARE(FileBytes(FPath), FileBytes(TestFile(QStringLiteral("table-commented.expected"))));
+        Window().Document().Undo();
+        QVERIFY(!Window().Document().File().CanUndo());
+        QVERIFY(Names(Shown()).contains(QStringLiteral("pistol")));
     }
 
     // A new user's round: the sample, compared with the modder's copy shipped beside it; one
@@ -503,7 +661,7 @@ private slots:
         QVERIFY(Window().Save());
         QCOMPARE(FileBytes(FPath), FileBytes(TestFile(QStringLiteral("table-patched.expected"))));
         Window().Document().Undo();
-        QVERIFY(!Window().Document().Session().CanUndo());
+        QVERIFY(!Window().Document().File().CanUndo());
         QVERIFY(!Names(Shown()).contains(QStringLiteral("LANCE")));
         QVERIFY(Window().Save());
         QCOMPARE(FileBytes(FPath), FileBytes(TestFile(QStringLiteral("table-untouched.expected"))));
@@ -537,9 +695,30 @@ private slots:
         QCOMPARE(FileBytes(FPath), expected);
         // One undo takes the whole patch back, to the edit made before it.
         Window().Document().Undo();
-        QVERIFY(Window().Document().Session().CanUndo());
+        QVERIFY(Window().Document().File().CanUndo());
         QCOMPARE(Window().Document().Lines().Count(), 11);
         QVERIFY(Line(3).find(" 30 12 0.4") != std::string::npos);
+    }
+
+    // The patch changes FLAREGUN's speed, which FLAREGUN here, firing instantly, lacks: the
+    // user takes theirs, the rest is carried over, and what could not be is told.
+    void whatASettledPatchStillCannotCarryIsTold() {
+        FPath = CopyOf(*FDir, QStringLiteral("table-flare.dat"));
+        QVERIFY(Window().OpenFile(FPath));
+        FQuestions->Settled = std::vector<std::string>{"1.2"};
+        FQuestions->OpenPath = TestFile(QStringLiteral("table-flare-patch.json"));
+        QTest::keyClick(&Window(), Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(FQuestions->Conflicts.size(), 1u);
+        QVERIFY(FQuestions->Conflicts.front().Field);
+        QCOMPARE(FQuestions->Conflicts.front().Field->Entry.Name, std::string("FLAREGUN"));
+        QCOMPARE(FQuestions->Errors.size(), 1);
+        QVERIFY2(FQuestions->Errors.front().contains(QStringLiteral("FLAREGUN")) &&
+                     FQuestions->Errors.front().contains(QStringLiteral("no field speed")),
+                 qPrintable(FQuestions->Errors.front()));
+        QVERIFY(Line(2).find(" 20 14 0.05") != std::string::npos);
+        QCOMPARE(Line(1), std::string("$ FLAREGUN INSTANT_HIT 35.0 40.0 550 -1 5 6 1 20 0.10 0.30 "
+                                      "0.15 1 0 0.8 1.0 10 18 14 10 18 14 900 31002"));
+        QVERIFY(Window().isWindowModified());
     }
 
     void aCancelledOrRefusedSettlementChangesNothing_data() {
@@ -564,7 +743,7 @@ private slots:
             QVERIFY2(FQuestions->Errors.front().contains(QStringLiteral("pistol")),
                      qPrintable(FQuestions->Errors.front()));
         Window().Document().Undo();
-        QVERIFY(!Window().Document().Session().CanUndo());
+        QVERIFY(!Window().Document().File().CanUndo());
     }
 
     void aPatchThatCannotBeCarriedIsTold_data() {
@@ -605,7 +784,7 @@ private slots:
         QVERIFY(!Window().ApplyPatch(FDir->filePath(name)));
         QCOMPARE(FQuestions->Errors.size(), 1);
         QVERIFY2(FQuestions->Errors.front().contains(name), qPrintable(FQuestions->Errors.front()));
-        QVERIFY(!Window().Document().Session().CanUndo());
+        QVERIFY(!Window().Document().File().CanUndo());
     }
 
     void everyActionHasAShortcutAndEveryControlAName() {

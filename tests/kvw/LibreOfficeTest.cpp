@@ -53,6 +53,31 @@ void EditZipPart(const fs::path& Path, const char* Part, const std::string& From
     ASSERT_EQ(zip_close(zip), 0);
 }
 
+// Weapons of sheet_exponent.dat (line, the cell the refusal names) whose text LibreOffice
+// reads as a number in exponent form or with a thousands separator and saves as that number.
+struct TExponentTrap {
+    int Line;
+    const char* Cell;
+};
+const std::vector<TExponentTrap> kExponentTraps{
+    {1, "entry \"NAILGUN\", column flags"},          // 3E03 saved as 3000
+    {2, "entry \"KNIFE\", column flags"},            // 5E2 as 500
+    {3, "entry \"SPITTER\", column flags"},          // 3E004 as 30000
+    {4, "entry \"1E2\", column entry"},              // the name 1E2 as 100
+    {5, "entry \"BOLTER\", column animation_group"}, // 1e5 as 100000
+    {6, "entry \"1,000\", column entry"},            // 1,000 as 1000
+};
+
+// The comment, the trap's line and the end marker.
+std::string ExponentFile(std::size_t Trap) {
+    std::vector<std::string> lines;
+    std::stringstream in(ReadBytes(DataDir() / "sheet_exponent.dat"));
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line + "\n");
+    return lines.front() + lines[static_cast<std::size_t>(kExponentTraps[Trap].Line)] +
+           lines.back();
+}
+
 class LibreOffice : public testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -66,6 +91,13 @@ protected:
         Kvw({"export", "sheet_plain.dat", "-o", "sheet_plain.csv"});
         Kvw({"export", "sample.dat", "--format", "xlsx", "-o", "sample.xlsx"});
         Kvw({"export", "sheet.dat", "--format", "xlsx", "-o", "sheet.xlsx"});
+        // One file for each weapon whose text LibreOffice reads as a number, so that each
+        // refusal is seen.
+        for (std::size_t i = 0; i < kExponentTraps.size(); ++i) {
+            const std::string name = "exponent" + std::to_string(i);
+            WriteBytes(*Dir / (name + ".dat"), ExponentFile(i));
+            Kvw({"export", name + ".dat", "-o", name + ".csv"});
+        }
         // One cell edited: NAILGUN's target range, 25.0 to 26.5.
         const fs::path csv = *Dir / "sheet_plain.csv";
         WriteBytes(csv, Replaced(ReadBytes(csv), ",INSTANT_HIT,25.0,", ",INSTANT_HIT,26.5,"));
@@ -73,9 +105,12 @@ protected:
 
         // Opened and saved by LibreOffice: two starts for the four tables.
         fs::create_directory(*Dir / "saved");
-        for (const auto& [format, files] : {std::pair<std::string, std::vector<std::string>>{
-                                                "csv", {"sample.csv", "sheet_plain.csv"}},
-                                            {"xlsx", {"sample.xlsx", "sheet.xlsx"}}}) {
+        std::vector<std::string> csvFiles{"sample.csv", "sheet_plain.csv"};
+        for (std::size_t i = 0; i < kExponentTraps.size(); ++i)
+            csvFiles.push_back("exponent" + std::to_string(i) + ".csv");
+        for (const auto& [format, files] :
+             {std::pair<std::string, std::vector<std::string>>{"csv", csvFiles},
+              {"xlsx", {"sample.xlsx", "sheet.xlsx"}}}) {
             std::vector<std::string> arguments{"-env:UserInstallation=file://" +
                                                    (Dir->Path() / "profile").string(),
                                                "--headless",
@@ -150,6 +185,16 @@ TEST_F(LibreOffice, CsvFlagsReadAsNumbersAreRefusedByCell) {
     EXPECT_EQ(run.Exit, 2);
     EXPECT_NE(run.Err.find("entry \"DETONATOR\", column flags"), std::string::npos) << run.Err;
     EXPECT_EQ(ReadBytes(*Dir / "sample_csv.dat"), Original("sample.dat"));
+}
+TEST_F(LibreOffice, CsvTextReadAsExponentNumbersIsRefusedByCell) {
+    for (std::size_t i = 0; i < kExponentTraps.size(); ++i) {
+        SCOPED_TRACE(kExponentTraps[i].Cell);
+        const std::string name = "exponent" + std::to_string(i);
+        const TProgramRun run = Kvw({"import", name + ".dat", "saved/" + name + ".csv"});
+        EXPECT_EQ(run.Exit, 2);
+        EXPECT_NE(run.Err.find(kExponentTraps[i].Cell), std::string::npos) << run.Err;
+        EXPECT_EQ(ReadBytes(*Dir / (name + ".dat")), ExponentFile(i));
+    }
 }
 } // namespace
 

@@ -272,6 +272,23 @@ TEST(RoundTrip, UntouchedTablesChangeNothing) {
     }
 }
 
+// A skill level stored as its name (PRO), numbers spelled every way: an untouched table
+// is no change, in either text form.
+TEST(RoundTrip, UntouchedTablesKeepTextWhereCodesAndNumbersBelong) {
+    for (const char* fixture : {"skill_text.dat", "sheet_exponent.dat", "traps.dat"}) {
+        SCOPED_TRACE(fixture);
+        LineList file;
+        file.LoadFromFile((kvwtest::DataDir() / fixture).string());
+        for (const std::string& table : {ExportCsv(file), ExportJson(file)}) {
+            LineList imported = file;
+            const TImportResult result = ImportTable(imported, table);
+            EXPECT_EQ(result.Changed, 0);
+            EXPECT_EQ(result.Kept, 0);
+            EXPECT_EQ(imported.Lines(), file.Lines());
+        }
+    }
+}
+
 // Export reads a file as it streams by; the table is the one of the loaded file, and the
 // JSON is laid out as the JSON library lays it out.
 TEST(RoundTrip, StreamedExportIsTheLoadedFilesTable) {

@@ -130,12 +130,12 @@ TEST(KvwPatchConflicts, NameTheEntryTheFieldAndTheLines) {
           "patch changes \"0.4\" to \"0.6\""}},
         {"traps_run_top.dat",
          "patch_run.json",
-         {"SIDEARM[1] (line 5 of the old file, line 6 here): the lines of SIDEARM moved; its "
-          "old line is listed as SIDEARM[2] here"}},
+         {"SIDEARM[1] skill_level_to_get (line 5 of the old file, line 4 here): the lines of "
+          "SIDEARM moved; its old line is now line 6, listed as SIDEARM[2]"}},
         {"small.dat",
          "patch_apply.json",
-         {"SIDEARM[1] (line 5 of the old file): no such entry here",
-          "gun-aiming SPITTER (line 9 of the old file): no such entry here",
+         {"SIDEARM[1] accuracy (line 5 of the old file): no such entry here",
+          "gun-aiming SPITTER aim_x (line 9 of the old file): no such entry here",
           "added line \"# a comment inside the run, edited\" (line 4 of the new file): the lines "
           "around it are not here (near line 4)",
           "added weapon entry BLOWER (line 7 of the new file): the lines around it are not here "

@@ -146,6 +146,37 @@ TEST_P(Interrupted, SaveLeavesNoTemporaryFileAndTheOriginalIntact) {
     EXPECT_EQ(ReadBytes(Weapons), big);
 }
 
+// export -o writes its table to a scratch file in the temporary folder first; an
+// interruption while that goes to its place leaves neither file.
+TEST_F(SaveGuard, InterruptedExportLeavesNoScratchFile) {
+    std::string big = ReadBytes(Weapons);
+    for (int i = 0; i < 100000; ++i)
+        big += "$ FILLER" + std::to_string(i) + " 1 2 3 4 5 6 7 8 9 10 11 12\r\n";
+    big += "ENDWEAPONDATA\r\n";
+    WriteBytes(Weapons, big);
+    const fs::path temporary = Scratch / "tmp";
+    fs::create_directory(temporary);
+    const fs::path mark = Scratch / "flushing";
+    const fs::path table = Work / "table.csv";
+    const pid_t kvw =
+        StartKvw({"export", Weapons.string(), "-o", table.string()},
+                 {"LD_PRELOAD=" KV_SLOW_FLUSH, "KV_TEST_FLUSH_MARK=" + mark.string(),
+                  "TMPDIR=" + temporary.string(), "ASAN_OPTIONS=verify_asan_link_order=0"},
+                 Scratch.Path());
+    ASSERT_GT(kvw, 0);
+    for (int waited = 0; !fs::exists(mark) && waited < 3000; ++waited)
+        std::this_thread::sleep_for(10ms);
+    ASSERT_TRUE(fs::exists(mark)) << ReadBytes(Scratch / "stderr");
+    ASSERT_FALSE(fs::is_empty(temporary)); // the scratch file, whole by now
+    kill(kvw, SIGTERM);
+    const int status = WaitFor(kvw);
+
+    ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+    EXPECT_TRUE(fs::is_empty(temporary));
+    EXPECT_TRUE(LeftOver(Work).empty());
+    EXPECT_FALSE(fs::exists(table));
+}
+
 INSTANTIATE_TEST_SUITE_P(Signals, Interrupted, testing::Values(SIGINT, SIGTERM, SIGHUP),
                          [](const testing::TestParamInfo<int>& Info) {
                              return std::string(sigabbrev_np(Info.param));

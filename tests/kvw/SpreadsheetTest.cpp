@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace {
 using namespace kvwtest;
 
@@ -17,10 +19,16 @@ LineList Sheet() {
     return lines;
 }
 
-// The exported CSV of sheet.dat with the cell of Entry's row under Column set to Cell.
-std::string EditedCsv(const std::string& Entry, const std::string& Column,
+LineList Fixture(const char* Name) {
+    LineList lines;
+    lines.LoadFromFile((DataDir() / Name).string());
+    return lines;
+}
+
+// The exported CSV of Lines with the cell of Entry's row under Column set to Cell.
+std::string EditedCsv(const LineList& Lines, const std::string& Entry, const std::string& Column,
                       const std::string& Cell) {
-    std::vector<TCsvRecord> records = ParseCsv(ExportCsv(Sheet()));
+    std::vector<TCsvRecord> records = ParseCsv(ExportCsv(Lines));
     const TCsvRecord& header = records.front();
     const auto column = std::find(header.begin(), header.end(), Column) - header.begin();
     EXPECT_LT(static_cast<std::size_t>(column), header.size()) << Column;
@@ -35,6 +43,12 @@ std::string EditedCsv(const std::string& Entry, const std::string& Column,
     for (const TCsvRecord& record : records)
         AppendCsvRecord(text, record);
     return text;
+}
+
+// The same of sheet.dat.
+std::string EditedCsv(const std::string& Entry, const std::string& Column,
+                      const std::string& Cell) {
+    return EditedCsv(Sheet(), Entry, Column, Cell);
 }
 
 struct TCoercedCell {
@@ -75,6 +89,66 @@ TEST(SpreadsheetImport, RefusesCoercedCellsNamingThem) {
                 << message;
         }
         EXPECT_EQ(lines.Text(), Sheet().Text()) << "changed though refused";
+    }
+}
+
+// Text that a spreadsheet reads as a number in exponent form or with a thousands separator,
+// as LibreOffice saves it: hex flags 3E03, 5E2, 3E004, names 1E2 and 1,000, a group 1e5.
+const TCoercedCell kExponent[] = {
+    {"NAILGUN", "flags", "3000", "row 1"},
+    {"KNIFE", "flags", "500", "row 2"},
+    {"SPITTER", "flags", "30000", "row 3"},
+    {"1E2", "name", "100", "row 4"},
+    {"1E2", "entry", "100", "row 4"},
+    {"1E2", "name", "1.00E+02", "row 4"},
+    {"BOLTER", "animation_group", "100000", "row 5"},
+    {"BOLTER", "animation_group", "1E+05", "row 5"},
+    {"1,000", "name", "1000", "row 6"},
+};
+
+TEST(SpreadsheetImport, RefusesTextReadAsANumberInExponentForm) {
+    const LineList stored = Fixture("sheet_exponent.dat");
+    for (const TCoercedCell& cell : kExponent) {
+        SCOPED_TRACE(std::string(cell.Entry) + " " + cell.Column + " = " + cell.Cell);
+        LineList lines = stored;
+        try {
+            ImportTable(lines, EditedCsv(stored, cell.Entry, cell.Column, cell.Cell));
+            ADD_FAILURE() << "imported";
+        } catch (const EKvw& error) {
+            const std::string message = error.what();
+            EXPECT_NE(message.find(std::string(cell.Row) + ", entry \"" + cell.Entry +
+                                   "\", column " + cell.Column + ":"),
+                      std::string::npos)
+                << message;
+        }
+        EXPECT_EQ(lines.Text(), stored.Text()) << "changed though refused";
+    }
+}
+
+TEST(SpreadsheetImport, EditsOfExponentLookingTextAreMade) {
+    // Another value than the number the text reads as is the user's.
+    const LineList stored = Fixture("sheet_exponent.dat");
+    for (const auto& [entry, column, cell] : {std::tuple{"NAILGUN", "flags", "3E04"},
+                                              {"NAILGUN", "flags", "3001"},
+                                              {"BOLTER", "animation_group", "100001"},
+                                              {"1,000", "name", "1,001"}}) {
+        LineList lines = stored;
+        EXPECT_EQ(ImportTable(lines, EditedCsv(stored, entry, column, cell)).Changed, 1) << cell;
+    }
+}
+
+TEST(SpreadsheetImport, KeepsNumbersInExponentFormAndThousands) {
+    LineList stored;
+    stored.SetText("$ GUN INSTANT_HIT 1E2 1,500 510 -1 2 5 20 12 0.05 0.35 0.10 1 100 0.9 1.0 "
+                   "12 22 17 32 42 37 250 0A10 123456789012345678\nENDWEAPONDATA\n");
+    for (const auto& [column, cell] : {std::pair{"target_range", "100"},
+                                       {"target_range", "1.0E+02"},
+                                       {"weapon_range", "1500"},
+                                       {"extra", "1.23456789012346E+17"}}) {
+        LineList lines = stored;
+        const TImportResult result = ImportTable(lines, EditedCsv(stored, "GUN", column, cell));
+        EXPECT_EQ(result.Kept, 1) << column << " " << cell;
+        EXPECT_EQ(lines.Text(), stored.Text());
     }
 }
 

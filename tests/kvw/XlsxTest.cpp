@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #if KV_TEST_XLSX
 #include <zip.h>
 #endif
@@ -59,6 +61,21 @@ std::string ZipPart(const std::string& Bytes, const char* Name) {
     return part;
 }
 
+// Replaces the first From in part Name of the workbook at Path by To.
+void EditZipPart(const std::string& Path, const char* Name, const std::string& From,
+                 const std::string& To) {
+    std::string part = ZipPart(ReadBytes(Path), Name);
+    const std::size_t at = part.find(From);
+    ASSERT_NE(at, std::string::npos) << From;
+    part.replace(at, From.size(), To);
+    int error = 0;
+    zip_t* zip = zip_open(Path.c_str(), 0, &error);
+    ASSERT_NE(zip, nullptr);
+    // zip_close reads the buffer, so it lives until then.
+    zip_source_t* source = zip_source_buffer(zip, part.data(), part.size(), 0);
+    ASSERT_GE(zip_file_add(zip, Name, source, ZIP_FL_OVERWRITE), 0);
+    ASSERT_EQ(zip_close(zip), 0);
+}
 #endif
 
 class XlsxTable : public testing::TestWithParam<const char*> {
@@ -104,7 +121,42 @@ TEST_P(XlsxTable, ExportedAndImportedChangesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, XlsxTable,
-                         testing::Values("small.dat", "sheet.dat", "traps.dat"));
+                         testing::Values("small.dat", "sheet.dat", "traps.dat", "skill_text.dat",
+                                         "sheet_exponent.dat"));
+
+#if KV_TEST_XLSX
+// A row number or cell reference far beyond a sheet's is refused at once: every row left
+// out before it would be read as an empty one.
+TEST(XlsxImport, RefusesRowsAndColumnsBeyondASheet) {
+    if (!XlsxAvailable())
+        GTEST_SKIP() << "this build has no xlsx (libxlsxwriter, libzip, pugixml or expat missing)";
+    TTempDir dir;
+    LineList lines;
+    lines.LoadFromFile((DataDir() / "small.dat").string());
+    const std::string path = (dir / "table.xlsx").string();
+    TXlsxWriter writer(path, TableHeader());
+    VisitTableRows(EntriesOf(lines),
+                   [&writer](const std::vector<std::string>& Cells) { writer.AddRow(Cells); });
+    writer.Finish();
+    const std::string workbook = ReadBytes(path);
+    const char* sheet = "xl/worksheets/sheet1.xml";
+    for (const auto& [from, to] : {std::pair{"<row r=\"2\"", "<row r=\"2000000000\""},
+                                   {"<row r=\"2\"", "<row r=\"1048577\""},
+                                   {"<row r=\"2\"", "<row r=\"99999999999999999999\""},
+                                   {"<c r=\"A2\"", "<c r=\"AAAAAAAAAAAAAAAAAAAA2\""}}) {
+        SCOPED_TRACE(to);
+        WriteBytes(path, workbook);
+        EditZipPart(path, sheet, from, to);
+        const std::string edited = ReadBytes(path);
+        ASSERT_NE(ZipPart(edited, sheet).find(to), std::string::npos);
+        LineList imported = lines;
+        const auto started = std::chrono::steady_clock::now();
+        EXPECT_THROW(ImportTable(imported, edited), EKvw);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+        EXPECT_EQ(imported.Lines(), lines.Lines());
+    }
+}
+#endif
 
 TEST(XlsxImport, RefusesWhatIsNotAWorkbook) {
     if (!XlsxAvailable())

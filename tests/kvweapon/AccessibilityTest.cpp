@@ -139,10 +139,10 @@ private slots:
         Driver = std::make_unique<TFormDriver>();
         Form = Driver->Form.get();
         Driver->Load(Driver->CopyFixture("weapons.dat"));
-        TFormDriver::Pick(Form->WeaponBox, kSlinger);
+        TFormDriver::Pick(WeaponBox(*Form), kSlinger);
         // The gun-aiming list is filled when its page comes to the front.
-        Form->WeaponPage->setCurrentWidget(Form->TabSheet4);
-        Form->WeaponPage->setCurrentWidget(Form->TabSheet1);
+        WeaponPage(*Form)->setCurrentWidget(Form->GunAiming());
+        WeaponPage(*Form)->setCurrentWidget(Form->General());
         QVERIFY(Driver->Errors.empty());
         QVERIFY(Driver->Activate());
     }
@@ -228,22 +228,22 @@ private slots:
         QCOMPARE(window->text(QAccessible::Name), "Korvane Weapon Editor");
         Announced.clear();
 
-        Form->Edit2->setFocus();
-        SetEdit(Form->Edit2, "41.5");
+        Form->General()->Edit2->setFocus();
+        SetEdit(Form->General()->Edit2, "41.5");
         QCOMPARE(window->text(QAccessible::Name), "Korvane Weapon Editor*");
         QCOMPARE(Announced, QList<QAccessible::Event>{QAccessible::NameChanged});
         // More typing leaves the name as it is: nothing more to tell.
-        QTest::keyClicks(Form->Edit2, "0");
+        QTest::keyClicks(Form->General()->Edit2, "0");
         QCOMPARE(Announced.size(), 1);
 
-        SetEdit(Form->Edit2, "40.0");
+        SetEdit(Form->General()->Edit2, "40.0");
         QCOMPARE(window->text(QAccessible::Name), "Korvane Weapon Editor");
         QCOMPARE(Announced,
                  (QList<QAccessible::Event>{QAccessible::NameChanged, QAccessible::NameChanged}));
 
         // A committed change undone by the key clears the mark too.
-        SetEdit(Form->Edit2, "41.5");
-        TFormDriver::OpenList(Form->WeaponBox);
+        SetEdit(Form->General()->Edit2, "41.5");
+        TFormDriver::OpenList(WeaponBox(*Form));
         Driver->Press(Qt::Key_Z, Qt::ControlModifier);
         QVERIFY(!Form->isWindowModified());
         QCOMPARE(Announced.size(), 4);
@@ -251,7 +251,7 @@ private slots:
 
     // The status bar is read by the message it shows.
     void statusBarReadsItsMessage() {
-        QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(Form->StatusBar);
+        QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(StatusBar(*Form));
         QVERIFY(bar);
         QCOMPARE(bar->role(), QAccessible::StatusBar);
         const QString path = Driver->CopyFixture("weapons.dat", "other.dat");
@@ -268,9 +268,9 @@ private slots:
     }
     void aboutPageFocusHasAName() {
         QFETCH(QKeyCombination, key);
-        Form->Edit1->setFocus();
+        Form->General()->Edit1->setFocus();
         Driver->Press(key.key(), key.keyboardModifiers());
-        QCOMPARE(Form->WeaponPage->currentWidget(), Form->TabSheet5);
+        QCOMPARE(WeaponPage(*Form)->currentWidget(), Form->About());
         QWidget* focus = QApplication::focusWidget();
         QVERIFY(focus);
         QVERIFY2(focus->isVisible(), qPrintable(focus->objectName()));

@@ -79,8 +79,8 @@ class BindingsTest : public QObject {
         return QByteArray::fromStdString(Form->WeaponLines()->Get(Index));
     }
     void ShowGunAimEntry() {
-        Form->WeaponPage->setCurrentWidget(Form->TabSheet4);
-        TFormDriver::Pick(Form->GunAimBox, 0);
+        WeaponPage(*Form)->setCurrentWidget(Form->GunAiming());
+        TFormDriver::Pick(Form->GunAiming()->GunAimBox, 0);
     }
 
 private slots:
@@ -89,7 +89,7 @@ private slots:
         Form = Driver->Form.get();
         Driver->Load(Driver->CopyFixture("bindings.dat"));
         QVERIFY(Driver->Errors.empty());
-        QCOMPARE(TFormDriver::Items(Form->WeaponBox), QStringList({"PROJ", "MEL", "GEN"}));
+        QCOMPARE(TFormDriver::Items(WeaponBox(*Form)), QStringList({"PROJ", "MEL", "GEN"}));
     }
     void cleanup() { Driver.reset(); }
 
@@ -112,8 +112,8 @@ private slots:
         QFETCH(bool, melee);
         QFETCH(QString, skillName);
         QFETCH(QList<int>, flags);
-        TFormDriver::Pick(Form->WeaponBox, entry == kMelee ? kGeneral : kMelee);
-        TFormDriver::Pick(Form->WeaponBox, entry);
+        TFormDriver::Pick(WeaponBox(*Form), entry == kMelee ? kGeneral : kMelee);
+        TFormDriver::Pick(WeaponBox(*Form), entry);
 
         for (const TWeaponBinding& binding : kWeaponBindings) {
             // A box for a field the layout lacks shows nothing and takes nothing.
@@ -128,7 +128,7 @@ private slots:
             QCOMPARE(Control(binding.Control)->isEnabled(), written != 0);
         }
         QList<int> checked;
-        const auto boxes = Form->FlagBoxes();
+        const auto boxes = Form->Flags()->FlagBoxes();
         for (std::size_t i = 0; i < boxes.size(); ++i)
             if (boxes[i]->isChecked())
                 checked << static_cast<int>(i) + 1;
@@ -184,13 +184,13 @@ private slots:
         QFETCH(QString, text);
         QFETCH(int, field);
         QFETCH(QByteArray, value);
-        TFormDriver::Pick(Form->WeaponBox, entry);
+        TFormDriver::Pick(WeaponBox(*Form), entry);
 
         if (auto* box = qobject_cast<QCheckBox*>(Control(control)))
             box->click();
         else
             TypeInto(Control(control), text);
-        TFormDriver::OpenList(Form->WeaponBox);
+        TFormDriver::OpenList(WeaponBox(*Form));
 
         QVERIFY(Driver->Errors.empty());
         QCOMPARE(Line(line), field ? WithField(line, field, value) : FixtureLine(line));
@@ -217,7 +217,7 @@ private slots:
         QFETCH(int, field);
         ShowGunAimEntry();
         TypeInto(Control(control), "new");
-        TFormDriver::OpenList(Form->GunAimBox);
+        TFormDriver::OpenList(Form->GunAiming()->GunAimBox);
 
         QVERIFY(Driver->Errors.empty());
         QCOMPARE(Line(kGunAimLine), WithField(kGunAimLine, field, "new"));

@@ -92,12 +92,12 @@ private slots:
         }
         driver.Load(path);
         QVERIFY(driver.Errors.empty());
-        QCOMPARE(form.WeaponBox->count(), 1);
-        QCOMPARE(form.Edit12->text(), QString(QChar(u'\0')));
+        QCOMPARE(WeaponBox(form)->count(), 1);
+        QCOMPARE(form.Animation()->Edit12->text(), QString(QChar(u'\0')));
         if (gunAiming) {
-            form.WeaponPage->setCurrentWidget(form.TabSheet4);
-            QCOMPARE(form.GunAimBox->count(), 1);
-            QCOMPARE(form.Edit28->text(), QString("5"));
+            WeaponPage(form)->setCurrentWidget(form.GunAiming());
+            QCOMPARE(form.GunAiming()->GunAimBox->count(), 1);
+            QCOMPARE(form.GunAiming()->Edit28->text(), QString("5"));
         }
 
         QWidget* edited = form.findChild<QWidget*>(control);
@@ -110,7 +110,7 @@ private slots:
             SetEdit(qobject_cast<QLineEdit*>(edited), "7");
             value = "7";
         }
-        TFormDriver::OpenList(gunAiming ? form.GunAimBox : form.WeaponBox);
+        TFormDriver::OpenList(gunAiming ? form.GunAiming()->GunAimBox : WeaponBox(form));
         driver.Save();
 
         QVERIFY(driver.Errors.empty());

@@ -84,8 +84,8 @@ private slots:
             Driver->Load(Driver->CopyFixture("weapons.dat"));
             QVERIFY(Driver->Errors.empty());
             // Come from the other kind so that the captions that follow the fire type change.
-            TFormDriver::Pick(form.WeaponBox, entry == kCudgel ? kSlinger : kCudgel);
-            TFormDriver::Pick(form.WeaponBox, entry);
+            TFormDriver::Pick(WeaponBox(form), entry == kCudgel ? kSlinger : kCudgel);
+            TFormDriver::Pick(WeaponBox(form), entry);
         }
 
         CheckEveryPage(form);
@@ -141,9 +141,10 @@ private:
     static void CheckEveryPage(TVoVodariZoForm& form) {
         int checked = 0;
         for (QWidget* page :
-             {static_cast<QWidget*>(&form), static_cast<QWidget*>(form.GroupBox1),
-              static_cast<QWidget*>(form.GroupBox2), static_cast<QWidget*>(form.GroupBox3),
-              static_cast<QWidget*>(form.GroupBox4)}) {
+             {static_cast<QWidget*>(&form), static_cast<QWidget*>(form.General()->GroupBox1),
+              static_cast<QWidget*>(form.Animation()->GroupBox2),
+              static_cast<QWidget*>(form.Flags()->GroupBox3),
+              static_cast<QWidget*>(form.GunAiming()->GroupBox4)}) {
             std::vector<TCaption> captions;
             for (QWidget* child : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
                 if (child->isVisibleTo(page))

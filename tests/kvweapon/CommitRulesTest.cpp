@@ -53,14 +53,14 @@ private slots:
     void cleanup() { Driver.reset(); }
 
     void boxesTheLayoutLacksTakeNothing() {
-        TFormDriver::Pick(Form->WeaponBox, kBolter);
+        TFormDriver::Pick(WeaponBox(*Form), kBolter);
         // INSTANT_HIT: the general layout has no speed and no fifth flag group.
-        QVERIFY(!Form->Edit22->isEnabled());
-        QCOMPARE(Form->Edit22->text(), QString());
-        QVERIFY(!Form->CheckBox15->isEnabled());
-        QVERIFY(!Form->CheckBox15->isChecked());
-        SetEdit(Form->Edit22, "9.9");
-        QTest::mouseClick(Form->CheckBox15, Qt::LeftButton);
+        QVERIFY(!Form->Animation()->Edit22->isEnabled());
+        QCOMPARE(Form->Animation()->Edit22->text(), QString());
+        QVERIFY(!Form->Flags()->CheckBox15->isEnabled());
+        QVERIFY(!Form->Flags()->CheckBox15->isChecked());
+        SetEdit(Form->Animation()->Edit22, "9.9");
+        QTest::mouseClick(Form->Flags()->CheckBox15, Qt::LeftButton);
         Driver->Save();
         QVERIFY(Driver->Errors.empty());
         QCOMPARE(TFormDriver::Bytes(Path), Saved());
@@ -68,28 +68,29 @@ private slots:
         QVERIFY(!Form->isWindowModified());
     }
     void aMeleeFourthGroupTakesNothing() {
-        TFormDriver::Pick(Form->WeaponBox, kCudgel);
-        for (QCheckBox* box : {Form->CheckBox11, Form->CheckBox14, Form->CheckBox15})
+        TFormDriver::Pick(WeaponBox(*Form), kCudgel);
+        for (QCheckBox* box :
+             {Form->Flags()->CheckBox11, Form->Flags()->CheckBox14, Form->Flags()->CheckBox15})
             QVERIFY(!box->isEnabled());
-        QVERIFY(Form->CheckBox7->isEnabled());
+        QVERIFY(Form->Flags()->CheckBox7->isEnabled());
     }
     void aFireTypeThatCarriesTheFieldEnablesIt() {
-        TFormDriver::Pick(Form->WeaponBox, kBolter);
-        SetEdit(Form->ComboBox1->lineEdit(), "PROJECTILE");
-        QVERIFY(Form->Edit22->isEnabled());
-        QVERIFY(Form->CheckBox15->isEnabled());
-        SetEdit(Form->Edit22, "9.9");
-        SetEdit(Form->Edit23, "1");
-        SetEdit(Form->Edit24, "2");
-        SetEdit(Form->Edit25, "3");
-        QTest::mouseClick(Form->CheckBox15, Qt::LeftButton);
+        TFormDriver::Pick(WeaponBox(*Form), kBolter);
+        SetEdit(Form->General()->ComboBox1->lineEdit(), "PROJECTILE");
+        QVERIFY(Form->Animation()->Edit22->isEnabled());
+        QVERIFY(Form->Flags()->CheckBox15->isEnabled());
+        SetEdit(Form->Animation()->Edit22, "9.9");
+        SetEdit(Form->Animation()->Edit23, "1");
+        SetEdit(Form->Animation()->Edit24, "2");
+        SetEdit(Form->Animation()->Edit25, "3");
+        QTest::mouseClick(Form->Flags()->CheckBox15, Qt::LeftButton);
         // Back and forth: what was typed comes back with the box.
-        SetEdit(Form->ComboBox1->lineEdit(), "USE");
-        QVERIFY(!Form->Edit22->isEnabled());
-        QCOMPARE(Form->Edit22->text(), QString());
-        SetEdit(Form->ComboBox1->lineEdit(), "PROJECTILE");
-        QCOMPARE(Form->Edit22->text(), QString("9.9"));
-        QVERIFY(Form->CheckBox15->isChecked());
+        SetEdit(Form->General()->ComboBox1->lineEdit(), "USE");
+        QVERIFY(!Form->Animation()->Edit22->isEnabled());
+        QCOMPARE(Form->Animation()->Edit22->text(), QString());
+        SetEdit(Form->General()->ComboBox1->lineEdit(), "PROJECTILE");
+        QCOMPARE(Form->Animation()->Edit22->text(), QString("9.9"));
+        QVERIFY(Form->Flags()->CheckBox15->isChecked());
         Driver->Save();
         QVERIFY(Driver->Errors.empty());
         // Composed in the projectile layout from the boxes: group 2's E keeps the one box
@@ -100,13 +101,13 @@ private slots:
         QVERIFY(!Form->isWindowModified());
     }
     void aNewLayoutNeedsItsValues() {
-        TFormDriver::Pick(Form->WeaponBox, kBolter);
-        SetEdit(Form->ComboBox1->lineEdit(), "PROJECTILE");
-        SetEdit(Form->Edit22, "9.9");
+        TFormDriver::Pick(WeaponBox(*Form), kBolter);
+        SetEdit(Form->General()->ComboBox1->lineEdit(), "PROJECTILE");
+        SetEdit(Form->Animation()->Edit22, "9.9");
         Driver->Save();
         VerifyRefused("radius");
         QCOMPARE(Line(kBolterLine), kBolterText);
-        QCOMPARE(Form->Edit22->text(), QString("9.9"));
+        QCOMPARE(Form->Animation()->Edit22->text(), QString("9.9"));
     }
 
     void refusesWhatCannotBeWrittenAsTyped_data() {
@@ -131,7 +132,7 @@ private slots:
         QFETCH(QString, control);
         QFETCH(QString, text);
         QFETCH(QString, field);
-        TFormDriver::Pick(Form->WeaponBox, kSlinger);
+        TFormDriver::Pick(WeaponBox(*Form), kSlinger);
         const QByteArray before = Line(kSlingerLine);
         auto* edit = Form->findChild<QLineEdit*>(control);
         if (text.isEmpty())
@@ -145,19 +146,19 @@ private slots:
 
         // Picking another entry is refused the same way; the page stays with its entry.
         Driver->Errors.clear();
-        TFormDriver::Pick(Form->WeaponBox, kCudgel);
+        TFormDriver::Pick(WeaponBox(*Form), kCudgel);
         VerifyRefused(field);
-        QCOMPARE(Form->WeaponBox->currentIndex(), kSlinger);
+        QCOMPARE(WeaponBox(*Form)->currentIndex(), kSlinger);
         QCOMPARE(edit->text(), text);
     }
 
     void aCommitThatChangesNothingMakesNoStep() {
-        TFormDriver::Pick(Form->WeaponBox, kSlinger);
+        TFormDriver::Pick(WeaponBox(*Form), kSlinger);
         // The skill shows as its name; its code typed instead writes the same bytes.
-        QCOMPARE(Form->ComboBox3->currentText(), QString("PRO"));
-        SetEdit(Form->ComboBox3->lineEdit(), "2");
+        QCOMPARE(Form->General()->ComboBox3->currentText(), QString("PRO"));
+        SetEdit(Form->General()->ComboBox3->lineEdit(), "2");
         QVERIFY(Form->isWindowModified());
-        TFormDriver::OpenList(Form->WeaponBox);
+        TFormDriver::OpenList(WeaponBox(*Form));
         QVERIFY(Driver->Errors.empty());
         QCOMPARE(Form->UndoStack()->count(), 0);
         QVERIFY(!Form->isWindowModified());

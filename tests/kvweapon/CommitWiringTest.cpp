@@ -91,19 +91,19 @@ private slots:
         QFETCH(TGesture, gesture);
         QFETCH(int, after);
         QFETCH(QString, shown);
-        TFormDriver::Pick(Form->WeaponBox, 1);
-        SetEdit(Form->Edit2, "77");
+        TFormDriver::Pick(WeaponBox(*Form), 1);
+        SetEdit(Form->General()->Edit2, "77");
 
-        Perform(gesture, Form->WeaponBox);
+        Perform(gesture, WeaponBox(*Form));
         if (QTest::currentTestFailed())
             return;
 
         QVERIFY(Driver->Errors.empty());
         QCOMPARE(Field(kSlingerLine, 4), std::string("77"));
-        QCOMPARE(Form->WeaponBox->currentIndex(), after);
-        QCOMPARE(Form->Edit2->text(), shown);
-        TFormDriver::Pick(Form->WeaponBox, 1);
-        QCOMPARE(Form->Edit2->text(), QString("77"));
+        QCOMPARE(WeaponBox(*Form)->currentIndex(), after);
+        QCOMPARE(Form->General()->Edit2->text(), shown);
+        TFormDriver::Pick(WeaponBox(*Form), 1);
+        QCOMPARE(Form->General()->Edit2->text(), QString("77"));
     }
 
     void gunAimListCommitsFirst_data() {
@@ -115,21 +115,21 @@ private slots:
         QFETCH(TGesture, gesture);
         QFETCH(int, after);
         QFETCH(QString, shown);
-        Form->WeaponPage->setCurrentWidget(Form->TabSheet4);
-        TFormDriver::Pick(Form->GunAimBox, 1);
-        SetEdit(Form->Edit26, "7.5");
+        WeaponPage(*Form)->setCurrentWidget(Form->GunAiming());
+        TFormDriver::Pick(Form->GunAiming()->GunAimBox, 1);
+        SetEdit(Form->GunAiming()->Edit26, "7.5");
 
-        Perform(gesture, Form->GunAimBox);
+        Perform(gesture, Form->GunAiming()->GunAimBox);
         if (QTest::currentTestFailed())
             return;
 
         QVERIFY(Driver->Errors.empty());
         QCOMPARE(Field(kBolterAimLine, 3), std::string("7.5"));
         QCOMPARE(Field(kSlingerAimLine, 3), std::string("0.1"));
-        QCOMPARE(Form->GunAimBox->currentIndex(), after);
-        QCOMPARE(Form->Edit26->text(), shown);
-        TFormDriver::Pick(Form->GunAimBox, 1);
-        QCOMPARE(Form->Edit26->text(), QString("7.5"));
+        QCOMPARE(Form->GunAiming()->GunAimBox->currentIndex(), after);
+        QCOMPARE(Form->GunAiming()->Edit26->text(), shown);
+        TFormDriver::Pick(Form->GunAiming()->GunAimBox, 1);
+        QCOMPARE(Form->GunAiming()->Edit26->text(), QString("7.5"));
     }
 };
 

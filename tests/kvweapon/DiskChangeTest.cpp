@@ -25,9 +25,9 @@ class DiskChangeTest : public QObject {
     void LoadAndEdit() {
         Loaded = Driver->CopyFixture("history.dat");
         Driver->Load(Loaded);
-        SetEdit(Form->Edit1, "LANCE");
-        TFormDriver::OpenList(Form->WeaponBox);
-        SetEdit(Form->Edit2, "11.0");
+        SetEdit(Form->General()->Edit1, "LANCE");
+        TFormDriver::OpenList(WeaponBox(*Form));
+        SetEdit(Form->General()->Edit2, "11.0");
         QVERIFY(Form->HasUnsavedChanges());
     }
     // The other program writes weapons.dat's bytes over the loaded file.
@@ -79,22 +79,72 @@ private slots:
             QVERIFY(!Form->HasUnsavedChanges());
             break;
         case TDiskChangeAnswer::Reload:
-            // The file as the other program left it, shown; the edits made here are gone.
+            // The file as the other program left it, shown, as one step after the edits.
             QCOMPARE(TFormDriver::Bytes(Loaded), Other);
-            QCOMPARE(Form->Edit1->text(), "CUDGEL");
+            QCOMPARE(Form->General()->Edit1->text(), "CUDGEL");
             QVERIFY(!Form->HasUnsavedChanges());
-            QCOMPARE(Form->UndoStack()->count(), 0);
             QCOMPARE(Driver->Status(), "Loading " + Loaded);
+            // Undone, the reload gives the edits back, the one left on the page too; saved,
+            // they go over the file as reloaded without another question.
+            Form->UndoClick();
+            QCOMPARE(Form->General()->Edit1->text(), "LANCE");
+            QCOMPARE(Form->General()->Edit2->text(), "11.0");
+            QVERIFY(Form->HasUnsavedChanges());
+            Driver->Save();
+            QCOMPARE(Driver->Questions->DiskAsked, 1);
+            QCOMPARE(TFormDriver::Bytes(Loaded),
+                     TFormDriver::Bytes(DataPath("history-renamed.expected")));
             break;
         case TDiskChangeAnswer::Cancel:
             // Nothing written, nothing dropped: the committed rename and the edit on the page.
             QCOMPARE(TFormDriver::Bytes(Loaded), Other);
-            QCOMPARE(Form->Edit1->text(), "LANCE");
-            QCOMPARE(Form->Edit2->text(), "11.0");
+            QCOMPARE(Form->General()->Edit1->text(), "LANCE");
+            QCOMPARE(Form->General()->Edit2->text(), "11.0");
             QVERIFY(Form->HasUnsavedChanges());
             QCOMPARE(Form->UndoStack()->count(), 1);
             QVERIFY(!Driver->Status().startsWith("Saved"));
             break;
+        }
+    }
+
+    // Another program saves after the check, while the pages are put in the lines: the
+    // save does not write over it, it asks.
+    void aChangeWhileThePagesCommitIsCaught_data() {
+        QTest::addColumn<TDiskChangeAnswer>("answer");
+        QTest::addColumn<bool>("viaSaveAs");
+        for (const bool saveAs : {false, true}) {
+            const char* how = saveAs ? "save as" : "save";
+            QTest::addRow("%s, overwrite", how) << TDiskChangeAnswer::Overwrite << saveAs;
+            QTest::addRow("%s, cancel", how) << TDiskChangeAnswer::Cancel << saveAs;
+        }
+    }
+    void aChangeWhileThePagesCommitIsCaught() {
+        QFETCH(TDiskChangeAnswer, answer);
+        QFETCH(bool, viaSaveAs);
+        Loaded = Driver->CopyFixture("history.dat");
+        Driver->Load(Loaded);
+        SetEdit(Form->General()->Edit1, "LANCE"); // left on the page: the save commits it
+        bool changed = false;
+        const auto hook = connect(Form->UndoStack(), &QUndoStack::indexChanged, this, [&] {
+            if (!changed)
+                ChangeOnDisk();
+            changed = true;
+        });
+        Driver->Questions->DiskAnswers.push_back(answer);
+        if (viaSaveAs)
+            Driver->SaveAs(Loaded);
+        else
+            Driver->Save();
+        disconnect(hook);
+        QVERIFY(changed);
+        QCOMPARE(Driver->Questions->DiskAsked, 1);
+        if (answer == TDiskChangeAnswer::Overwrite) {
+            QVERIFY(TFormDriver::Bytes(Loaded).contains("LANCE"));
+            QVERIFY(!Form->HasUnsavedChanges());
+        } else {
+            QCOMPARE(TFormDriver::Bytes(Loaded), Other);
+            QVERIFY(Form->HasUnsavedChanges());
+            QVERIFY(!Driver->Status().startsWith("Saved"));
         }
     }
 
@@ -104,7 +154,7 @@ private slots:
         ChangeOnDisk();
         Driver->Questions->DiskAnswers.push_back(TDiskChangeAnswer::Overwrite);
         Driver->Save();
-        SetEdit(Form->Edit2, "12.0");
+        SetEdit(Form->General()->Edit2, "12.0");
         Driver->Save();
         QCOMPARE(Driver->Questions->DiskAsked, 1);
         QVERIFY(TFormDriver::Bytes(Loaded).contains(" 12.0 "));
@@ -122,7 +172,7 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(saved);
         file.close();
-        SetEdit(Form->Edit2, "12.0");
+        SetEdit(Form->General()->Edit2, "12.0");
         Driver->Save();
         QCOMPARE(Driver->Questions->DiskAsked, 0);
 
@@ -157,7 +207,7 @@ private slots:
         std::filesystem::rename(replacement.toStdU16String(), Loaded.toStdU16String(), failed);
         QVERIFY2(!failed, failed.message().c_str());
         QTRY_COMPARE(Driver->Status(), kChanged);
-        Form->StatusBar->clearMessage();
+        StatusBar(*Form)->clearMessage();
         QFile file(Loaded);
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Append));
         file.write("# more\r\n");

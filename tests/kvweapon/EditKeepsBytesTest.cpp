@@ -82,10 +82,10 @@ private slots:
         QVERIFY(driver.Errors.empty());
 
         if (weapon >= 0) {
-            TFormDriver::Pick(form.WeaponBox, weapon);
+            TFormDriver::Pick(WeaponBox(form), weapon);
         } else {
-            form.WeaponPage->setCurrentWidget(form.TabSheet4);
-            TFormDriver::Pick(form.GunAimBox, 0);
+            WeaponPage(form)->setCurrentWidget(form.GunAiming());
+            TFormDriver::Pick(form.GunAiming()->GunAimBox, 0);
         }
         for (const auto& [name, text] : edits) {
             QWidget* control = form.findChild<QWidget*>(name);
@@ -97,7 +97,7 @@ private slots:
             else
                 SetEdit(qobject_cast<QLineEdit*>(control), text);
         }
-        TFormDriver::OpenList(weapon >= 0 ? form.WeaponBox : form.GunAimBox);
+        TFormDriver::OpenList(weapon >= 0 ? WeaponBox(form) : form.GunAiming()->GunAimBox);
         QCOMPARE(QByteArray::fromStdString(form.WeaponLines()->Get(line)), expected);
 
         driver.Save();
@@ -110,16 +110,16 @@ private slots:
         TFormDriver driver;
         TVoVodariZoForm& form = *driver.Form;
         driver.Load(driver.CopyFixture("kept-bytes.dat"));
-        TFormDriver::Pick(form.WeaponBox, kRifle);
-        SetEdit(form.ComboBox3->lineEdit(), "STD");
-        TFormDriver::OpenList(form.WeaponBox);
-        SetEdit(form.Edit2, "44");
-        form.CheckBox1->click();
-        TFormDriver::OpenList(form.WeaponBox);
+        TFormDriver::Pick(WeaponBox(form), kRifle);
+        SetEdit(form.General()->ComboBox3->lineEdit(), "STD");
+        TFormDriver::OpenList(WeaponBox(form));
+        SetEdit(form.General()->Edit2, "44");
+        form.Flags()->CheckBox1->click();
+        TFormDriver::OpenList(WeaponBox(form));
         // The pages show the committed line now: typing the name the line first held is an
         // edit, written as its code.
-        SetEdit(form.ComboBox3->lineEdit(), "PRO");
-        TFormDriver::OpenList(form.WeaponBox);
+        SetEdit(form.General()->ComboBox3->lineEdit(), "PRO");
+        TFormDriver::OpenList(WeaponBox(form));
         QCOMPARE(QByteArray::fromStdString(form.WeaponLines()->Get(kRifleLine)),
                  QByteArray("$ RIFLE PROJECTILE 44 5 6 7 8 9 10 11 12 13 14 2 16 17 18 19 20 21 "
                             "22 23 24 25 0a0f3 27 28 29 30 x31 x32"));

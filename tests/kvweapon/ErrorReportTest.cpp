@@ -40,7 +40,7 @@ private slots:
         // The window goes on working.
         driver.Load(driver.CopyFixture("weapons.dat"));
         QCOMPARE(driver.Errors.size(), std::size_t(1));
-        QCOMPARE(driver.Form->WeaponBox->count(), 4);
+        QCOMPARE(WeaponBox(*driver.Form)->count(), 4);
     }
 };
 

@@ -39,8 +39,8 @@ QString System(const std::string& Reason) {
 // Brings the tab that holds Control to the front, as the user must before touching it.
 void ShowPageOf(TVoVodariZoForm& Form, QWidget* Control) {
     for (QWidget* widget = Control; widget; widget = widget->parentWidget())
-        if (const int index = Form.WeaponPage->indexOf(widget); index >= 0) {
-            Form.WeaponPage->setCurrentIndex(index);
+        if (const int index = WeaponPage(Form)->indexOf(widget); index >= 0) {
+            WeaponPage(Form)->setCurrentIndex(index);
             return;
         }
 }
@@ -59,12 +59,12 @@ TFormState StateOf(const TFormDriver& Driver) {
     return {form.WeaponLines()->Lines(),
             form.CurrentFileName(),
             Driver.Status(),
-            form.Edit1->text(),
-            form.Edit34->text(),
-            TFormDriver::Items(form.WeaponBox),
-            TFormDriver::Items(form.GunAimBox),
-            form.WeaponBox->currentIndex(),
-            form.GunAimBox->currentIndex()};
+            form.General()->Edit1->text(),
+            form.GunAiming()->Edit34->text(),
+            TFormDriver::Items(WeaponBox(form)),
+            TFormDriver::Items(form.GunAiming()->GunAimBox),
+            WeaponBox(form)->currentIndex(),
+            form.GunAiming()->GunAimBox->currentIndex()};
 }
 } // namespace
 
@@ -92,9 +92,9 @@ private slots:
     void cleanup() { Driver.reset(); }
 
     void loadShowsTheFirstWeaponAndOpensTheLists() {
-        QVERIFY(!Form->WeaponBox->isEnabled());
-        QVERIFY(!Form->GunAimBox->isEnabled());
-        QVERIFY(!Form->WeaponPage->isTabVisible(Form->WeaponPage->indexOf(Form->TabSheet4)));
+        QVERIFY(!WeaponBox(*Form)->isEnabled());
+        QVERIFY(!Form->GunAiming()->GunAimBox->isEnabled());
+        QVERIFY(!WeaponPage(*Form)->isTabVisible(WeaponPage(*Form)->indexOf(Form->GunAiming())));
 
         const QString path = Driver->CopyFixture("weapons.dat");
         Driver->Load(path);
@@ -106,45 +106,46 @@ private slots:
         QCOMPARE(Form->WeaponLines()->Count(), 11);
         QCOMPARE(QByteArray::fromStdString(Form->WeaponLines()->Get(kCudgelLine)),
                  QByteArray("\xA3 CUDGEL  MELEE\t1.5 2.0 301 -1 1 4 3 1A2 7"));
-        QCOMPARE(TFormDriver::Items(Form->WeaponBox),
+        QCOMPARE(TFormDriver::Items(WeaponBox(*Form)),
                  QStringList({"CUDGEL", "SLINGER", "BOLTER", "BOLTER[1]"}));
-        QCOMPARE(Form->WeaponBox->currentIndex(), kCudgel);
-        QCOMPARE(Form->Edit1->text(), "CUDGEL");
-        QCOMPARE(Form->Edit2->text(), "1.5");
-        QVERIFY(Form->WeaponBox->isEnabled());
-        QVERIFY(Form->GunAimBox->isEnabled());
-        QVERIFY(Form->WeaponPage->isTabVisible(Form->WeaponPage->indexOf(Form->TabSheet4)));
+        QCOMPARE(WeaponBox(*Form)->currentIndex(), kCudgel);
+        QCOMPARE(Form->General()->Edit1->text(), "CUDGEL");
+        QCOMPARE(Form->General()->Edit2->text(), "1.5");
+        QVERIFY(WeaponBox(*Form)->isEnabled());
+        QVERIFY(Form->GunAiming()->GunAimBox->isEnabled());
+        QVERIFY(WeaponPage(*Form)->isTabVisible(WeaponPage(*Form)->indexOf(Form->GunAiming())));
 
-        Form->WeaponPage->setCurrentWidget(Form->TabSheet4);
-        QCOMPARE(TFormDriver::Items(Form->GunAimBox), QStringList({"SLINGER", "BOLTER", "BOLTER"}));
-        QCOMPARE(Form->GunAimBox->currentIndex(), 0);
-        QCOMPARE(Form->Edit34->text(), "SLINGER");
-        QCOMPARE(Form->Edit26->text(), "0.1");
-        QCOMPARE(Form->Edit33->text(), "0.8");
+        WeaponPage(*Form)->setCurrentWidget(Form->GunAiming());
+        QCOMPARE(TFormDriver::Items(Form->GunAiming()->GunAimBox),
+                 QStringList({"SLINGER", "BOLTER", "BOLTER"}));
+        QCOMPARE(Form->GunAiming()->GunAimBox->currentIndex(), 0);
+        QCOMPARE(Form->GunAiming()->Edit34->text(), "SLINGER");
+        QCOMPARE(Form->GunAiming()->Edit26->text(), "0.1");
+        QCOMPARE(Form->GunAiming()->Edit33->text(), "0.8");
 
         // With the Gun Aiming page already in front, the next load must fill it itself.
         QFile::copy(SamplePath(), Scratch("weapon.dat"));
         Driver->Load(Scratch("weapon.dat"));
         QVERIFY(Driver->Errors.empty());
-        QCOMPARE(Form->Edit1->text(), "KNUCKLES");
-        QCOMPARE(Form->GunAimBox->currentIndex(), 0);
-        QCOMPARE(Form->Edit34->text(), "NAILGUN");
-        QCOMPARE(Form->Edit26->text(), "0.10");
+        QCOMPARE(Form->General()->Edit1->text(), "KNUCKLES");
+        QCOMPARE(Form->GunAiming()->GunAimBox->currentIndex(), 0);
+        QCOMPARE(Form->GunAiming()->Edit34->text(), "NAILGUN");
+        QCOMPARE(Form->GunAiming()->Edit26->text(), "0.10");
     }
 
     void cancelledLoadChangesNothing() {
         Driver->Dialogs->OpenAnswers.push_back(std::nullopt);
-        QTest::mouseClick(Form->LoadButton, Qt::LeftButton);
+        QTest::mouseClick(LoadButton(*Form), Qt::LeftButton);
         QCOMPARE(Driver->Dialogs->OpenAsked, 1);
         QVERIFY(Form->CurrentFileName().isEmpty());
-        QVERIFY(!Form->WeaponBox->isEnabled());
+        QVERIFY(!WeaponBox(*Form)->isEnabled());
         QVERIFY(Driver->Status().isEmpty());
 
         Driver->Load(Driver->CopyFixture("weapons.dat"));
-        TFormDriver::Pick(Form->WeaponBox, kSlinger);
+        TFormDriver::Pick(WeaponBox(*Form), kSlinger);
         const TFormState before = StateOf(*Driver);
         Driver->Dialogs->OpenAnswers.push_back(std::nullopt);
-        QTest::mouseClick(Form->LoadButton, Qt::LeftButton);
+        QTest::mouseClick(LoadButton(*Form), Qt::LeftButton);
         QCOMPARE(Driver->Dialogs->OpenAsked, 3);
         QVERIFY(StateOf(*Driver) == before);
         QVERIFY(Driver->Errors.empty());
@@ -164,9 +165,9 @@ private slots:
         Driver->Scratch.mkdir("folder");
         const QString good = Driver->CopyFixture("weapons.dat");
         Driver->Load(good);
-        TFormDriver::Pick(Form->WeaponBox, kSlinger);
-        Form->WeaponPage->setCurrentWidget(Form->TabSheet4);
-        TFormDriver::Pick(Form->GunAimBox, 1);
+        TFormDriver::Pick(WeaponBox(*Form), kSlinger);
+        WeaponPage(*Form)->setCurrentWidget(Form->GunAiming());
+        TFormDriver::Pick(Form->GunAiming()->GunAimBox, 1);
         const TFormState before = StateOf(*Driver);
 
         const QString bad = Scratch(target);
@@ -235,16 +236,17 @@ private slots:
         Driver->Load(loaded);
 
         if (browse) {
-            for (int i = 0; i < Form->WeaponBox->count(); ++i) {
-                TFormDriver::Pick(Form->WeaponBox, i);
-                for (QWidget* page : {Form->TabSheet1, Form->TabSheet2, Form->TabSheet3})
-                    Form->WeaponPage->setCurrentWidget(page);
-                TFormDriver::OpenList(Form->WeaponBox);
+            for (int i = 0; i < WeaponBox(*Form)->count(); ++i) {
+                TFormDriver::Pick(WeaponBox(*Form), i);
+                for (QWidget* page : std::initializer_list<QWidget*>{
+                         Form->General(), Form->Animation(), Form->Flags()})
+                    WeaponPage(*Form)->setCurrentWidget(page);
+                TFormDriver::OpenList(WeaponBox(*Form));
             }
-            Form->WeaponPage->setCurrentWidget(Form->TabSheet4);
-            for (int i = 0; i < Form->GunAimBox->count(); ++i) {
-                TFormDriver::Pick(Form->GunAimBox, i);
-                TFormDriver::OpenList(Form->GunAimBox);
+            WeaponPage(*Form)->setCurrentWidget(Form->GunAiming());
+            for (int i = 0; i < Form->GunAiming()->GunAimBox->count(); ++i) {
+                TFormDriver::Pick(Form->GunAiming()->GunAimBox, i);
+                TFormDriver::OpenList(Form->GunAiming()->GunAimBox);
             }
         }
         const QString written = saveAs ? Scratch("copy.dat") : loaded;
@@ -290,7 +292,7 @@ private slots:
         const QString path = Driver->CopyFixture("weapons.dat");
         Driver->Load(path);
 
-        TFormDriver::Pick(Form->WeaponBox, entry);
+        TFormDriver::Pick(WeaponBox(*Form), entry);
         auto* lineEdit = Form->findChild<QLineEdit*>(edit);
         QVERIFY(lineEdit);
         ShowPageOf(*Form, lineEdit);
@@ -301,8 +303,8 @@ private slots:
         const bool wasChecked = box->isChecked();
         box->click();
         QCOMPARE(box->isChecked(), !wasChecked);
-        TFormDriver::OpenList(Form->WeaponBox);
-        QCOMPARE(Form->WeaponBox->currentIndex(), entry);
+        TFormDriver::OpenList(WeaponBox(*Form));
+        QCOMPARE(WeaponBox(*Form)->currentIndex(), entry);
         QCOMPARE(lineEdit->text(), text);
 
         Driver->Save();
@@ -334,16 +336,17 @@ private slots:
         QFETCH(QByteArray, expected);
         const QString path = Driver->CopyFixture("weapons.dat");
         Driver->Load(path);
-        Form->WeaponPage->setCurrentWidget(Form->TabSheet4);
+        WeaponPage(*Form)->setCurrentWidget(Form->GunAiming());
 
-        TFormDriver::Pick(Form->GunAimBox, entry);
-        QCOMPARE(Form->Edit34->text(), name);
-        QCOMPARE(Form->Edit26->text(), shownAimX);
-        SetEdit(Form->Edit27, "7.5");
-        TFormDriver::OpenList(Form->GunAimBox);
+        TFormDriver::Pick(Form->GunAiming()->GunAimBox, entry);
+        QCOMPARE(Form->GunAiming()->Edit34->text(), name);
+        QCOMPARE(Form->GunAiming()->Edit26->text(), shownAimX);
+        SetEdit(Form->GunAiming()->Edit27, "7.5");
+        TFormDriver::OpenList(Form->GunAiming()->GunAimBox);
 
         QCOMPARE(QByteArray::fromStdString(Form->WeaponLines()->Get(line)), expected);
-        QCOMPARE(TFormDriver::Items(Form->GunAimBox), QStringList({"SLINGER", "BOLTER", "BOLTER"}));
+        QCOMPARE(TFormDriver::Items(Form->GunAiming()->GunAimBox),
+                 QStringList({"SLINGER", "BOLTER", "BOLTER"}));
         Driver->Save();
         QVERIFY(Driver->Errors.empty());
         QCOMPARE(TFormDriver::Bytes(path), UntouchedWith(line, expected));
@@ -379,10 +382,10 @@ private slots:
         QFETCH(QString, shownAfter);
         const QString loaded = Driver->CopyFixture("weapons.dat");
         Driver->Load(loaded);
-        QLineEdit* edit = gunAiming ? Form->Edit26 : Form->Edit3;
+        QLineEdit* edit = gunAiming ? Form->GunAiming()->Edit26 : Form->General()->Edit3;
         if (gunAiming) {
-            Form->WeaponPage->setCurrentWidget(Form->TabSheet4);
-            TFormDriver::Pick(Form->GunAimBox, entry);
+            WeaponPage(*Form)->setCurrentWidget(Form->GunAiming());
+            TFormDriver::Pick(Form->GunAiming()->GunAimBox, entry);
         }
         SetEdit(edit, gunAiming ? "4.5" : "2.25");
 
@@ -395,8 +398,8 @@ private slots:
         QVERIFY(Driver->Errors.empty());
         QCOMPARE(TFormDriver::Bytes(written), UntouchedWith(line, expected));
         QCOMPARE(edit->text(), shownAfter);
-        QCOMPARE(Form->GunAimBox->currentIndex(), 0);
-        QCOMPARE(Form->Edit34->text(), "SLINGER");
+        QCOMPARE(Form->GunAiming()->GunAimBox->currentIndex(), 0);
+        QCOMPARE(Form->GunAiming()->Edit34->text(), "SLINGER");
         if (saveAs)
             QCOMPARE(TFormDriver::Bytes(loaded), TFormDriver::Bytes(DataPath("weapons.dat")));
     }
@@ -419,17 +422,17 @@ private slots:
         QFETCH(QByteArray, expected);
         QFETCH(QString, shownDuckX);
         Driver->Load(Driver->CopyFixture("weapons.dat"));
-        Form->WeaponPage->setCurrentWidget(Form->TabSheet4);
-        TFormDriver::Pick(Form->GunAimBox, entry);
-        SetEdit(Form->Edit28, "5.5");
+        WeaponPage(*Form)->setCurrentWidget(Form->GunAiming());
+        TFormDriver::Pick(Form->GunAiming()->GunAimBox, entry);
+        SetEdit(Form->GunAiming()->Edit28, "5.5");
 
-        Form->WeaponPage->setCurrentWidget(Form->TabSheet1);
-        Form->WeaponPage->setCurrentWidget(Form->TabSheet4);
+        WeaponPage(*Form)->setCurrentWidget(Form->General());
+        WeaponPage(*Form)->setCurrentWidget(Form->GunAiming());
 
         QVERIFY(Driver->Errors.empty());
         QCOMPARE(QByteArray::fromStdString(Form->WeaponLines()->Get(line)), expected);
-        QCOMPARE(Form->Edit34->text(), "SLINGER");
-        QCOMPARE(Form->Edit28->text(), shownDuckX);
+        QCOMPARE(Form->GunAiming()->Edit34->text(), "SLINGER");
+        QCOMPARE(Form->GunAiming()->Edit28->text(), shownDuckX);
     }
 
     // Edits left on the pages of one file must not reach the next one.
@@ -443,14 +446,14 @@ private slots:
         const QString first = Driver->CopyFixture("weapons.dat", "a.dat");
         const QString second = Driver->CopyFixture("weapons.dat", "b.dat");
         Driver->Load(first);
-        TFormDriver::Pick(Form->WeaponBox, kSlinger);
-        ShowPageOf(*Form, Form->Edit13);
-        SetEdit(Form->Edit13, "1.75");
-        ShowPageOf(*Form, Form->CheckBox11);
-        Form->CheckBox11->click();
-        Form->WeaponPage->setCurrentWidget(Form->TabSheet4);
-        SetEdit(Form->Edit26, "4.5");
-        Form->WeaponPage->setCurrentWidget(Form->findChild<QWidget*>(frontPage));
+        TFormDriver::Pick(WeaponBox(*Form), kSlinger);
+        ShowPageOf(*Form, Form->Animation()->Edit13);
+        SetEdit(Form->Animation()->Edit13, "1.75");
+        ShowPageOf(*Form, Form->Flags()->CheckBox11);
+        Form->Flags()->CheckBox11->click();
+        WeaponPage(*Form)->setCurrentWidget(Form->GunAiming());
+        SetEdit(Form->GunAiming()->Edit26, "4.5");
+        WeaponPage(*Form)->setCurrentWidget(Form->findChild<QWidget*>(frontPage));
 
         Driver->Questions->Answers.push_back(TUnsavedAnswer::Discard);
         Driver->Load(second);
@@ -482,7 +485,7 @@ private slots:
         QCOMPARE(TFormDriver::Bytes(copy), untouched);
         QCOMPARE(TFormDriver::Bytes(loaded), TFormDriver::Bytes(DataPath("weapons.dat")));
 
-        SetEdit(Form->Edit3, "2.25");
+        SetEdit(Form->General()->Edit3, "2.25");
         Driver->Save();
         QVERIFY(Driver->Errors.empty());
         QCOMPARE(Driver->Status(), "Saved .. " + loaded);
@@ -530,10 +533,10 @@ private slots:
     void exitClosesTheWindowAndDropsTheDocument() {
         const QString loaded = Driver->CopyFixture("weapons.dat");
         Driver->Load(loaded);
-        SetEdit(Form->Edit3, "2.25");
+        SetEdit(Form->General()->Edit3, "2.25");
 
         Driver->Questions->Answers.push_back(TUnsavedAnswer::Discard);
-        QTest::mouseClick(Form->ExitButton, Qt::LeftButton);
+        QTest::mouseClick(ExitButton(*Form), Qt::LeftButton);
 
         QCOMPARE(Driver->Questions->Asked, 1);
         QVERIFY(Driver->Errors.empty());
@@ -550,12 +553,12 @@ private slots:
         Driver->Load(path);
 
         QVERIFY(Driver->Errors.empty());
-        QCOMPARE(TFormDriver::Items(Form->WeaponBox),
+        QCOMPARE(TFormDriver::Items(WeaponBox(*Form)),
                  QStringList({"KNUCKLES", "PIPEWRENCH", "MACHETE", "HATCHET", "NAILGUN", "RIVETGUN",
                               "RIVETGUN[1]", "RIVETGUN[2]", "FOAMSPRAYER", "DETONATOR", "PHOTOCAM",
                               "FLAREGUN", "NETLAUNCHER", "SPUDGUN"}));
-        Form->WeaponPage->setCurrentWidget(Form->TabSheet4);
-        QCOMPARE(TFormDriver::Items(Form->GunAimBox),
+        WeaponPage(*Form)->setCurrentWidget(Form->GunAiming());
+        QCOMPARE(TFormDriver::Items(Form->GunAiming()->GunAimBox),
                  QStringList({"NAILGUN", "RIVETGUN", "FLAREGUN", "SPUDGUN", "PHOTOCAM"}));
         QVERIFY(TFormDriver::Bytes(path).endsWith("\r\n"));
         QVERIFY(!TFormDriver::Bytes(path).replace("\r\n", "").contains('\n'));

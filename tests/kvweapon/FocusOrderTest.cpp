@@ -14,8 +14,8 @@ constexpr int kSlinger = 1; // a projectile: every control of the weapon pages i
 // The control a focused widget belongs to: a typed list's editor counts as the list, the
 // tab bar as the page control.
 QWidget* ControlOf(QWidget* Focused, const TVoVodariZoForm& Form) {
-    if (Focused == Form.WeaponPage->tabBar())
-        return Form.WeaponPage;
+    if (Focused == WeaponPage(Form)->tabBar())
+        return WeaponPage(Form);
     if (auto* box = qobject_cast<QComboBox*>(Focused ? Focused->parentWidget() : nullptr))
         return box;
     return Focused;
@@ -43,7 +43,7 @@ private slots:
         Form = Driver->Form.get();
         Driver->Load(Driver->CopyFixture("weapons.dat"));
         QVERIFY(Driver->Errors.empty());
-        TFormDriver::Pick(Form->WeaponBox, kSlinger);
+        TFormDriver::Pick(WeaponBox(*Form), kSlinger);
         Form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(Form));
     }
@@ -78,20 +78,20 @@ private slots:
         QFETCH(QString, page);
         QFETCH(QStringList, controls);
 
-        Form->WeaponPage->setCurrentWidget(Form->findChild<QWidget*>(page));
-        Form->WeaponBox->setFocus(Qt::TabFocusReason);
-        QCOMPARE(QApplication::focusWidget(), Form->WeaponBox);
+        WeaponPage(*Form)->setCurrentWidget(Form->findChild<QWidget*>(page));
+        WeaponBox(*Form)->setFocus(Qt::TabFocusReason);
+        QCOMPARE(QApplication::focusWidget(), WeaponBox(*Form));
 
-        QList<QWidget*> expected{Form->WeaponPage};
+        QList<QWidget*> expected{WeaponPage(*Form)};
         for (const QString& name : controls)
             expected << Form->findChild<QWidget*>(name);
-        expected << Form->SaveButton << Form->SaveAsButton << Form->ExitButton << Form->LoadButton
-                 << Form->WeaponBox;
+        expected << SaveButton(*Form) << SaveAsButton(*Form) << ExitButton(*Form)
+                 << LoadButton(*Form) << WeaponBox(*Form);
         QList<QWidget*> visited;
         for (int step = 0; step < expected.size() + 5; ++step) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             visited << ControlOf(QApplication::focusWidget(), *Form);
-            if (visited.back() == Form->WeaponBox)
+            if (visited.back() == WeaponBox(*Form))
                 break;
         }
         QVERIFY2(visited == expected,
@@ -102,7 +102,7 @@ private slots:
         for (int step = 0; step < expected.size() + 5; ++step) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
             back.prepend(ControlOf(QApplication::focusWidget(), *Form));
-            if (back.front() == Form->WeaponBox)
+            if (back.front() == WeaponBox(*Form))
                 break;
         }
         QCOMPARE(back.size(), expected.size());
@@ -237,9 +237,9 @@ private slots:
         auto* box = Form->findChild<TEntryComboBox*>(name);
         QVERIFY(box);
         // The gun-aiming list is filled when its page comes to the front.
-        Form->WeaponPage->setCurrentWidget(Form->TabSheet4);
-        Form->WeaponPage->setCurrentWidget(box == Form->WeaponBox ? Form->TabSheet1
-                                                                  : Form->TabSheet4);
+        WeaponPage(*Form)->setCurrentWidget(Form->GunAiming());
+        WeaponPage(*Form)->setCurrentWidget(
+            box == WeaponBox(*Form) ? static_cast<QWidget*>(Form->General()) : Form->GunAiming());
         QVERIFY(box->count() >= 2);
         box->showPopup();
         QAbstractItemView* view = box->view();

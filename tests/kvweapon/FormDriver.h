@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FormChild.h"
 #include "kvweapon.h"
 
 #include <QApplication>
@@ -116,12 +117,12 @@ public:
 
     void Load(const QString& Path) {
         Dialogs->OpenAnswers.push_back(Path);
-        QTest::mouseClick(Form->LoadButton, Qt::LeftButton);
+        QTest::mouseClick(LoadButton(*Form), Qt::LeftButton);
     }
-    void Save() { QTest::mouseClick(Form->SaveButton, Qt::LeftButton); }
+    void Save() { QTest::mouseClick(SaveButton(*Form), Qt::LeftButton); }
     void SaveAs(const std::optional<QString>& Path) {
         Dialogs->SaveAnswers.push_back(Path);
-        QTest::mouseClick(Form->SaveAsButton, Qt::LeftButton);
+        QTest::mouseClick(SaveAsButton(*Form), Qt::LeftButton);
     }
     // The user opens an entry list (the commit runs before the list shows).
     static void OpenList(TEntryComboBox* Box) { emit Box->dropDown(); }
@@ -140,7 +141,7 @@ public:
         QFile file(Path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
-    QString Status() const { return Form->StatusBar->currentMessage(); }
+    QString Status() const { return StatusBar(*Form)->currentMessage(); }
     // The caption the window shows, with the unsaved-changes mark resolved.
     QString Caption() const {
         return Form->windowHandle() ? Form->windowHandle()->title() : QString();

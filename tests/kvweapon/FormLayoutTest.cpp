@@ -1,3 +1,4 @@
+#include "FormChild.h"
 #include "kvweapon.h"
 
 #include <QApplication>
@@ -107,123 +108,129 @@ void FormLayoutTest::controls_data() {
 
     TVoVodariZoForm& f = *Form;
     QWidget* window = &f;
-    AddLabel(f.Label1, "Label1", window, 8, 8, "Weapons:");
-    AddControl(f.WeaponBox, "WeaponBox", "TEntryComboBox", window, QRect(64, 8, 145, 21));
-    AddControl(f.WeaponPage, "WeaponPage", "QTabWidget", window, QRect(8, 32, 401, 225));
-    AddControl(f.SaveButton, "SaveButton", "QPushButton", window, QRect(80, 256, 75, 25), "&Save");
-    AddControl(f.SaveAsButton, "SaveAsButton", "QPushButton", window, QRect(152, 256, 75, 25),
+    AddLabel(Label1(f), "Label1", window, 8, 8, "Weapons:");
+    AddControl(WeaponBox(f), "WeaponBox", "TEntryComboBox", window, QRect(64, 8, 145, 21));
+    AddControl(WeaponPage(f), "WeaponPage", "QTabWidget", window, QRect(8, 32, 401, 225));
+    AddControl(SaveButton(f), "SaveButton", "QPushButton", window, QRect(80, 256, 75, 25), "&Save");
+    AddControl(SaveAsButton(f), "SaveAsButton", "QPushButton", window, QRect(152, 256, 75, 25),
                "&Save As");
-    AddControl(f.ExitButton, "ExitButton", "QPushButton", window, QRect(336, 256, 75, 25), "&Exit");
-    AddControl(f.LoadButton, "LoadButton", "QPushButton", window, QRect(8, 256, 75, 25), "&Load");
-    AddControl(f.StatusBar, "StatusBar", "QStatusBar", window, QRect(0, 282, 415, 19));
+    AddControl(ExitButton(f), "ExitButton", "QPushButton", window, QRect(336, 256, 75, 25),
+               "&Exit");
+    AddControl(LoadButton(f), "LoadButton", "QPushButton", window, QRect(8, 256, 75, 25), "&Load");
+    AddControl(StatusBar(f), "StatusBar", "QStatusBar", window, QRect(0, 282, 415, 19));
 
-    AddControl(f.GroupBox1, "GroupBox1", "QGroupBox", f.TabSheet1, QRect(0, 0, 393, 193),
+    AddControl(f.General()->GroupBox1, "GroupBox1", "QGroupBox", f.General(), QRect(0, 0, 393, 193),
                "General");
-    AddControl(f.GroupBox2, "GroupBox2", "QGroupBox", f.TabSheet2, QRect(0, 0, 393, 193),
-               "Animation");
-    AddControl(f.GroupBox3, "GroupBox3", "QGroupBox", f.TabSheet3, QRect(0, 0, 393, 193), "Flags:");
-    AddControl(f.GroupBox4, "GroupBox4", "QGroupBox", f.TabSheet4, QRect(0, 0, 265, 201),
-               "Gun Aiming:");
-    AddControl(f.GroupBox5, "GroupBox5", "QGroupBox", f.TabSheet5, QRect(0, 0, 393, 193), "&About");
+    AddControl(f.Animation()->GroupBox2, "GroupBox2", "QGroupBox", f.Animation(),
+               QRect(0, 0, 393, 193), "Animation");
+    AddControl(f.Flags()->GroupBox3, "GroupBox3", "QGroupBox", f.Flags(), QRect(0, 0, 393, 193),
+               "Flags:");
+    AddControl(f.GunAiming()->GroupBox4, "GroupBox4", "QGroupBox", f.GunAiming(),
+               QRect(0, 0, 265, 201), "Gun Aiming:");
+    AddControl(f.About()->GroupBox5, "GroupBox5", "QGroupBox", f.About(), QRect(0, 0, 393, 193),
+               "&About");
 
-    QWidget* general = f.GroupBox1;
-    AddLabel(f.Label2, "Label2", general, 8, 16, "Weapon Name:");
-    AddEdit(f.Edit1, "Edit1", general, 8, 32);
-    AddLabel(f.Label3, "Label3", general, 8, 56, "Fire Type:");
-    AddControl(f.ComboBox1, "ComboBox1", "QComboBox", general, QRect(8, 72, 121, 21));
-    AddLabel(f.Label4, "Label4", general, 8, 96, "Target Range:");
-    AddEdit(f.Edit2, "Edit2", general, 8, 112);
-    AddLabel(f.Label5, "Label5", general, 8, 136, "Weapon Range:");
-    AddEdit(f.Edit3, "Edit3", general, 8, 152);
-    AddLabel(f.Label6, "Label6", general, 136, 16, "Model ID:");
-    AddEdit(f.Edit4, "Edit4", general, 136, 32);
-    AddLabel(f.Label7, "Label7", general, 136, 56, "Model ID 2:");
-    AddEdit(f.Edit5, "Edit5", general, 136, 72);
-    AddLabel(f.Label8, "Label8", general, 136, 96, "Weapon Slot:");
-    AddControl(f.ComboBox2, "ComboBox2", "QComboBox", general, QRect(136, 112, 121, 21));
-    AddLabel(f.Label9, "Label9", general, 136, 136, "Animation Group:");
-    AddEdit(f.Edit6, "Edit6", general, 136, 152);
-    AddLabel(f.Label10, "Label10", general, 264, 16, "Weapon slot:");
-    AddEdit(f.Edit7, "Edit7", general, 264, 32);
-    AddLabel(f.Label11, "Label11", general, 264, 56, "Ammo Clip:");
-    AddEdit(f.Edit8, "Edit8", general, 264, 72);
-    AddLabel(f.Label12, "Label12", general, 264, 96, "Fire Offset x, y, z:");
-    AddEdit(f.Edit9, "Edit9", general, 264, 112, 41);
-    AddEdit(f.Edit10, "Edit10", general, 304, 112, 41);
-    AddEdit(f.Edit11, "Edit11", general, 344, 112, 41);
-    AddLabel(f.Label13, "Label13", general, 264, 136, "Skill Level:");
-    AddControl(f.ComboBox3, "ComboBox3", "QComboBox", general, QRect(264, 152, 121, 21));
+    QWidget* general = f.General()->GroupBox1;
+    AddLabel(f.General()->Label2, "Label2", general, 8, 16, "Weapon Name:");
+    AddEdit(f.General()->Edit1, "Edit1", general, 8, 32);
+    AddLabel(f.General()->Label3, "Label3", general, 8, 56, "Fire Type:");
+    AddControl(f.General()->ComboBox1, "ComboBox1", "QComboBox", general, QRect(8, 72, 121, 21));
+    AddLabel(f.General()->Label4, "Label4", general, 8, 96, "Target Range:");
+    AddEdit(f.General()->Edit2, "Edit2", general, 8, 112);
+    AddLabel(f.General()->Label5, "Label5", general, 8, 136, "Weapon Range:");
+    AddEdit(f.General()->Edit3, "Edit3", general, 8, 152);
+    AddLabel(f.General()->Label6, "Label6", general, 136, 16, "Model ID:");
+    AddEdit(f.General()->Edit4, "Edit4", general, 136, 32);
+    AddLabel(f.General()->Label7, "Label7", general, 136, 56, "Model ID 2:");
+    AddEdit(f.General()->Edit5, "Edit5", general, 136, 72);
+    AddLabel(f.General()->Label8, "Label8", general, 136, 96, "Weapon Slot:");
+    AddControl(f.General()->ComboBox2, "ComboBox2", "QComboBox", general, QRect(136, 112, 121, 21));
+    AddLabel(f.General()->Label9, "Label9", general, 136, 136, "Animation Group:");
+    AddEdit(f.General()->Edit6, "Edit6", general, 136, 152);
+    AddLabel(f.General()->Label10, "Label10", general, 264, 16, "Weapon slot:");
+    AddEdit(f.General()->Edit7, "Edit7", general, 264, 32);
+    AddLabel(f.General()->Label11, "Label11", general, 264, 56, "Ammo Clip:");
+    AddEdit(f.General()->Edit8, "Edit8", general, 264, 72);
+    AddLabel(f.General()->Label12, "Label12", general, 264, 96, "Fire Offset x, y, z:");
+    AddEdit(f.General()->Edit9, "Edit9", general, 264, 112, 41);
+    AddEdit(f.General()->Edit10, "Edit10", general, 304, 112, 41);
+    AddEdit(f.General()->Edit11, "Edit11", general, 344, 112, 41);
+    AddLabel(f.General()->Label13, "Label13", general, 264, 136, "Skill Level:");
+    AddControl(f.General()->ComboBox3, "ComboBox3", "QComboBox", general, QRect(264, 152, 121, 21));
 
-    QWidget* animation = f.GroupBox2;
-    AddLabel(f.Label14, "Label14", animation, 8, 16, "Level to get weapon skill level:");
-    AddEdit(f.Edit12, "Edit12", animation, 8, 32);
-    AddLabel(f.Label15, "Label15", animation, 8, 56, "Accuracy (0.5 - 2.0f):");
-    AddEdit(f.Edit13, "Edit13", animation, 8, 72);
-    AddLabel(f.Label16, "Label16", animation, 8, 96, "Move speed (0.5 - 1.5):");
-    AddEdit(f.Edit14, "Edit14", animation, 8, 112);
-    AddLabel(f.Label17, "Label17", animation, 8, 136, "Anim Loop start, end, fire:");
-    AddEdit(f.Edit15, "Edit15", animation, 6, 152, 41);
-    AddEdit(f.Edit16, "Edit16", animation, 48, 152, 41);
-    AddEdit(f.Edit17, "Edit17", animation, 89, 152, 41);
-    AddLabel(f.Label18, "Label18", animation, 136, 16, "Anim 2 Loop start, end, fire:");
-    AddEdit(f.Edit18, "Edit18", animation, 134, 32, 41);
-    AddEdit(f.Edit19, "Edit19", animation, 176, 32, 41);
-    AddEdit(f.Edit20, "Edit20", animation, 217, 32, 41);
-    AddLabel(f.Label19, "Label19", animation, 136, 56, "Breakout Time:");
-    AddEdit(f.Edit21, "Edit21", animation, 136, 72);
-    AddLabel(f.Label20, "Label20", animation, 264, 16, "Speed:");
-    AddEdit(f.Edit22, "Edit22", animation, 264, 32);
-    AddLabel(f.Label21, "Label21", animation, 264, 56, "Radius:");
-    AddEdit(f.Edit23, "Edit23", animation, 264, 72);
-    AddLabel(f.Label22, "Label22", animation, 264, 96, "Life Span:");
-    AddEdit(f.Edit24, "Edit24", animation, 264, 112);
-    AddLabel(f.Label23, "Label23", animation, 264, 136, "Spread:");
-    AddEdit(f.Edit25, "Edit25", animation, 264, 152);
+    QWidget* animation = f.Animation()->GroupBox2;
+    AddLabel(f.Animation()->Label14, "Label14", animation, 8, 16,
+             "Level to get weapon skill level:");
+    AddEdit(f.Animation()->Edit12, "Edit12", animation, 8, 32);
+    AddLabel(f.Animation()->Label15, "Label15", animation, 8, 56, "Accuracy (0.5 - 2.0f):");
+    AddEdit(f.Animation()->Edit13, "Edit13", animation, 8, 72);
+    AddLabel(f.Animation()->Label16, "Label16", animation, 8, 96, "Move speed (0.5 - 1.5):");
+    AddEdit(f.Animation()->Edit14, "Edit14", animation, 8, 112);
+    AddLabel(f.Animation()->Label17, "Label17", animation, 8, 136, "Anim Loop start, end, fire:");
+    AddEdit(f.Animation()->Edit15, "Edit15", animation, 6, 152, 41);
+    AddEdit(f.Animation()->Edit16, "Edit16", animation, 48, 152, 41);
+    AddEdit(f.Animation()->Edit17, "Edit17", animation, 89, 152, 41);
+    AddLabel(f.Animation()->Label18, "Label18", animation, 136, 16,
+             "Anim 2 Loop start, end, fire:");
+    AddEdit(f.Animation()->Edit18, "Edit18", animation, 134, 32, 41);
+    AddEdit(f.Animation()->Edit19, "Edit19", animation, 176, 32, 41);
+    AddEdit(f.Animation()->Edit20, "Edit20", animation, 217, 32, 41);
+    AddLabel(f.Animation()->Label19, "Label19", animation, 136, 56, "Breakout Time:");
+    AddEdit(f.Animation()->Edit21, "Edit21", animation, 136, 72);
+    AddLabel(f.Animation()->Label20, "Label20", animation, 264, 16, "Speed:");
+    AddEdit(f.Animation()->Edit22, "Edit22", animation, 264, 32);
+    AddLabel(f.Animation()->Label21, "Label21", animation, 264, 56, "Radius:");
+    AddEdit(f.Animation()->Edit23, "Edit23", animation, 264, 72);
+    AddLabel(f.Animation()->Label22, "Label22", animation, 264, 96, "Life Span:");
+    AddEdit(f.Animation()->Edit24, "Edit24", animation, 264, 112);
+    AddLabel(f.Animation()->Label23, "Label23", animation, 264, 136, "Spread:");
+    AddEdit(f.Animation()->Edit25, "Edit25", animation, 264, 152);
 
-    QWidget* flags = f.GroupBox3;
-    AddLabel(f.Label26, "Label26", flags, 8, 16, "1st:");
-    AddCheckBox(f.CheckBox1, "CheckBox1", flags, 8, 32, "Can Aim");
-    AddCheckBox(f.CheckBox2, "CheckBox2", flags, 8, 48, "Aim With Arm");
-    AddCheckBox(f.CheckBox3, "CheckBox3", flags, 8, 64, "1st Person");
-    AddCheckBox(f.CheckBox4, "CheckBox4", flags, 8, 80, "Only Free Aim");
-    AddLabel(f.Label27, "Label27", flags, 8, 104, "2nd:");
-    AddCheckBox(f.CheckBox5, "CheckBox5", flags, 8, 120, "Move Aim");
-    AddCheckBox(f.CheckBox6, "CheckBox6", flags, 8, 136, "Move Fire");
-    AddLabel(f.Label28, "Label28", flags, 96, 16, "3rd:");
-    AddCheckBox(f.CheckBox7, "CheckBox7", flags, 104, 32, "Throw");
-    AddCheckBox(f.CheckBox8, "CheckBox8", flags, 104, 48, "Heavy");
-    AddCheckBox(f.CheckBox9, "CheckBox9", flags, 104, 64, "Continuois Fire");
-    AddCheckBox(f.CheckBox10, "CheckBox10", flags, 104, 80, "Twin Pistol");
-    AddLabel(f.Label29, "Label29", flags, 104, 104, "4th:");
-    AddCheckBox(f.CheckBox11, "CheckBox11", flags, 104, 120, "Reload");
-    AddCheckBox(f.CheckBox12, "CheckBox12", flags, 104, 136, "Crouch Fire");
-    AddCheckBox(f.CheckBox13, "CheckBox13", flags, 104, 152, "Reload to Start");
-    AddCheckBox(f.CheckBox14, "CheckBox14", flags, 104, 168, "Long Reload");
-    AddLabel(f.Label30, "Label30", flags, 208, 16, "5th:");
-    AddCheckBox(f.CheckBox15, "CheckBox15", flags, 208, 32, "Slows Down");
-    AddCheckBox(f.CheckBox16, "CheckBox16", flags, 208, 48, "Random Speed");
-    AddCheckBox(f.CheckBox17, "CheckBox17", flags, 208, 64, "Expands");
+    QWidget* flags = f.Flags()->GroupBox3;
+    AddLabel(f.Flags()->Label26, "Label26", flags, 8, 16, "1st:");
+    AddCheckBox(f.Flags()->CheckBox1, "CheckBox1", flags, 8, 32, "Can Aim");
+    AddCheckBox(f.Flags()->CheckBox2, "CheckBox2", flags, 8, 48, "Aim With Arm");
+    AddCheckBox(f.Flags()->CheckBox3, "CheckBox3", flags, 8, 64, "1st Person");
+    AddCheckBox(f.Flags()->CheckBox4, "CheckBox4", flags, 8, 80, "Only Free Aim");
+    AddLabel(f.Flags()->Label27, "Label27", flags, 8, 104, "2nd:");
+    AddCheckBox(f.Flags()->CheckBox5, "CheckBox5", flags, 8, 120, "Move Aim");
+    AddCheckBox(f.Flags()->CheckBox6, "CheckBox6", flags, 8, 136, "Move Fire");
+    AddLabel(f.Flags()->Label28, "Label28", flags, 96, 16, "3rd:");
+    AddCheckBox(f.Flags()->CheckBox7, "CheckBox7", flags, 104, 32, "Throw");
+    AddCheckBox(f.Flags()->CheckBox8, "CheckBox8", flags, 104, 48, "Heavy");
+    AddCheckBox(f.Flags()->CheckBox9, "CheckBox9", flags, 104, 64, "Continuois Fire");
+    AddCheckBox(f.Flags()->CheckBox10, "CheckBox10", flags, 104, 80, "Twin Pistol");
+    AddLabel(f.Flags()->Label29, "Label29", flags, 104, 104, "4th:");
+    AddCheckBox(f.Flags()->CheckBox11, "CheckBox11", flags, 104, 120, "Reload");
+    AddCheckBox(f.Flags()->CheckBox12, "CheckBox12", flags, 104, 136, "Crouch Fire");
+    AddCheckBox(f.Flags()->CheckBox13, "CheckBox13", flags, 104, 152, "Reload to Start");
+    AddCheckBox(f.Flags()->CheckBox14, "CheckBox14", flags, 104, 168, "Long Reload");
+    AddLabel(f.Flags()->Label30, "Label30", flags, 208, 16, "5th:");
+    AddCheckBox(f.Flags()->CheckBox15, "CheckBox15", flags, 208, 32, "Slows Down");
+    AddCheckBox(f.Flags()->CheckBox16, "CheckBox16", flags, 208, 48, "Random Speed");
+    AddCheckBox(f.Flags()->CheckBox17, "CheckBox17", flags, 208, 64, "Expands");
 
-    QWidget* gunAim = f.GroupBox4;
-    AddControl(f.GunAimBox, "GunAimBox", "TEntryComboBox", gunAim, QRect(8, 16, 121, 21));
-    AddLabel(f.Label37, "Label37", gunAim, 136, 0, "Name:");
-    AddEdit(f.Edit34, "Edit34", gunAim, 136, 16);
-    AddLabel(f.Label24, "Label24", gunAim, 8, 40, "Aim X:");
-    AddEdit(f.Edit26, "Edit26", gunAim, 8, 56);
-    AddLabel(f.Label25, "Label25", gunAim, 8, 80, "Aim Y:");
-    AddEdit(f.Edit27, "Edit27", gunAim, 8, 96);
-    AddLabel(f.Label31, "Label31", gunAim, 136, 40, "Duck X:");
-    AddEdit(f.Edit28, "Edit28", gunAim, 136, 56);
-    AddLabel(f.Label32, "Label32", gunAim, 136, 80, "Duck Y:");
-    AddEdit(f.Edit29, "Edit29", gunAim, 136, 96);
-    AddLabel(f.Label33, "Label33", gunAim, 8, 120, "Reload A:");
-    AddEdit(f.Edit30, "Edit30", gunAim, 8, 136);
-    AddLabel(f.Label34, "Label34", gunAim, 8, 160, "Reload B:");
-    AddEdit(f.Edit31, "Edit31", gunAim, 8, 176);
-    AddLabel(f.Label36, "Label36", gunAim, 136, 120, "Crouch Reload A:");
-    AddEdit(f.Edit32, "Edit32", gunAim, 136, 136);
-    AddLabel(f.Label35, "Label35", gunAim, 136, 160, "Crouch Reload B:");
-    AddEdit(f.Edit33, "Edit33", gunAim, 136, 176);
+    QWidget* gunAim = f.GunAiming()->GroupBox4;
+    AddControl(f.GunAiming()->GunAimBox, "GunAimBox", "TEntryComboBox", gunAim,
+               QRect(8, 16, 121, 21));
+    AddLabel(f.GunAiming()->Label37, "Label37", gunAim, 136, 0, "Name:");
+    AddEdit(f.GunAiming()->Edit34, "Edit34", gunAim, 136, 16);
+    AddLabel(f.GunAiming()->Label24, "Label24", gunAim, 8, 40, "Aim X:");
+    AddEdit(f.GunAiming()->Edit26, "Edit26", gunAim, 8, 56);
+    AddLabel(f.GunAiming()->Label25, "Label25", gunAim, 8, 80, "Aim Y:");
+    AddEdit(f.GunAiming()->Edit27, "Edit27", gunAim, 8, 96);
+    AddLabel(f.GunAiming()->Label31, "Label31", gunAim, 136, 40, "Duck X:");
+    AddEdit(f.GunAiming()->Edit28, "Edit28", gunAim, 136, 56);
+    AddLabel(f.GunAiming()->Label32, "Label32", gunAim, 136, 80, "Duck Y:");
+    AddEdit(f.GunAiming()->Edit29, "Edit29", gunAim, 136, 96);
+    AddLabel(f.GunAiming()->Label33, "Label33", gunAim, 8, 120, "Reload A:");
+    AddEdit(f.GunAiming()->Edit30, "Edit30", gunAim, 8, 136);
+    AddLabel(f.GunAiming()->Label34, "Label34", gunAim, 8, 160, "Reload B:");
+    AddEdit(f.GunAiming()->Edit31, "Edit31", gunAim, 8, 176);
+    AddLabel(f.GunAiming()->Label36, "Label36", gunAim, 136, 120, "Crouch Reload A:");
+    AddEdit(f.GunAiming()->Edit32, "Edit32", gunAim, 136, 136);
+    AddLabel(f.GunAiming()->Label35, "Label35", gunAim, 136, 160, "Crouch Reload B:");
+    AddEdit(f.GunAiming()->Edit33, "Edit33", gunAim, 136, 176);
 }
 
 void FormLayoutTest::controls() {
@@ -266,15 +273,15 @@ void FormLayoutTest::pages_data() {
     QTest::addColumn<QString>("tab");
     QTest::addColumn<bool>("visible");
 
-    QTest::newRow("General") << 0 << Form->TabSheet1 << "TabSheet1"
+    QTest::newRow("General") << 0 << static_cast<QWidget*>(Form->General()) << "TabSheet1"
                              << "General" << true;
-    QTest::newRow("Animation") << 1 << Form->TabSheet2 << "TabSheet2"
+    QTest::newRow("Animation") << 1 << static_cast<QWidget*>(Form->Animation()) << "TabSheet2"
                                << "Animation" << true;
-    QTest::newRow("Flags") << 2 << Form->TabSheet3 << "TabSheet3"
+    QTest::newRow("Flags") << 2 << static_cast<QWidget*>(Form->Flags()) << "TabSheet3"
                            << "Flags" << true;
-    QTest::newRow("Gun Aiming") << 3 << Form->TabSheet4 << "TabSheet4"
+    QTest::newRow("Gun Aiming") << 3 << static_cast<QWidget*>(Form->GunAiming()) << "TabSheet4"
                                 << "Gun Aiming" << false;
-    QTest::newRow("About") << 4 << Form->TabSheet5 << "TabSheet5"
+    QTest::newRow("About") << 4 << static_cast<QWidget*>(Form->About()) << "TabSheet5"
                            << "&About" << true;
 }
 
@@ -285,12 +292,12 @@ void FormLayoutTest::pages() {
     QFETCH(QString, tab);
     QFETCH(bool, visible);
 
-    QCOMPARE(Form->WeaponPage->count(), 5);
+    QCOMPARE(WeaponPage(*Form)->count(), 5);
     QVERIFY(sheet);
-    QCOMPARE(Form->WeaponPage->widget(index), sheet);
+    QCOMPARE(WeaponPage(*Form)->widget(index), sheet);
     QCOMPARE(sheet->objectName(), name);
-    QCOMPARE(Form->WeaponPage->tabText(index), tab);
-    QCOMPARE(Form->WeaponPage->isTabVisible(index), visible);
+    QCOMPARE(WeaponPage(*Form)->tabText(index), tab);
+    QCOMPARE(WeaponPage(*Form)->isTabVisible(index), visible);
 }
 
 void FormLayoutTest::comboBoxes_data() {
@@ -298,14 +305,15 @@ void FormLayoutTest::comboBoxes_data() {
     QTest::addColumn<bool>("editable");
     QTest::addColumn<QStringList>("items");
 
-    QTest::newRow("fire type") << Form->ComboBox1 << true
+    QTest::newRow("fire type") << Form->General()->ComboBox1 << true
                                << QStringList{"MELEE",       "PROJECTILE", "INSTANT_HIT",
                                               "AREA_EFFECT", "USE",        "CAMERA"};
-    QTest::newRow("weapon slot") << Form->ComboBox2 << true << QStringList{};
-    QTest::newRow("skill level") << Form->ComboBox3 << true
+    QTest::newRow("weapon slot") << Form->General()->ComboBox2 << true << QStringList{};
+    QTest::newRow("skill level") << Form->General()->ComboBox3 << true
                                  << QStringList{"POOR", "STD", "PRO", "PRO2"};
-    QTest::newRow("weapons") << static_cast<QComboBox*>(Form->WeaponBox) << false << QStringList{};
-    QTest::newRow("gun aims") << static_cast<QComboBox*>(Form->GunAimBox) << false << QStringList{};
+    QTest::newRow("weapons") << static_cast<QComboBox*>(WeaponBox(*Form)) << false << QStringList{};
+    QTest::newRow("gun aims") << static_cast<QComboBox*>(Form->GunAiming()->GunAimBox) << false
+                              << QStringList{};
 }
 
 void FormLayoutTest::comboBoxes() {
@@ -330,12 +338,14 @@ void FormLayoutTest::comboBoxes() {
 
 void FormLayoutTest::flagBoxesAreCheckBoxesInOrder() {
     const std::array<QCheckBox*, 17> expected{
-        Form->CheckBox1,  Form->CheckBox2,  Form->CheckBox3,  Form->CheckBox4,  Form->CheckBox5,
-        Form->CheckBox6,  Form->CheckBox7,  Form->CheckBox8,  Form->CheckBox9,  Form->CheckBox10,
-        Form->CheckBox11, Form->CheckBox12, Form->CheckBox13, Form->CheckBox14, Form->CheckBox15,
-        Form->CheckBox16, Form->CheckBox17,
+        Form->Flags()->CheckBox1,  Form->Flags()->CheckBox2,  Form->Flags()->CheckBox3,
+        Form->Flags()->CheckBox4,  Form->Flags()->CheckBox5,  Form->Flags()->CheckBox6,
+        Form->Flags()->CheckBox7,  Form->Flags()->CheckBox8,  Form->Flags()->CheckBox9,
+        Form->Flags()->CheckBox10, Form->Flags()->CheckBox11, Form->Flags()->CheckBox12,
+        Form->Flags()->CheckBox13, Form->Flags()->CheckBox14, Form->Flags()->CheckBox15,
+        Form->Flags()->CheckBox16, Form->Flags()->CheckBox17,
     };
-    QVERIFY(Form->FlagBoxes() == expected);
+    QVERIFY(Form->Flags()->FlagBoxes() == expected);
     QCOMPARE(Form->findChildren<QCheckBox*>().size(), 17);
 }
 
@@ -382,35 +392,35 @@ void FormLayoutTest::fontAndColoursReachEveryControl() {
 }
 
 void FormLayoutTest::focusOrder() {
-    const QList<QWidget*> expected{Form->WeaponBox,    Form->WeaponPage, Form->SaveButton,
-                                   Form->SaveAsButton, Form->ExitButton, Form->LoadButton};
+    const QList<QWidget*> expected{WeaponBox(*Form),    WeaponPage(*Form), SaveButton(*Form),
+                                   SaveAsButton(*Form), ExitButton(*Form), LoadButton(*Form)};
     QList<QWidget*> visited;
-    QWidget* widget = Form->WeaponBox;
+    QWidget* widget = WeaponBox(*Form);
     for (int step = 0; step < 1000; ++step) {
         if (expected.contains(widget) && !visited.contains(widget))
             visited << widget;
         widget = widget->nextInFocusChain();
-        if (widget == Form->WeaponBox)
+        if (widget == WeaponBox(*Form))
             break;
     }
-    QCOMPARE(widget, Form->WeaponBox);
+    QCOMPARE(widget, WeaponBox(*Form));
     QCOMPARE(visited, expected);
 }
 
 void FormLayoutTest::startState() {
-    QCOMPARE(Form->WeaponPage->currentWidget(), Form->TabSheet1);
-    QVERIFY(!Form->WeaponBox->isEnabled());
-    QVERIFY(!Form->GunAimBox->isEnabled());
+    QCOMPARE(WeaponPage(*Form)->currentWidget(), Form->General());
+    QVERIFY(!WeaponBox(*Form)->isEnabled());
+    QVERIFY(!Form->GunAiming()->GunAimBox->isEnabled());
     // Every other control of the window and of the pages starts enabled.
     for (const QWidget* widget : Form->findChildren<QWidget*>()) {
         const QWidget* parent = widget->parentWidget();
         const bool control = parent == Form.get() || qobject_cast<const QGroupBox*>(parent);
-        if (control && widget != Form->WeaponBox && widget != Form->GunAimBox)
+        if (control && widget != WeaponBox(*Form) && widget != Form->GunAiming()->GunAimBox)
             QVERIFY2(widget->isEnabled(), qPrintable(widget->objectName()));
     }
 
-    QCOMPARE(Form->StatusBar->currentMessage(), QString());
-    QVERIFY(!Form->StatusBar->isSizeGripEnabled());
+    QCOMPARE(StatusBar(*Form)->currentMessage(), QString());
+    QVERIFY(!StatusBar(*Form)->isSizeGripEnabled());
 
     // Thirty-four edits and the three typed combo boxes' editors.
     const QList<QLineEdit*> edits = Form->findChildren<QLineEdit*>();
@@ -432,20 +442,20 @@ void FormLayoutTest::aboutPicture() {
 
     // Read only when its page is first shown, which most starts never do.
     TVoVodariZoForm form;
-    QLabel* image = form.AboutImage;
+    QLabel* image = form.About()->AboutImage;
     QVERIFY(image);
     QCOMPARE(image->objectName(), QStringLiteral("AboutImage"));
     QVERIFY(image->inherits("QLabel"));
-    QCOMPARE(image->parentWidget(), form.GroupBox5);
+    QCOMPARE(image->parentWidget(), form.About()->GroupBox5);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QVERIFY(image->pixmap().isNull());
-    form.WeaponPage->setCurrentWidget(form.TabSheet5);
+    WeaponPage(form)->setCurrentWidget(form.About());
     QCOMPARE(image->pixmap().size(), QSize(300, 180));
 
-    form.GroupBox5->layout()->activate();
-    QCOMPARE(form.GroupBox5->size(), QSize(393, 193));
-    QCOMPARE(image->geometry(), form.GroupBox5->contentsRect());
+    form.About()->GroupBox5->layout()->activate();
+    QCOMPARE(form.About()->GroupBox5->size(), QSize(393, 193));
+    QCOMPARE(image->geometry(), form.About()->GroupBox5->contentsRect());
 
     // The picture is drawn as large as fits, centred and in its own proportions.
     const QImage shown = image->grab().toImage().convertToFormat(QImage::Format_RGB32);

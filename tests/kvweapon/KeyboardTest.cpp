@@ -41,9 +41,9 @@ private slots:
         QFETCH(bool, saved);
         const QString path = Driver->CopyFixture("history.dat");
         Driver->Load(path);
-        Form->Edit1->setFocus();
-        SetEdit(Form->Edit1, "LANCE");
-        SetEdit(Form->Edit2, "11.0");
+        Form->General()->Edit1->setFocus();
+        SetEdit(Form->General()->Edit1, "LANCE");
+        SetEdit(Form->General()->Edit2, "11.0");
         Driver->Dialogs->OpenAnswers.push_back(std::nullopt);
         Driver->Dialogs->SaveAnswers.push_back(std::nullopt);
         Driver->Questions->Answers.push_back(TUnsavedAnswer::Discard);
@@ -57,8 +57,8 @@ private slots:
             TFormDriver::Bytes(DataPath(saved ? "history-renamed.expected" : "history.dat")));
         QCOMPARE(Driver->Dialogs->SaveAsked, saveAsked);
         QVERIFY(Driver->Errors.empty());
-        QCOMPARE(Form->SaveButton->text(), "&Save");
-        QCOMPARE(Form->SaveAsButton->text(), "&Save As");
+        QCOMPARE(SaveButton(*Form)->text(), "&Save");
+        QCOMPARE(SaveAsButton(*Form)->text(), "&Save As");
     }
 
     void undoAndRedoKeys_data() {
@@ -72,15 +72,15 @@ private slots:
         QFETCH(Qt::KeyboardModifiers, redo);
         QFETCH(int, redoKey);
         Driver->Load(Driver->CopyFixture("history.dat"));
-        Form->Edit2->setFocus();
-        SetEdit(Form->Edit2, "11.0");
-        TFormDriver::OpenList(Form->WeaponBox);
+        Form->General()->Edit2->setFocus();
+        SetEdit(Form->General()->Edit2, "11.0");
+        TFormDriver::OpenList(WeaponBox(*Form));
 
         Driver->Press(Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(Form->Edit2->text(), "10.0");
+        QCOMPARE(Form->General()->Edit2->text(), "10.0");
         QCOMPARE(Form->UndoStack()->index(), 0);
         Driver->Press(Qt::Key(redoKey), redo);
-        QCOMPARE(Form->Edit2->text(), "11.0");
+        QCOMPARE(Form->General()->Edit2->text(), "11.0");
         QCOMPARE(Form->UndoStack()->index(), 1);
     }
 };

@@ -33,7 +33,7 @@ private slots:
         Driver = std::make_unique<TFormDriver>();
         Form = Driver->Form.get();
         Driver->Load(Driver->CopyFixture("weapons.dat"));
-        TFormDriver::Pick(Form->WeaponBox, kSlinger);
+        TFormDriver::Pick(WeaponBox(*Form), kSlinger);
         QVERIFY(Driver->Activate());
     }
     void cleanup() { Driver.reset(); }
@@ -43,17 +43,17 @@ private slots:
     void committedChange() {
         QFETCH(QString, list);
         QFETCH(QKeyCombination, redo);
-        Form->Edit2->setFocus();
-        SetEdit(Form->Edit2, "41.5");
-        TFormDriver::OpenList(Form->WeaponBox);
+        Form->General()->Edit2->setFocus();
+        SetEdit(Form->General()->Edit2, "41.5");
+        TFormDriver::OpenList(WeaponBox(*Form));
         QCOMPARE(Form->UndoStack()->index(), 1);
 
         Form->findChild<QComboBox*>(list)->setFocus();
         Driver->Press(Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(Form->Edit2->text(), "40.0");
+        QCOMPARE(Form->General()->Edit2->text(), "40.0");
         QCOMPARE(Form->UndoStack()->index(), 0);
         Driver->Press(redo.key(), redo.keyboardModifiers());
-        QCOMPARE(Form->Edit2->text(), "41.5");
+        QCOMPARE(Form->General()->Edit2->text(), "41.5");
         QCOMPARE(Form->UndoStack()->index(), 1);
     }
 

@@ -12,18 +12,18 @@ constexpr int kCudgel = 0, kSlinger = 1; // a melee weapon and a projectile in w
 using TKeys = QList<QKeyCombination>;
 
 QString PageInFront(const TVoVodariZoForm& Form) {
-    return Form.WeaponPage->tabText(Form.WeaponPage->currentIndex());
+    return WeaponPage(Form)->tabText(WeaponPage(Form)->currentIndex());
 }
 
 QWidget* Named(const TVoVodariZoForm& Form, const QString& Name) {
     if (Name == "tab bar")
-        return Form.WeaponPage->tabBar();
+        return WeaponPage(Form)->tabBar();
     return Form.findChild<QWidget*>(Name);
 }
 
 int PageIndex(const TVoVodariZoForm& Form, const QString& Caption) {
-    for (int i = 0; i < Form.WeaponPage->count(); ++i)
-        if (Form.WeaponPage->tabText(i) == Caption)
+    for (int i = 0; i < WeaponPage(Form)->count(); ++i)
+        if (WeaponPage(Form)->tabText(i) == Caption)
             return i;
     return -1;
 }
@@ -40,7 +40,7 @@ class PageKeysTest : public QObject {
     // Brings Page to the front, puts the focus on Focus and presses Keys there one by one;
     // the pages in front after each key.
     QStringList PressFrom(const QString& Page, const QString& Focus, const TKeys& Keys) {
-        Form->WeaponPage->setCurrentIndex(PageIndex(*Form, Page));
+        WeaponPage(*Form)->setCurrentIndex(PageIndex(*Form, Page));
         QWidget* focus = Named(*Form, Focus);
         if (!focus)
             return {"no " + Focus};
@@ -131,11 +131,11 @@ private slots:
         QFETCH(QStringList, fronts);
         if (loaded) {
             Driver->Load(Driver->CopyFixture("weapons.dat"));
-            TFormDriver::Pick(Form->WeaponBox, kCudgel);
+            TFormDriver::Pick(WeaponBox(*Form), kCudgel);
         }
         QCOMPARE(PressFrom(page, focus, keys), fronts);
         if (loaded)
-            QCOMPARE(Form->WeaponBox->currentIndex(), kCudgel);
+            QCOMPARE(WeaponBox(*Form)->currentIndex(), kCudgel);
         QVERIFY(Driver->Errors.empty());
     }
 
@@ -143,21 +143,21 @@ private slots:
     void nothingIsTypedIntoAHiddenPage() {
         const QString path = Driver->CopyFixture("weapons.dat");
         Driver->Load(path);
-        TFormDriver::Pick(Form->WeaponBox, kCudgel);
-        Form->WeaponPage->tabBar()->setFocus();
+        TFormDriver::Pick(WeaponBox(*Form), kCudgel);
+        WeaponPage(*Form)->tabBar()->setFocus();
         Driver->Press(Qt::Key_Right, Qt::NoModifier);
         Driver->Press(Qt::Key_Tab, Qt::NoModifier);
         QTest::keyClicks(QApplication::focusWidget(), "77");
-        QVERIFY(!Form->Edit13->isVisible());
-        QCOMPARE(Form->Edit13->text(), QString());
+        QVERIFY(!Form->Animation()->Edit13->isVisible());
+        QCOMPARE(Form->Animation()->Edit13->text(), QString());
         QVERIFY(!Form->isWindowModified());
     }
 
     // Turning the wheel over the tabs steps over the hidden page too.
     void wheelSkipsTheHiddenPage() {
         Driver->Load(Driver->CopyFixture("weapons.dat"));
-        TFormDriver::Pick(Form->WeaponBox, kCudgel);
-        QTabBar* tabs = Form->WeaponPage->tabBar();
+        TFormDriver::Pick(WeaponBox(*Form), kCudgel);
+        QTabBar* tabs = WeaponPage(*Form)->tabBar();
         const auto turn = [tabs](int Delta) {
             const QPointF at = tabs->tabRect(0).center();
             QWheelEvent wheel(at, tabs->mapToGlobal(at), QPoint(), QPoint(0, Delta), Qt::NoButton,
@@ -173,23 +173,23 @@ private slots:
     // The weapon list keeps its own keys for choosing weapons.
     void weaponListKeepsItsKeys() {
         Driver->Load(Driver->CopyFixture("weapons.dat"));
-        Form->WeaponBox->setFocus();
+        WeaponBox(*Form)->setFocus();
         Driver->Press(Qt::Key_Down, Qt::NoModifier);
-        QCOMPARE(Form->WeaponBox->currentIndex(), 1);
+        QCOMPARE(WeaponBox(*Form)->currentIndex(), 1);
         Driver->Press(Qt::Key_PageDown, Qt::ControlModifier);
-        QCOMPARE(Form->WeaponBox->currentIndex(), 1);
+        QCOMPARE(WeaponBox(*Form)->currentIndex(), 1);
         QCOMPARE(PageInFront(*Form), "Animation");
     }
 
     // A page the user is on whose tab goes away gives way to a shown one.
     void aHiddenPageLeavesTheFront() {
         Driver->Load(Driver->CopyFixture("weapons.dat"));
-        TFormDriver::Pick(Form->WeaponBox, kSlinger);
-        Form->WeaponPage->setCurrentWidget(Form->TabSheet2);
-        TFormDriver::Pick(Form->WeaponBox, kCudgel);
-        const int front = Form->WeaponPage->currentIndex();
-        QVERIFY(Form->WeaponPage->isTabVisible(front));
-        QVERIFY(Form->WeaponPage->currentWidget()->isVisible());
+        TFormDriver::Pick(WeaponBox(*Form), kSlinger);
+        WeaponPage(*Form)->setCurrentWidget(Form->Animation());
+        TFormDriver::Pick(WeaponBox(*Form), kCudgel);
+        const int front = WeaponPage(*Form)->currentIndex();
+        QVERIFY(WeaponPage(*Form)->isTabVisible(front));
+        QVERIFY(WeaponPage(*Form)->currentWidget()->isVisible());
     }
 
     // Assistive technology sees the hidden tabs as not showing, and cannot press them.
@@ -204,10 +204,10 @@ private slots:
         QFETCH(QStringList, hidden);
         if (loaded) {
             Driver->Load(Driver->CopyFixture("weapons.dat"));
-            TFormDriver::Pick(Form->WeaponBox, kCudgel);
+            TFormDriver::Pick(WeaponBox(*Form), kCudgel);
         }
         QAccessibleInterface* bar =
-            QAccessible::queryAccessibleInterface(Form->WeaponPage->tabBar());
+            QAccessible::queryAccessibleInterface(WeaponPage(*Form)->tabBar());
         QVERIFY(bar);
         QCOMPARE(bar->role(), QAccessible::PageTabList);
         const QStringList captions{"General", "Animation", "Flags", "Gun Aiming", "About"};
@@ -235,7 +235,7 @@ private slots:
 
         // Pressed, a shown tab brings its page to the front; a hidden one does nothing.
         for (int i = 0; i < captions.size(); ++i) {
-            Form->WeaponPage->setCurrentWidget(Form->TabSheet1);
+            WeaponPage(*Form)->setCurrentWidget(Form->General());
             QAccessibleInterface* tab = bar->child(i);
             tab->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
             const bool shows = shown.contains(captions[i]);
@@ -247,10 +247,10 @@ private slots:
     // Any other way a hidden page comes to the front, it goes straight back.
     void aHiddenPageGoesBack() {
         Driver->Load(Driver->CopyFixture("weapons.dat"));
-        TFormDriver::Pick(Form->WeaponBox, kCudgel);
-        Form->WeaponPage->setCurrentWidget(Form->TabSheet3);
-        Form->WeaponPage->setCurrentWidget(Form->TabSheet2);
-        QCOMPARE(Form->WeaponPage->currentWidget(), Form->TabSheet3);
+        TFormDriver::Pick(WeaponBox(*Form), kCudgel);
+        WeaponPage(*Form)->setCurrentWidget(Form->Flags());
+        WeaponPage(*Form)->setCurrentWidget(Form->Animation());
+        QCOMPARE(WeaponPage(*Form)->currentWidget(), Form->Flags());
     }
 };
 

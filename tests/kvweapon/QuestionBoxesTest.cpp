@@ -35,17 +35,23 @@ QPushButton* ButtonWithText(QMessageBox* Box, const QString& Text) {
 const QString kTitle = QStringLiteral("Kv Weapon Editor");
 
 // Asks with Ask, checks the box's title and text, and answers with Button: "" for Escape,
-// "Return" for the default button, else the caption of the button to click.
-template <typename TAsk> auto Answered(TAsk Ask, const QString& Text, const QString& Button) {
+// "Return" for the default button, else the caption of the button to click. With Details,
+// the box's informative text is checked too.
+template <typename TAsk>
+auto Answered(TAsk Ask, const QString& Text, const QString& Button, const QString& Details = {}) {
     return AnswerBox(Ask, [&](QMessageBox* Box) {
         QCOMPARE(Box->windowTitle(), kTitle);
         QCOMPARE(Box->text(), Text);
+        const QString details = Box->informativeText();
         if (Button.isEmpty())
             QTest::keyClick(Box, Qt::Key_Escape);
         else if (Button == QLatin1String("Return"))
             QTest::keyClick(Box, Qt::Key_Return);
         else
             ButtonWithText(Box, Button)->click();
+        // Checked once answered, so that a wrong text fails rather than waits.
+        if (!Details.isEmpty())
+            QCOMPARE(details, Details);
     });
 }
 } // namespace
@@ -97,8 +103,11 @@ void QuestionBoxesTest::diskChangedBox() {
     QWidget parent;
     parent.show();
     const QString text = QStringLiteral("The file has changed on disk since it was loaded.");
+    // The box says what Reload does with the edits not yet saved.
+    const QString reload = QStringLiteral(
+        "Reload shows the file as it is on disk now; Undo brings your unsaved changes back.");
     const TDiskChangeAnswer got =
-        Answered([&] { return AskDiskChangedBox(&parent, kTitle, text); }, text, button);
+        Answered([&] { return AskDiskChangedBox(&parent, kTitle, text); }, text, button, reload);
     QCOMPARE(int(got), answer);
 }
 

@@ -56,7 +56,7 @@ private slots:
 
         const TUserAction clickInAndOut = [](TVoVodariZoForm& Form, QComboBox* Box) {
             ClickInto(Box->lineEdit());
-            ClickInto(Form.Edit1);
+            ClickInto(Form.General()->Edit1);
         };
         const TUserAction tabThrough = [](TVoVodariZoForm&, QComboBox* Box) {
             Box->setFocus(Qt::TabFocusReason);
@@ -72,13 +72,13 @@ private slots:
             ClickInto(Box->lineEdit());
             PressKey(Qt::Key_End);
             PressKey(Qt::Key_Return);
-            ClickInto(Form.Edit1);
+            ClickInto(Form.General()->Edit1);
         };
         const TUserAction retypeAndReturn = [](TVoVodariZoForm& Form, QComboBox* Box) {
             ClickInto(Box->lineEdit());
             TypeOver(Box, Box->currentText());
             PressKey(Qt::Key_Return);
-            ClickInto(Form.Edit1);
+            ClickInto(Form.General()->Edit1);
         };
         const TUserAction retypeAndTab = [](TVoVodariZoForm&, QComboBox* Box) {
             Box->setFocus(Qt::TabFocusReason);
@@ -93,7 +93,7 @@ private slots:
             Box->lineEdit()->clear();
             for (const QChar letter : text)
                 QTest::keyClick(Box->lineEdit(), letter.toLatin1());
-            ClickInto(Form.Edit1);
+            ClickInto(Form.General()->Edit1);
         };
 
         const struct {
@@ -130,7 +130,7 @@ private slots:
         QFETCH(TUserAction, action);
         const QByteArray stored = TFormDriver::Bytes(Path);
 
-        TFormDriver::Pick(Form->WeaponBox, entry);
+        TFormDriver::Pick(WeaponBox(*Form), entry);
         auto* combo = Form->findChild<QComboBox*>(box);
         QVERIFY(combo);
         QCOMPARE(combo->currentText(), shown);
@@ -144,19 +144,19 @@ private slots:
 
     // Typing still completes, in the letter case of the items.
     void typingCompletesInTheItemsCase() {
-        TFormDriver::Pick(Form->WeaponBox, kThrower);
-        ClickInto(Form->ComboBox1->lineEdit());
-        Form->ComboBox1->lineEdit()->clear();
-        QTest::keyClicks(Form->ComboBox1->lineEdit(), "INS");
+        TFormDriver::Pick(WeaponBox(*Form), kThrower);
+        ClickInto(Form->General()->ComboBox1->lineEdit());
+        Form->General()->ComboBox1->lineEdit()->clear();
+        QTest::keyClicks(Form->General()->ComboBox1->lineEdit(), "INS");
         PressKey(Qt::Key_Return);
-        QCOMPARE(Form->ComboBox1->currentText(), QString("INSTANT_HIT"));
+        QCOMPARE(Form->General()->ComboBox1->currentText(), QString("INSTANT_HIT"));
         // Lower case typed stays as typed, and Return adds nothing to the items.
-        Form->ComboBox1->lineEdit()->clear();
-        QTest::keyClicks(Form->ComboBox1->lineEdit(), "ins");
+        Form->General()->ComboBox1->lineEdit()->clear();
+        QTest::keyClicks(Form->General()->ComboBox1->lineEdit(), "ins");
         PressKey(Qt::Key_Return);
-        ClickInto(Form->Edit1);
-        QCOMPARE(Form->ComboBox1->currentText(), QString("ins"));
-        QCOMPARE(Form->ComboBox1->count(), 6);
+        ClickInto(Form->General()->Edit1);
+        QCOMPARE(Form->General()->ComboBox1->currentText(), QString("ins"));
+        QCOMPARE(Form->General()->ComboBox1->count(), 6);
     }
 };
 

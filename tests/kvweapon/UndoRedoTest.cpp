@@ -1,14 +1,17 @@
 #include "FormDriver.h"
 
+#include <QCheckBox>
 #include <QTabWidget>
 #include <QUndoStack>
+
+#include <map>
 
 namespace {
 // Brings the tab that holds Control to the front, as the user must before touching it.
 void ShowPageOf(TVoVodariZoForm& Form, QWidget* Control) {
     for (QWidget* widget = Control; widget; widget = widget->parentWidget())
-        if (const int index = Form.WeaponPage->indexOf(widget); index >= 0) {
-            Form.WeaponPage->setCurrentWidget(widget);
+        if (const int index = WeaponPage(Form)->indexOf(widget); index >= 0) {
+            WeaponPage(Form)->setCurrentWidget(widget);
             return;
         }
 }
@@ -18,11 +21,11 @@ void ShowPageOf(TVoVodariZoForm& Form, QWidget* Control) {
 void Perform(TVoVodariZoForm& Form, const QString& Step) {
     const QStringList parts = Step.split(' ');
     const bool gunAiming = parts[0] == "G";
-    TEntryComboBox* box = gunAiming ? Form.GunAimBox : Form.WeaponBox;
+    TEntryComboBox* box = gunAiming ? Form.GunAiming()->GunAimBox : WeaponBox(Form);
     auto* edit = Form.findChild<QLineEdit*>(parts[2]);
     QVERIFY(edit);
     if (gunAiming)
-        Form.WeaponPage->setCurrentWidget(Form.TabSheet4);
+        WeaponPage(Form)->setCurrentWidget(Form.GunAiming());
     TFormDriver::Pick(box, parts[1].toInt());
     ShowPageOf(Form, edit);
     SetEdit(edit, parts[3]);
@@ -31,9 +34,9 @@ void Perform(TVoVodariZoForm& Form, const QString& Step) {
 
 // The entry in view: "W:" or "G:" for the list whose page is in front, then its text.
 QString EntryInView(const TVoVodariZoForm& Form) {
-    return Form.WeaponPage->currentWidget() == Form.TabSheet4
-               ? "G:" + Form.GunAimBox->currentText()
-               : "W:" + Form.WeaponBox->currentText();
+    return WeaponPage(Form)->currentWidget() == Form.GunAiming()
+               ? "G:" + Form.GunAiming()->GunAimBox->currentText()
+               : "W:" + WeaponBox(Form)->currentText();
 }
 } // namespace
 
@@ -105,18 +108,18 @@ private slots:
     void undoShowsTheOldValue() {
         const QString path = Driver->CopyFixture("history.dat");
         Driver->Load(path);
-        TFormDriver::Pick(Form->WeaponBox, 3);
-        SetEdit(Form->Edit2, "30.0");
-        TFormDriver::OpenList(Form->WeaponBox);
-        TFormDriver::Pick(Form->WeaponBox, 0);
+        TFormDriver::Pick(WeaponBox(*Form), 3);
+        SetEdit(Form->General()->Edit2, "30.0");
+        TFormDriver::OpenList(WeaponBox(*Form));
+        TFormDriver::Pick(WeaponBox(*Form), 0);
 
         Driver->Press(Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(Form->WeaponBox->currentIndex(), 3);
-        QCOMPARE(Form->Edit2->text(), "22.0");
+        QCOMPARE(WeaponBox(*Form)->currentIndex(), 3);
+        QCOMPARE(Form->General()->Edit2->text(), "22.0");
         Driver->Press(Qt::Key_Z, Qt::ShiftModifier | Qt::ControlModifier);
-        QCOMPARE(Form->Edit2->text(), "30.0");
+        QCOMPARE(Form->General()->Edit2->text(), "30.0");
         Driver->Press(Qt::Key_Z, Qt::ControlModifier);
-        TFormDriver::Pick(Form->WeaponBox, 1);
+        TFormDriver::Pick(WeaponBox(*Form), 1);
         SaveAndExpect(path, "history.dat");
     }
 
@@ -124,8 +127,8 @@ private slots:
     void undoRestoresTheExactBytes() {
         const QString path = Driver->CopyFixture("weapons.dat");
         Driver->Load(path);
-        SetEdit(Form->Edit3, "2.25");
-        TFormDriver::OpenList(Form->WeaponBox);
+        SetEdit(Form->General()->Edit3, "2.25");
+        TFormDriver::OpenList(WeaponBox(*Form));
         Driver->Press(Qt::Key_Z, Qt::ControlModifier);
         SaveAndExpect(path, "weapons-untouched.expected");
     }
@@ -135,31 +138,93 @@ private slots:
     void pendingEditIsAStepOfItsOwn() {
         const QString path = Driver->CopyFixture("history.dat");
         Driver->Load(path);
-        SetEdit(Form->Edit2, "11.0");
-        TFormDriver::OpenList(Form->WeaponBox);
-        Form->Edit1->setFocus();
-        SetEdit(Form->Edit1, "LANCE");
+        SetEdit(Form->General()->Edit2, "11.0");
+        TFormDriver::OpenList(WeaponBox(*Form));
+        Form->General()->Edit1->setFocus();
+        SetEdit(Form->General()->Edit1, "LANCE");
 
         Driver->Press(Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(Form->Edit1->text(), "PIKE");
-        QCOMPARE(Form->Edit2->text(), "11.0");
+        QCOMPARE(Form->General()->Edit1->text(), "PIKE");
+        QCOMPARE(Form->General()->Edit2->text(), "11.0");
         QCOMPARE(Form->UndoStack()->count(), 2);
         Driver->Press(Qt::Key_Y, Qt::ControlModifier);
-        QCOMPARE(Form->Edit1->text(), "LANCE");
+        QCOMPARE(Form->General()->Edit1->text(), "LANCE");
         SaveAndExpect(path, "history-renamed.expected");
+    }
+
+    // ALPHA renamed to the name of an earlier entry, undone and redone: the renamed line is
+    // then reached by no name. The page must show what its entry's name reaches now, and a
+    // tick then changes that line's flag digit and nothing else.
+    void redoOfARenameShowsWhatTheNameReaches() {
+        const QByteArray head = "$ BRAVO INSTANT_HIT 11 2 3 4 5 G 7 8 9 10 11 1 13 14 15 16 17 "
+                                "18 19 20 21 22 ";
+        const QByteArray charlie = "$ CHARLIE INSTANT_HIT 12 2 3 4 5 G 7 8 9 10 11 1 13 14 15 16 "
+                                   "17 18 19 20 21 22 0000\r\n";
+        const QByteArray renamedHead = "$ BRAVO INSTANT_HIT 13 2 3 4 5 G 7 8 9 10 11 1 13 14 15 "
+                                       "16 17 18 19 20 21 22 ";
+        const QByteArray alphaHead = "$ ALPHA INSTANT_HIT 14 2 3 4 5 G 7 8 9 10 11 1 13 14 15 16 "
+                                     "17 18 19 20 21 22 ";
+        const auto file = [&](const char* Bravo, const char* Alpha) {
+            return head + Bravo + "\r\n" + charlie + renamedHead + "0000\r\n" + alphaHead + Alpha +
+                   "\r\nENDWEAPONDATA\r\n";
+        };
+        const QString path = Driver->Scratch.filePath("rename.dat");
+        {
+            QFile out(path);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(QByteArray("$ BRAVO INSTANT_HIT 11 2 3 4 5 G 7 8 9 10 11 1 13 14 15 16 17 "
+                                 "18 19 20 21 22 0000\r\n") +
+                      charlie +
+                      "$ ALPHA INSTANT_HIT 13 2 3 4 5 G 7 8 9 10 11 1 13 14 15 16 17 18 19 20 "
+                      "21 22 0000\r\n" +
+                      alphaHead + "2000\r\nENDWEAPONDATA\r\n");
+        }
+        Driver->Load(path);
+        TFormDriver::Pick(WeaponBox(*Form), 2);
+        QCOMPARE(WeaponBox(*Form)->currentText(), "ALPHA");
+        SetEdit(Form->General()->Edit1, "BRAVO");
+        TFormDriver::OpenList(WeaponBox(*Form));
+        Driver->Press(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(Form->General()->Edit1->text(), "ALPHA");
+        QCOMPARE(Form->General()->Edit2->text(), "13");
+        Driver->Press(Qt::Key_Y, Qt::ControlModifier);
+
+        // Each name the list can show after the redo, with the target range and Aim With
+        // Arm of the line it reaches and the file once flag 1 is ticked there.
+        struct TReached {
+            QString TargetRange;
+            bool AimWithArm;
+            QByteArray Ticked;
+        };
+        const std::map<QString, TReached> reached{
+            {"BRAVO", {"11", false, file("1000", "2000")}},
+            {"ALPHA", {"14", true, file("0000", "3000")}},
+        };
+        const QString name = WeaponBox(*Form)->currentText();
+        const auto it = reached.find(name);
+        QVERIFY2(it != reached.end(), qPrintable("the page shows " + name));
+        QCOMPARE(Form->General()->Edit1->text(), name);
+        QCOMPARE(Form->General()->Edit2->text(), it->second.TargetRange);
+        QCOMPARE(Form->Flags()->CheckBox2->isChecked(), it->second.AimWithArm);
+        WeaponPage(*Form)->setCurrentWidget(Form->Flags());
+        Form->Flags()->CheckBox1->setChecked(true);
+        TFormDriver::OpenList(WeaponBox(*Form));
+        Driver->Save();
+        QVERIFY(Driver->Errors.empty());
+        QCOMPARE(TFormDriver::Bytes(path), it->second.Ticked);
     }
 
     void loadStartsANewHistory() {
         const QString path = Driver->CopyFixture("history.dat");
         Driver->Load(path);
-        SetEdit(Form->Edit2, "11.0");
-        TFormDriver::OpenList(Form->WeaponBox);
+        SetEdit(Form->General()->Edit2, "11.0");
+        TFormDriver::OpenList(WeaponBox(*Form));
         Driver->Questions->Answers.push_back(TUnsavedAnswer::Discard);
         Driver->Load(path);
         QCOMPARE(Form->UndoStack()->count(), 0);
 
         Driver->Press(Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(Form->Edit2->text(), "10.0");
+        QCOMPARE(Form->General()->Edit2->text(), "10.0");
         QVERIFY(!Form->isWindowModified());
     }
 };

@@ -21,15 +21,15 @@ class UnsavedChangesTest : public QObject {
     void LoadAndEdit() {
         Loaded = Driver->CopyFixture("history.dat");
         Driver->Load(Loaded);
-        SetEdit(Form->Edit1, "LANCE");
-        TFormDriver::OpenList(Form->WeaponBox);
-        SetEdit(Form->Edit2, "11.0");
+        SetEdit(Form->General()->Edit1, "LANCE");
+        TFormDriver::OpenList(WeaponBox(*Form));
+        SetEdit(Form->General()->Edit2, "11.0");
         QVERIFY(Form->HasUnsavedChanges());
     }
     // What the user asked for happens: close, or load Other by the button or by a drop.
     void Trigger(const QString& How, const QString& Other) {
         if (How == "exit")
-            QTest::mouseClick(Form->ExitButton, Qt::LeftButton);
+            QTest::mouseClick(ExitButton(*Form), Qt::LeftButton);
         else if (How == "close")
             Form->close();
         else if (How == "load")
@@ -50,24 +50,24 @@ private slots:
         Driver->Load(Driver->CopyFixture("history.dat"));
         QCOMPARE(Driver->Caption(), kClean);
 
-        SetEdit(Form->Edit2, "11.0");
+        SetEdit(Form->General()->Edit2, "11.0");
         QCOMPARE(Driver->Caption(), kModified);
-        SetEdit(Form->Edit2, "10.0"); // typed back: nothing to save
+        SetEdit(Form->General()->Edit2, "10.0"); // typed back: nothing to save
         QCOMPARE(Driver->Caption(), kClean);
-        Form->CheckBox3->click();
+        Form->Flags()->CheckBox3->click();
         QCOMPARE(Driver->Caption(), kModified);
-        Form->CheckBox3->click();
+        Form->Flags()->CheckBox3->click();
         QCOMPARE(Driver->Caption(), kClean);
 
-        SetEdit(Form->Edit2, "11.0");
-        TFormDriver::OpenList(Form->WeaponBox);
+        SetEdit(Form->General()->Edit2, "11.0");
+        TFormDriver::OpenList(WeaponBox(*Form));
         QCOMPARE(Driver->Caption(), kModified);
         Driver->Save();
         QCOMPARE(Driver->Caption(), kClean);
 
-        TFormDriver::Pick(Form->WeaponBox, 1);
-        SetEdit(Form->Edit2, "21.0");
-        TFormDriver::Pick(Form->WeaponBox, 0); // commits
+        TFormDriver::Pick(WeaponBox(*Form), 1);
+        SetEdit(Form->General()->Edit2, "21.0");
+        TFormDriver::Pick(WeaponBox(*Form), 0); // commits
         QCOMPARE(Driver->Caption(), kModified);
         Form->UndoClick();
         QCOMPARE(Driver->Caption(), kClean); // back where the save left it
@@ -79,10 +79,10 @@ private slots:
         Form->RedoClick();
         QCOMPARE(Driver->Caption(), kClean);
 
-        Form->WeaponPage->setCurrentWidget(Form->TabSheet4);
-        SetEdit(Form->Edit27, "0.9");
+        WeaponPage(*Form)->setCurrentWidget(Form->GunAiming());
+        SetEdit(Form->GunAiming()->Edit27, "0.9");
         QCOMPARE(Driver->Caption(), kModified);
-        Form->WeaponPage->setCurrentWidget(Form->TabSheet1); // still only on its page
+        WeaponPage(*Form)->setCurrentWidget(Form->General()); // still only on its page
         QCOMPARE(Driver->Caption(), kModified);
         Driver->SaveAs(Driver->Scratch.filePath("copy.dat"));
         QCOMPARE(Driver->Caption(), kClean);
@@ -119,12 +119,12 @@ private slots:
         if (!goOn) {
             // Cancel changes nothing: the edit still waits on the page.
             QCOMPARE(Form->CurrentFileName(), Loaded);
-            QCOMPARE(Form->Edit1->text(), "LANCE");
-            QCOMPARE(Form->Edit2->text(), "11.0");
+            QCOMPARE(Form->General()->Edit1->text(), "LANCE");
+            QCOMPARE(Form->General()->Edit2->text(), "11.0");
             QCOMPARE(Driver->Caption(), kModified);
         } else if (!closing) {
             QCOMPARE(Form->CurrentFileName(), other);
-            QCOMPARE(Form->Edit1->text(), "CUDGEL");
+            QCOMPARE(Form->General()->Edit1->text(), "CUDGEL");
             QCOMPARE(Driver->Caption(), kClean);
         }
     }
@@ -153,7 +153,7 @@ private slots:
         QVERIFY(Form->isVisible());
         QCOMPARE(Driver->Dialogs->OpenAsked, 1);
         QCOMPARE(Form->CurrentFileName(), Loaded);
-        QCOMPARE(Form->Edit1->text(), "LANCE");
+        QCOMPARE(Form->General()->Edit1->text(), "LANCE");
         QCOMPARE(Driver->Caption(), kModified);
     }
 
@@ -164,18 +164,18 @@ private slots:
         QCOMPARE(Driver->Questions->Asked, 0);
         Loaded = Driver->CopyFixture("history.dat");
         Driver->Load(Loaded);
-        for (int i = 0; i < Form->WeaponBox->count(); ++i)
-            TFormDriver::Pick(Form->WeaponBox, i);
-        Form->WeaponPage->setCurrentWidget(Form->TabSheet4);
-        TFormDriver::Pick(Form->GunAimBox, 1);
-        TFormDriver::OpenList(Form->GunAimBox);
-        SetEdit(Form->Edit26, "9.9");
+        for (int i = 0; i < WeaponBox(*Form)->count(); ++i)
+            TFormDriver::Pick(WeaponBox(*Form), i);
+        WeaponPage(*Form)->setCurrentWidget(Form->GunAiming());
+        TFormDriver::Pick(Form->GunAiming()->GunAimBox, 1);
+        TFormDriver::OpenList(Form->GunAiming()->GunAimBox);
+        SetEdit(Form->GunAiming()->Edit26, "9.9");
         Driver->Save();
         Driver->Load(Loaded);
         QCOMPARE(Driver->Dialogs->OpenAsked, 3);
-        QCOMPARE(Form->Edit1->text(), "PIKE");
+        QCOMPARE(Form->General()->Edit1->text(), "PIKE");
 
-        QTest::mouseClick(Form->ExitButton, Qt::LeftButton);
+        QTest::mouseClick(ExitButton(*Form), Qt::LeftButton);
         QCOMPARE(Driver->Questions->Asked, 0);
         QVERIFY(!Form->isVisible());
     }

@@ -13,7 +13,7 @@ constexpr int kCudgel = 0, kSlinger = 1, kBolter = 2, kSecondBolter = 3;
 // Numbers (1-based) of the checked flag boxes.
 QList<int> CheckedFlags(const TVoVodariZoForm& Form) {
     QList<int> checked;
-    const auto boxes = Form.FlagBoxes();
+    const auto boxes = Form.Flags()->FlagBoxes();
     for (int i = 0; i < static_cast<int>(boxes.size()); ++i)
         if (boxes[static_cast<std::size_t>(i)]->isChecked())
             checked << i + 1;
@@ -42,9 +42,9 @@ private slots:
     void cleanup() { Driver.reset(); }
 
     void listsWeaponsWithNumberedRuns() {
-        QCOMPARE(TFormDriver::Items(Form->WeaponBox),
+        QCOMPARE(TFormDriver::Items(WeaponBox(*Form)),
                  QStringList({"CUDGEL", "SLINGER", "BOLTER", "BOLTER[1]"}));
-        QCOMPARE(Form->WeaponBox->currentIndex(), kCudgel);
+        QCOMPARE(WeaponBox(*Form)->currentIndex(), kCudgel);
     }
 
     void showsEachLayout_data() {
@@ -83,21 +83,24 @@ private slots:
         QFETCH(QList<int>, flags);
 
         // Come from an entry of the other kind so that every caption has to change.
-        TFormDriver::Pick(Form->WeaponBox, entry == kCudgel ? kSlinger : kCudgel);
-        TFormDriver::Pick(Form->WeaponBox, entry);
+        TFormDriver::Pick(WeaponBox(*Form), entry == kCudgel ? kSlinger : kCudgel);
+        TFormDriver::Pick(WeaponBox(*Form), entry);
 
-        QCOMPARE(
-            (QStringList{Form->Edit1->text(), Form->ComboBox1->currentText(), Form->Edit6->text(),
-                         Form->Edit7->text(), Form->Edit8->text(), Form->Edit9->text(),
-                         Form->ComboBox3->currentText(), Form->Edit22->text()}),
-            texts);
-        QCOMPARE((QStringList{Form->Label9->text(), Form->Label10->text(), Form->Label11->text()}),
+        QCOMPARE((QStringList{
+                     Form->General()->Edit1->text(), Form->General()->ComboBox1->currentText(),
+                     Form->General()->Edit6->text(), Form->General()->Edit7->text(),
+                     Form->General()->Edit8->text(), Form->General()->Edit9->text(),
+                     Form->General()->ComboBox3->currentText(), Form->Animation()->Edit22->text()}),
+                 texts);
+        QCOMPARE((QStringList{Form->General()->Label9->text(), Form->General()->Label10->text(),
+                              Form->General()->Label11->text()}),
                  captions);
-        QCOMPARE(Form->WeaponPage->isTabVisible(Form->WeaponPage->indexOf(Form->TabSheet2)),
+        QCOMPARE(WeaponPage(*Form)->isTabVisible(WeaponPage(*Form)->indexOf(Form->Animation())),
                  shootingControls);
-        for (QWidget* control :
-             {static_cast<QWidget*>(Form->Label12), static_cast<QWidget*>(Form->Edit9),
-              static_cast<QWidget*>(Form->Edit11), static_cast<QWidget*>(Form->ComboBox3)})
+        for (QWidget* control : {static_cast<QWidget*>(Form->General()->Label12),
+                                 static_cast<QWidget*>(Form->General()->Edit9),
+                                 static_cast<QWidget*>(Form->General()->Edit11),
+                                 static_cast<QWidget*>(Form->General()->ComboBox3)})
             QCOMPARE(control->isHidden(), !shootingControls);
         QCOMPARE(CheckedFlags(*Form), flags);
     }
@@ -126,47 +129,48 @@ private slots:
         QFETCH(QByteArray, expected);
         const std::string before = Form->WeaponLines()->Text();
 
-        TFormDriver::Pick(Form->WeaponBox, entry);
-        SetEdit(Form->Edit2, "99");
-        TFormDriver::OpenList(Form->WeaponBox);
+        TFormDriver::Pick(WeaponBox(*Form), entry);
+        SetEdit(Form->General()->Edit2, "99");
+        TFormDriver::OpenList(WeaponBox(*Form));
 
         QCOMPARE(Line(*Form, line), expected);
         LineList others;
         others.SetText(before);
         others.Put(line, expected.toStdString());
         QCOMPARE(Form->WeaponLines()->Text(), others.Text()); // no other line changed
-        QCOMPARE(Form->WeaponBox->currentIndex(), entry);
+        QCOMPARE(WeaponBox(*Form)->currentIndex(), entry);
     }
 
     void flagBoxesComposeTheirDigits() {
-        TFormDriver::Pick(Form->WeaponBox, kSlinger);
-        const auto boxes = Form->FlagBoxes();
+        TFormDriver::Pick(WeaponBox(*Form), kSlinger);
+        const auto boxes = Form->Flags()->FlagBoxes();
         for (QCheckBox* box : boxes)
             box->setChecked(false);
         for (int flag : {1, 4, 6, 10, 11, 12, 13, 14, 16, 17})
             boxes[static_cast<std::size_t>(flag - 1)]->setChecked(true);
-        TFormDriver::OpenList(Form->WeaponBox);
+        TFormDriver::OpenList(WeaponBox(*Form));
         QCOMPARE(TLineFields(Form->WeaponLines()->Get(2)).Field(26), std::string("928F6"));
     }
 
     void lookingIsNotEditing() {
         const std::string before = Form->WeaponLines()->Text();
         for (int entry : {kCudgel, kSlinger, kBolter, kSecondBolter}) {
-            TFormDriver::Pick(Form->WeaponBox, entry);
-            TFormDriver::OpenList(Form->WeaponBox);
+            TFormDriver::Pick(WeaponBox(*Form), entry);
+            TFormDriver::OpenList(WeaponBox(*Form));
         }
         QCOMPARE(Form->WeaponLines()->Text(), before);
     }
 
     void changedSelectionCommitsTheShownEntryFirst() {
-        TFormDriver::Pick(Form->WeaponBox, kBolter);
-        SetEdit(Form->Edit13, "1.7");
-        TFormDriver::Pick(Form->WeaponBox, kSlinger); // keyboard or wheel: the list never opened
+        TFormDriver::Pick(WeaponBox(*Form), kBolter);
+        SetEdit(Form->Animation()->Edit13, "1.7");
+        TFormDriver::Pick(WeaponBox(*Form),
+                          kSlinger); // keyboard or wheel: the list never opened
 
         QCOMPARE(TLineFields(Form->WeaponLines()->Get(3)).Field(17), std::string("1.7"));
-        QCOMPARE(Form->Edit1->text(), QString("SLINGER"));
-        QCOMPARE(Form->Edit13->text(), QString("1.2"));
-        QCOMPARE(Form->WeaponBox->currentIndex(), kSlinger);
+        QCOMPARE(Form->General()->Edit1->text(), QString("SLINGER"));
+        QCOMPARE(Form->Animation()->Edit13->text(), QString("1.2"));
+        QCOMPARE(WeaponBox(*Form)->currentIndex(), kSlinger);
     }
 
     void renameKeepsTheSelection_data() {
@@ -180,33 +184,33 @@ private slots:
     void renameKeepsTheSelection() {
         QFETCH(QString, newName);
         QFETCH(QStringList, items);
-        TFormDriver::Pick(Form->WeaponBox, kSlinger);
-        SetEdit(Form->Edit1, newName);
-        TFormDriver::OpenList(Form->WeaponBox);
+        TFormDriver::Pick(WeaponBox(*Form), kSlinger);
+        SetEdit(Form->General()->Edit1, newName);
+        TFormDriver::OpenList(WeaponBox(*Form));
 
-        QCOMPARE(TFormDriver::Items(Form->WeaponBox), items);
-        QCOMPARE(Form->WeaponBox->currentIndex(), kSlinger);
+        QCOMPARE(TFormDriver::Items(WeaponBox(*Form)), items);
+        QCOMPARE(WeaponBox(*Form)->currentIndex(), kSlinger);
         // The renamed entry is still the one the pages edit.
-        SetEdit(Form->Edit2, "41.0");
-        TFormDriver::OpenList(Form->WeaponBox);
+        SetEdit(Form->General()->Edit2, "41.0");
+        TFormDriver::OpenList(WeaponBox(*Form));
         QCOMPARE(TLineFields(Form->WeaponLines()->Get(2)).Field(2), newName.toStdString());
         QCOMPARE(TLineFields(Form->WeaponLines()->Get(2)).Field(4), std::string("41.0"));
     }
 
     void fireTypeChangeWritesTheNewLayoutButKeepsCaptions() {
-        TFormDriver::Pick(Form->WeaponBox, kSlinger);
-        Form->ComboBox1->setCurrentText("MELEE");
-        TFormDriver::OpenList(Form->WeaponBox);
+        TFormDriver::Pick(WeaponBox(*Form), kSlinger);
+        Form->General()->ComboBox1->setCurrentText("MELEE");
+        TFormDriver::OpenList(WeaponBox(*Form));
         QCOMPARE(Line(*Form, 2), QByteArray("\xA3 SLINGER MELEE 40.0 45.0 302 -1 5 12 1 A1F 25"));
-        QCOMPARE(Form->Label9->text(), QString("Animation Group:"));
-        TFormDriver::Pick(Form->WeaponBox, kSlinger);
-        QCOMPARE(Form->Label9->text(), QString("Base Combo:"));
+        QCOMPARE(Form->General()->Label9->text(), QString("Animation Group:"));
+        TFormDriver::Pick(WeaponBox(*Form), kSlinger);
+        QCOMPARE(Form->General()->Label9->text(), QString("Base Combo:"));
     }
 
     void untouchedBytesSurviveAnEdit() {
         Driver->Load(Driver->CopyFixture("high-bytes.dat"));
-        SetEdit(Form->Edit2, "5");
-        TFormDriver::OpenList(Form->WeaponBox);
+        SetEdit(Form->General()->Edit2, "5");
+        TFormDriver::OpenList(WeaponBox(*Form));
         QCOMPARE(Line(*Form, 0),
                  QByteArray("$ N\x80\x81\x8D\x8F\x90\x9D\xA3\xFF\x01 INSTANT_HIT 5 2 "
                             "3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 "
@@ -215,12 +219,12 @@ private slots:
 
     void noSelectionWritesNothing() {
         Driver->Load(Driver->CopyFixture("no-end-marker.dat"));
-        QCOMPARE(Form->WeaponBox->count(), 0);
+        QCOMPARE(WeaponBox(*Form)->count(), 0);
         const std::string before = Form->WeaponLines()->Text();
-        SetEdit(Form->Edit1, "LONELY");
-        SetEdit(Form->Edit2, "7");
-        TFormDriver::OpenList(Form->WeaponBox);
-        TFormDriver::OpenList(Form->GunAimBox);
+        SetEdit(Form->General()->Edit1, "LONELY");
+        SetEdit(Form->General()->Edit2, "7");
+        TFormDriver::OpenList(WeaponBox(*Form));
+        TFormDriver::OpenList(Form->GunAiming()->GunAimBox);
         QCOMPARE(Form->WeaponLines()->Text(), before);
         QVERIFY(Driver->Errors.empty());
     }

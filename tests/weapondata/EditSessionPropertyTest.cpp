@@ -1,16 +1,20 @@
-// Random editing sessions on generated weapon files, checked after every step against a
-// small model of the rules written here: which lines the lists show and under which names,
-// what a value edit and a ticked flag write, what a step of the history holds, when the
-// lines are clean, and the bytes of every save.
+// Random editing sessions on generated weapon files, checked after every command against the
+// model of SessionModel.h and a model of the files here: the lines, every step of the
+// history, the clean point, what each page shows, what commits and saves return and write.
 #include "EditSession.h"
 #include "FieldEdit.h"
+#include "PageBinding.h"
+#include "SessionModel.h"
 
 #include <gtest/gtest.h>
 #include <rapidcheck.h>
 #include <rapidcheck/gtest.h>
 #include <rapidcheck/state.h>
 
+#include <algorithm>
+#include <array>
 #include <atomic>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -21,265 +25,30 @@
 namespace fs = std::filesystem;
 
 namespace {
-// ---- The model: the rules, written from the file format and the editor's promises. ----
+using namespace SessionModel;
 
-// CR, LF and CR LF each end a line; a break at the very end adds no empty line.
-std::vector<std::string> SplitLines(std::string_view Text) {
-    std::vector<std::string> lines;
-    std::string line;
-    bool any = false;
-    for (std::size_t i = 0; i < Text.size(); ++i) {
-        const char c = Text[i];
-        if (c == '\r' || c == '\n') {
-            lines.push_back(line);
-            line.clear();
-            any = false;
-            if (c == '\r' && i + 1 < Text.size() && Text[i + 1] == '\n')
-                ++i;
-        } else {
-            line += c;
-            any = true;
-        }
-    }
-    if (any)
-        lines.push_back(line);
-    return lines;
-}
-
-// A save: every line followed by CR LF.
-std::string SavedBytes(const std::vector<std::string>& Lines) {
-    std::string bytes;
-    for (const auto& line : Lines)
-        bytes += line + "\r\n";
-    return bytes;
-}
-
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-// Fields: the runs of non-blanks, after an empty first field when the line starts with a
-// blank; a line of blanks has none.
-std::vector<std::string> Fields(const std::string& Line) {
-    std::vector<std::string> fields;
-    std::string token;
-    for (const char c : Line) {
-        if (IsBlank(c)) {
-            if (!token.empty())
-                fields.push_back(token);
-            token.clear();
-        } else {
-            token += c;
-        }
-    }
-    if (!token.empty())
-        fields.push_back(token);
-    if (!fields.empty() && !Line.empty() && IsBlank(Line.front()))
-        fields.insert(fields.begin(), "");
-    return fields;
-}
-
-std::string FieldOf(const std::string& Line, int Number) {
-    const auto fields = Fields(Line);
-    return Number >= 1 && Number <= static_cast<int>(fields.size())
-               ? fields[static_cast<std::size_t>(Number - 1)]
-               : std::string();
-}
-
-std::string Join(const std::vector<std::string>& Fields) {
-    std::string line;
-    for (std::size_t i = 0; i < Fields.size(); ++i)
-        line += (i ? " " : "") + Fields[i];
-    return line;
-}
-
-std::string Trimmed(std::string Name) {
-    const auto control = [](char c) { return static_cast<unsigned char>(c) <= 32; };
-    while (!Name.empty() && control(Name.front()))
-        Name.erase(Name.begin());
-    while (!Name.empty() && control(Name.back()))
-        Name.pop_back();
-    return Name;
-}
-
-bool IsEndMarker(const std::string& Line) {
-    static const std::string kEnd = "ENDWEAPONDATA";
-    if (Line.size() != kEnd.size())
-        return false;
-    for (std::size_t i = 0; i < Line.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(Line[i])) != kEnd[i])
-            return false;
-    return true;
-}
-
-struct TListed {
-    std::string Name;
-    int Line;
-};
-
-// The two lists: nothing without an end marker, nothing from it on. A weapon is a line with
-// no "#" or "%", named by field 2, a repeat of the name above (lines with "#" or "%" do not
-// count) numbered [1], [2], ...; a gun-aiming entry has "%" as field 1.
-std::vector<TListed> Listed(const std::vector<std::string>& Lines, bool GunAiming) {
-    std::vector<TListed> listed;
-    int end = -1;
-    for (std::size_t i = 0; i < Lines.size() && end < 0; ++i)
-        if (IsEndMarker(Lines[i]))
-            end = static_cast<int>(i);
-    std::string previous;
-    int running = 1;
-    for (int i = 0; i < end; ++i) {
-        const std::string& line = Lines[static_cast<std::size_t>(i)];
-        if (GunAiming) {
-            if (FieldOf(line, 1) == "%" && !FieldOf(line, 2).empty())
-                listed.push_back({Trimmed(FieldOf(line, 2)), i});
-            continue;
-        }
-        if (line.find_first_of("#%") != std::string::npos)
-            continue;
-        const std::string field = FieldOf(line, 2);
-        std::string name = field;
-        if (field == previous)
-            name += "[" + std::to_string(running++) + "]";
-        else
-            running = 1;
-        previous = field;
-        if (!name.empty())
-            listed.push_back({Trimmed(name), i});
-    }
-    return listed;
-}
-
-int Resolve(const std::vector<TListed>& Listed, const std::string& Name) {
-    if (Name.empty())
-        return -1;
-    for (const auto& entry : Listed)
-        if (entry.Name == Name)
-            return entry.Line;
-    return -1;
-}
-
-// The layouts by their fire type (field 3): field counts, flag fields and digits.
-struct TModelLayout {
-    int Count;  // fields, marker included
-    int Flags;  // the flags field's number
-    int Digits; // its groups
-    bool Melee;
-};
-TModelLayout LayoutOfLine(const std::string& Line) {
-    const std::string type = FieldOf(Line, 3);
-    if (type == "MELEE")
-        return {12, 11, 3, true};
-    if (type == "PROJECTILE")
-        return {30, 26, 5, false};
-    return {26, 26, 4, false};
-}
-
-// Flag i (0-based, check box order): its group and weight; group 2 has two flags, group 5
-// three, the others four.
-std::pair<int, int> FlagPlace(int Flag) {
-    static const int kGroups[] = {1, 1, 1, 1, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5};
-    static const int kWeights[] = {1, 2, 4, 8, 1, 2, 1, 2, 4, 8, 1, 2, 4, 8, 1, 2, 4};
-    return {kGroups[Flag], kWeights[Flag]};
-}
-int GroupCapacity(int Group) {
-    return Group == 2 ? 3 : Group == 5 ? 7 : 15;
-}
-int HexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
-struct TStep {
-    int Line;
-    std::string Old, New;
-};
-
-struct TModel {
-    std::vector<std::string> Lines;
-    std::vector<TStep> Steps;
-    int Done = 0;
-    int CleanAt = 0;
-    std::string File;                        // what Save writes
+struct TModel : TSessionModel {
+    std::string File;                        // what Save writes; "" when none is open
+    std::string Seen;                        // the file's bytes as last read or written here
     std::map<std::string, std::string> Disk; // bytes each file must hold
-    std::string WeaponShown, GunShown;       // names the pages show
     int Files = 0;                           // files made so far
     std::vector<std::string> Texts;          // the files another load may open
 
-    bool Clean() const { return Done == CleanAt; }
-    int ShownLine(bool GunAiming) const {
-        return Resolve(Listed(Lines, GunAiming), GunAiming ? GunShown : WeaponShown);
-    }
-    // A line replaced by a commit: one step, the steps beyond it gone.
-    void Replace(int Line, const std::string& Bytes) {
-        if (Lines[static_cast<std::size_t>(Line)] == Bytes)
-            return;
-        Steps.resize(static_cast<std::size_t>(Done));
-        if (CleanAt > Done)
-            CleanAt = -1;
-        Steps.push_back({Line, Lines[static_cast<std::size_t>(Line)], Bytes});
-        Lines[static_cast<std::size_t>(Line)] = Bytes;
-        ++Done;
-    }
-    // After a commit, undo or redo of Line: the page of its list shows it by the name it
-    // lists as, if that name reaches it.
-    void Follow(int Line, bool GunAiming, bool Always) {
-        const auto listed = Listed(Lines, GunAiming);
-        std::string& shown = GunAiming ? GunShown : WeaponShown;
-        for (const auto& entry : listed)
-            if (entry.Line == Line) {
-                if (Resolve(listed, entry.Name) == Line)
-                    shown = entry.Name;
-                else if (Always)
-                    shown.clear();
-                return;
-            }
-        if (Always)
-            shown.clear();
-    }
     void Load(const std::string& Text, const std::string& Name) {
-        Lines = SplitLines(Text);
-        Steps.clear();
-        Done = CleanAt = 0;
+        Open(Text);
         File = Name;
-        WeaponShown.clear();
-        GunShown.clear();
+        Seen = Text;
     }
 };
 
-// What writing Value as field Number of Line gives: nullopt when refused (a blank, a line
-// break, in a weapon line "#" or "%", or an empty field left inside the line).
-std::optional<std::string> EditedLine(const std::string& Line, int Number, const std::string& Value,
-                                      bool GunAiming) {
-    std::vector<std::string> fields = Fields(Line);
-    const int count = static_cast<int>(fields.size());
-    if (FieldOf(Line, Number) == Value)
-        return Line;
-    if (Value.find_first_of(GunAiming ? " \t\r\n" : " \t\r\n#%") != std::string::npos)
-        return std::nullopt;
-    if (Number > count)
-        fields.resize(static_cast<std::size_t>(Number));
-    fields[static_cast<std::size_t>(Number - 1)] = Value;
-    // An empty field before a filled one would not read back; field 1 may be empty, as a
-    // line that starts with a blank reads.
-    for (std::size_t i = 1; i < fields.size(); ++i)
-        if (fields[i].empty())
-            for (std::size_t later = i + 1; later < fields.size(); ++later)
-                if (!fields[later].empty())
-                    return std::nullopt;
-    return Join(fields);
-}
-
-// ---- The system under test: a session and its folder. ----
+// ---- The system under test: a session, the editor's page binding and their folder. ----
 struct TSut {
     TEditSession Session;
+    TPageBinding Pages;
     fs::path Dir;
-    std::string PathOf(const std::string& Name) const { return (Dir / Name).string(); }
+    std::string PathOf(const std::string& Name) const {
+        return Name.empty() ? std::string() : (Dir / Name).string();
+    }
     static std::string Read(const std::string& Path) {
         std::ifstream in(Path, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -289,41 +58,79 @@ struct TSut {
     }
 };
 
-void Verify(const TModel& Model, const TSut& Sut) {
-    RC_ASSERT(Sut.Session.Lines().Lines() == Model.Lines);
+THistoryStep StepOf(const TSteps& Spans) {
+    THistoryStep step;
+    for (const TSpan& span : Spans)
+        step.Spans.push_back({span.Line, span.Old, span.New});
+    return step;
+}
+
+void VerifyPage(const TModel& Model, const TSut& Sut, bool GunAiming) {
+    const TEntryList list = GunAiming ? TEntryList::GunAiming : TEntryList::Weapon;
+    const TShownPage& page = Model.Page(GunAiming);
+    RC_ASSERT(Sut.Pages.ShownName(list) == (page.Valid ? std::optional(page.Name) : std::nullopt));
+    RC_ASSERT(Sut.Pages.ShownLine(Sut.Session, list) == Model.ShownLine(GunAiming));
+    if (!page.Valid)
+        return;
+    if (GunAiming) {
+        const TGunAimPage& shown = Sut.Pages.ShownGunAimPage();
+        RC_ASSERT(std::vector<std::string>(shown.begin(), shown.end()) == page.Page.Slots);
+    } else {
+        const TWeaponPage& shown = Sut.Pages.ShownWeaponPage();
+        RC_ASSERT(std::vector<std::string>(shown.Slots.begin(), shown.Slots.end()) ==
+                  page.Page.Slots);
+        RC_ASSERT(std::vector<bool>(shown.Flags.begin(), shown.Flags.end()) == page.Page.Flags);
+    }
+}
+
+// After every command: the lines, the whole history (each step, so every undo and redo
+// target), the clean point, the file named, what each page shows; with Disk, every file.
+std::atomic<long> gCommands{0}; // commands run, for the long run's figure
+
+void Verify(const TModel& Model, const TSut& Sut, bool Disk = false) {
+    ++gCommands;
+    RC_ASSERT(Sut.Session.Lines().Lines() == Model.Lines());
+    RC_ASSERT(Sut.Session.Done() == Model.Done);
     RC_ASSERT(Sut.Session.IsClean() == Model.Clean());
     RC_ASSERT(Sut.Session.CanUndo() == (Model.Done > 0));
     RC_ASSERT(Sut.Session.CanRedo() == (Model.Done < static_cast<int>(Model.Steps.size())));
-    if (Model.Done > 0) {
-        // What undo would restore.
-        const THistoryStep& step = Sut.Session.Steps()[static_cast<std::size_t>(Model.Done - 1)];
-        const TStep& expected = Model.Steps[static_cast<std::size_t>(Model.Done - 1)];
-        RC_ASSERT(step == THistoryStep::OneLine(expected.Line, expected.Old, expected.New));
-    }
-    for (const auto& [name, bytes] : Model.Disk)
-        RC_ASSERT(TSut::Read(Sut.PathOf(name)) == bytes);
+    RC_ASSERT(Sut.Session.Steps().size() == Model.Steps.size());
+    for (std::size_t i = 0; i < Model.Steps.size(); ++i)
+        RC_ASSERT(Sut.Session.Steps()[i] == StepOf(Model.Steps[i]));
+    RC_ASSERT(Sut.Session.Path() == Sut.PathOf(Model.File));
+    if (!Model.File.empty())
+        RC_ASSERT(Sut.Session.Stamp().Size == Model.Seen.size());
+    VerifyPage(Model, Sut, false);
+    VerifyPage(Model, Sut, true);
+    if (Disk)
+        for (const auto& [name, bytes] : Model.Disk)
+            RC_ASSERT(TSut::Read(Sut.PathOf(name)) == bytes);
 }
 
 // ---- Generated files with the format's traps. ----
+const std::vector<std::string> kFireTypes{"MELEE",       "PROJECTILE", "INSTANT_HIT", "USE",
+                                          "AREA_EFFECT", "CAMERA",     "melee",       "x"};
+
 rc::Gen<std::string> Value() {
-    return rc::gen::oneOf(
-        rc::gen::element<std::string>("1", "2.5", "-3", "x", "ALPHA", "BRAVO", "CUCHILLO\xE9",
-                                      "\x80\xFF", std::string("a\0b", 3)),
-        rc::gen::element<std::string>("", "a b", "a\tb", "a#b", "%a", "a\rb", "a\nb"));
+    return rc::gen::weightedOneOf<std::string>({
+        {6, rc::gen::element<std::string>("1", "2.5", "-3", "x", "ALPHA", "BRAVO", "X[1]",
+                                          "ALPHA[1]", "CUCHILLO\xE9", "\x80\xFF", "\x01",
+                                          std::string("a\0b", 3), "0", "3", "F00")},
+        {2, rc::gen::element<std::string>("", "a b", "a\tb", "a#b", "%a", "a\rb", "a\nb")},
+    });
 }
 
-// One line of a weapon file and the break after it.
+// One line of a weapon file.
 rc::Gen<std::string> WeaponLine() {
     using namespace rc;
     return gen::exec([] {
         const std::string type =
             *gen::element<std::string>("MELEE", "PROJECTILE", "INSTANT_HIT", "USE", "AREA_EFFECT");
-        const TModelLayout layout = type == "MELEE"        ? TModelLayout{12, 11, 3, true}
-                                    : type == "PROJECTILE" ? TModelLayout{30, 26, 5, false}
-                                                           : TModelLayout{26, 26, 4, false};
+        const TModelLayout layout = LayoutOfType(type);
         std::string line = type == "MELEE" && *gen::arbitrary<bool>() ? "\xA3" : "$";
         line += *gen::element<std::string>(" ", "  ", "\t") +
-                *gen::element<std::string>("ALPHA", "BRAVO", "CUCHILLO\xE9", "D\x80") + " " + type;
+                *gen::element<std::string>("ALPHA", "BRAVO", "X", "CUCHILLO\xE9", "D\x80") + " " +
+                type;
         // Short lines stop early; long ones carry fields past the layout.
         const int count =
             *gen::weightedOneOf<int>({{3, gen::just(layout.Count)},
@@ -331,12 +138,17 @@ rc::Gen<std::string> WeaponLine() {
                                       {1, gen::inRange(layout.Count + 1, layout.Count + 4)}});
         for (int number = 4; number <= count; ++number) {
             std::string field;
-            if (number == layout.Flags)
-                for (int group = 1; group <= layout.Digits; ++group)
-                    field += "0123456789abcdefABCDEF"[*gen::inRange(0, GroupCapacity(group) + 1)];
-            else
+            if (number == layout.Flags) {
+                const int digits = *gen::inRange(1, layout.Digits + 2);
+                for (int group = 1; group <= digits; ++group)
+                    field += "0123456789abcdefABCDEFG"[*gen::inRange(
+                        0, *gen::weightedOneOf<int>(
+                               {{4, gen::just(GroupCapacity(std::min(group, 5)) + 1)},
+                                {1, gen::just(23)}}))];
+            } else {
                 field = *gen::element<std::string>("1", "0.5", "x9", std::string("n\0l", 3),
-                                                   "\xC0\xFF", "\x81\x8D");
+                                                   "\xC0\xFF", "\x81\x8D", "2");
+            }
             line += *gen::element<std::string>(" ", " ", "  ", "\t") + field;
         }
         return line;
@@ -348,25 +160,42 @@ rc::Gen<std::string> AnyLine() {
     return gen::weightedOneOf<std::string>({
         {6, WeaponLine()},
         {2, gen::map(
-                gen::element<std::string>("SIDEARM", "ALPHA", "GUN\xE9"),
+                gen::element<std::string>("SIDEARM", "ALPHA", "X[1]", "GUN\xE9"),
                 [](const std::string& Name) { return "% " + Name + " 0.1 0.2 0.3 0.4 5 6 7 8"; })},
         {2, gen::element<std::string>("# comment \x80\xFF", std::string("  # NUL \0 here", 14), "#",
                                       "", "   ", "x y % z", "lone")},
     });
 }
 
-rc::Gen<std::string> WeaponFile() {
+// A file's lines, some of them repeated right below themselves (runs of one name).
+rc::Gen<std::vector<std::string>> SomeLines() {
     using namespace rc;
     return gen::exec([] {
-        const auto before = *gen::container<std::vector<std::string>>(AnyLine());
-        const auto after = *gen::container<std::vector<std::string>>(AnyLine());
-        std::vector<std::string> lines = before;
-        // Runs: a line repeated right below itself.
+        std::vector<std::string> lines = *gen::container<std::vector<std::string>>(AnyLine());
         if (!lines.empty() && *gen::arbitrary<bool>())
             lines.insert(lines.begin() + *gen::inRange<std::size_t>(0, lines.size()),
                          lines[*gen::inRange<std::size_t>(0, lines.size())]);
+        return lines;
+    });
+}
+
+rc::Gen<std::string> WeaponFile() {
+    using namespace rc;
+    return gen::exec([] {
+        std::vector<std::string> lines = *SomeLines();
+        // Now and then a file over 64 KiB: its entries many times over.
+        if (!lines.empty() &&
+            *gen::weightedOneOf<bool>({{1, gen::just(true)}, {9, gen::just(false)}})) {
+            const std::vector<std::string> block = lines;
+            for (std::size_t bytes = 0; bytes <= 65536;)
+                for (const std::string& line : block) {
+                    lines.push_back(line);
+                    bytes += line.size() + 2;
+                }
+        }
         if (*gen::weightedOneOf<bool>({{9, gen::just(true)}, {1, gen::just(false)}}))
             lines.push_back(*gen::element<std::string>("ENDWEAPONDATA", "EndWeaponData"));
+        const auto after = *gen::container<std::vector<std::string>>(AnyLine());
         lines.insert(lines.end(), after.begin(), after.end());
         std::string text;
         for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -387,176 +216,116 @@ struct TShow : TCommand {
     std::string Name;
     explicit TShow(const TModel& Model) {
         GunAiming = *rc::gen::arbitrary<bool>();
-        const auto listed = Listed(Model.Lines, GunAiming);
+        const auto listed = Listed(Model.Lines(), GunAiming);
         if (!listed.empty() &&
-            *rc::gen::weightedOneOf<bool>({{4, rc::gen::just(true)}, {1, rc::gen::just(false)}}))
+            *rc::gen::weightedOneOf<bool>({{6, rc::gen::just(true)}, {1, rc::gen::just(false)}}))
             Name = listed[*rc::gen::inRange<std::size_t>(0, listed.size())].Name;
         else
-            Name = *rc::gen::element<std::string>("NOSUCH", "ALPHA", "");
+            Name = *rc::gen::element<std::string>("NOSUCH", "ALPHA", "X[1]", "");
     }
-    void apply(TModel& Model) const override {
-        (GunAiming ? Model.GunShown : Model.WeaponShown) = Name;
-    }
+    void apply(TModel& Model) const override { Model.Show(GunAiming, Name); }
     void run(const TModel& Model, TSut& Sut) const override {
         if (GunAiming)
-            Sut.Session.ShowGunAim(Name);
+            Sut.Pages.ShowGunAim(Sut.Session, Name);
         else
-            Sut.Session.ShowWeapon(Name);
-        RC_ASSERT(Sut.Session.ShownLine(GunAiming ? TEntryList::GunAiming : TEntryList::Weapon) ==
-                  Resolve(Listed(Model.Lines, GunAiming), Name));
+            Sut.Pages.ShowWeapon(Sut.Session, Name);
         Verify(nextState(Model), Sut);
     }
     void show(std::ostream& Os) const override {
-        Os << "Show " << (GunAiming ? "gun-aiming " : "weapon ") << '"' << Name << '"';
+        Os << "Show " << (GunAiming ? "gun-aiming " : "weapon ") << rc::toString(Name);
     }
 };
 
-// A value typed into a box of the shown entry's page and committed (a rename, a fire type
-// of the same layout, any other value).
-struct TSetValue : TCommand {
+// The pages committed with some boxes changed and some flags toggled, as the window commits
+// them whole: a rename, a fire type of this layout or another, any other value.
+struct TCommitPage : TCommand {
     bool GunAiming;
-    int Number; // the field
-    std::string Text;
-    explicit TSetValue(const TModel& Model) {
-        GunAiming = *rc::gen::arbitrary<bool>();
-        const int line = Model.ShownLine(GunAiming);
-        if (GunAiming) {
-            Number = *rc::gen::inRange(2, 11);
-            Text = *Value();
-            return;
+    std::vector<std::pair<std::size_t, std::string>> Values; // box, value
+    std::vector<int> Toggled;                                // flags
+    explicit TCommitPage(const TModel& Model) {
+        GunAiming =
+            *rc::gen::weightedOneOf<bool>({{1, rc::gen::just(true)}, {3, rc::gen::just(false)}});
+        const int boxes = *rc::gen::weightedOneOf<int>(
+            {{4, rc::gen::just(1)}, {2, rc::gen::inRange(2, 5)}, {1, rc::gen::just(0)}});
+        for (int i = 0; i < boxes; ++i) {
+            const std::size_t box =
+                *rc::gen::inRange<std::size_t>(0, GunAiming ? 9 : kSlots.size());
+            const bool fireType = !GunAiming && box == kFireTypeSlot;
+            Values.emplace_back(box, fireType ? *rc::gen::elementOf(kFireTypes) : *Value());
         }
-        Number = *rc::gen::element(2, 3, 4, 5, 6, 7, 8, 17);
-        Text = *Value();
-        // A fire type keeps the layout: the general one's others, or the same.
-        if (Number == 3 && line >= 0) {
-            const std::string type = FieldOf(Model.Lines[static_cast<std::size_t>(line)], 3);
-            Text = type == "MELEE" || type == "PROJECTILE"
-                       ? type
-                       : *rc::gen::element<std::string>("INSTANT_HIT", "USE", "CAMERA", "x");
-        }
+        // Now and then a fire type of another layout than the shown line's.
+        if (!GunAiming && Model.Weapon.Valid &&
+            *rc::gen::weightedOneOf<bool>({{1, rc::gen::just(true)}, {3, rc::gen::just(false)}}))
+            Values.emplace_back(kFireTypeSlot, *rc::gen::elementOf(kFireTypes));
+        if (!GunAiming)
+            Toggled = *rc::gen::container<std::vector<int>>(*rc::gen::inRange(0, 3),
+                                                            rc::gen::inRange(0, 17));
     }
-    void checkPreconditions(const TModel& Model) const override {
-        RC_PRE(Model.ShownLine(GunAiming) >= 0);
+    TPage Edited(const TModel& Model) const {
+        TPage page = Model.Page(GunAiming).Page;
+        if (page.Slots.empty()) // never shown: nothing to commit
+            return page;
+        for (const auto& [box, value] : Values)
+            page.Slots[box] = value;
+        for (const int flag : Toggled)
+            page.Flags[static_cast<std::size_t>(flag)] =
+                !page.Flags[static_cast<std::size_t>(flag)];
+        return page;
     }
-    // The field's number in the line's layout; 0 where it has none.
-    int FieldNumber(const std::string& Line) const {
-        if (GunAiming || Number != 17)
-            return Number;
-        return LayoutOfLine(Line).Melee ? 0 : 17;
-    }
-    std::optional<std::string> Expected(const TModel& Model) const {
-        const std::string& line = Model.Lines[static_cast<std::size_t>(Model.ShownLine(GunAiming))];
-        const int number = FieldNumber(line);
-        return number == 0 ? line : EditedLine(line, number, Text, GunAiming);
-    }
-    void apply(TModel& Model) const override {
-        const int line = Model.ShownLine(GunAiming);
-        if (const auto edited = Expected(Model)) {
-            Model.Replace(line, *edited);
-            Model.Follow(line, GunAiming, true);
-        }
-    }
+    void apply(TModel& Model) const override { Model.CommitPage(GunAiming, Edited(Model)); }
     void run(const TModel& Model, TSut& Sut) const override {
         bool refused = false;
+        int written = -2;
         try {
             if (GunAiming) {
-                TGunAimPage page = Sut.Session.ShownGunAimPage();
-                page[static_cast<std::size_t>(Number - 2)] = Text;
-                Sut.Session.CommitGunAim(page);
+                TGunAimPage page = Sut.Pages.ShownGunAimPage();
+                for (const auto& [box, value] : Values)
+                    page[box] = value;
+                written = Sut.Pages.CommitGunAim(Sut.Session, page);
             } else {
-                TWeaponPage page = Sut.Session.ShownWeaponPage();
-                static const TRecordField kMeanings[] = {
-                    TRecordField::Name,        TRecordField::FireType, TRecordField::TargetRange,
-                    TRecordField::WeaponRange, TRecordField::ModelId,  TRecordField::ModelId2,
-                    TRecordField::WeaponSlot};
-                page[Number == 17 ? TRecordField::Accuracy : kMeanings[Number - 2]] = Text;
-                Sut.Session.CommitWeapon(page);
+                TWeaponPage page = Sut.Pages.ShownWeaponPage();
+                for (const auto& [box, value] : Values)
+                    page.Slots[box] = value;
+                for (const int flag : Toggled)
+                    page.Flags[static_cast<std::size_t>(flag)] =
+                        !page.Flags[static_cast<std::size_t>(flag)];
+                written = Sut.Pages.CommitWeapon(Sut.Session, page);
             }
         } catch (const EFieldEdit&) {
             refused = true;
         }
-        RC_ASSERT(refused == !Expected(Model).has_value());
-        Verify(nextState(Model), Sut);
+        TModel next = Model;
+        const auto expected = next.CommitPage(GunAiming, Edited(Model));
+        RC_ASSERT(refused == expected.Refused);
+        if (!refused)
+            RC_ASSERT(written == expected.Line);
+        Verify(next, Sut);
     }
     void show(std::ostream& Os) const override {
-        Os << "Set " << (GunAiming ? "gun-aiming" : "weapon") << " field " << Number << " to "
-           << rc::toString(Text);
+        Os << "Commit the " << (GunAiming ? "gun-aiming" : "weapon") << " page with";
+        for (const auto& [box, value] : Values)
+            Os << " box " << box << "=" << rc::toString(value);
+        for (const int flag : Toggled)
+            Os << " flag " << flag + 1 << " toggled";
     }
 };
 
 // A flag box ticked or cleared on the shown weapon and committed.
-struct TTick : TCommand {
-    int Flag = *rc::gen::inRange(0, 17);
-    // The flags field and its digits, when each digit is one its group's boxes can show.
-    static std::optional<std::string> Digits(const std::string& Line) {
-        const TModelLayout layout = LayoutOfLine(Line);
-        const std::string digits = FieldOf(Line, layout.Flags);
-        for (std::size_t at = 0; at < digits.size() && static_cast<int>(at) < layout.Digits; ++at) {
-            const int value = HexValue(digits[at]);
-            if (value < 0 || value > GroupCapacity(static_cast<int>(at) + 1))
-                return std::nullopt;
-        }
-        return digits;
+struct TTick : TCommitPage {
+    explicit TTick(const TModel& Model) : TCommitPage(Model) {
+        GunAiming = false;
+        Values.clear();
+        Toggled = {*rc::gen::inRange(0, 17)};
     }
-    void checkPreconditions(const TModel& Model) const override {
-        const int line = Model.ShownLine(false);
-        RC_PRE(line >= 0);
-        RC_PRE(Digits(Model.Lines[static_cast<std::size_t>(line)]).has_value());
-    }
-    // Only the ticked flag's group digit changes (in upper case); a flags field short of the
-    // layout's groups gets them all.
-    std::optional<std::string> Expected(const TModel& Model) const {
-        const std::string& line = Model.Lines[static_cast<std::size_t>(Model.ShownLine(false))];
-        const TModelLayout layout = LayoutOfLine(line);
-        const auto [group, weight] = FlagPlace(Flag);
-        if (group > layout.Digits)
-            return line;
-        std::string digits = *Digits(line);
-        for (int g = 1; g <= layout.Digits; ++g) {
-            const auto at = static_cast<std::size_t>(g - 1);
-            if (at < digits.size() && g != group)
-                continue;
-            const int value = at < digits.size() ? HexValue(digits[at]) : 0;
-            const char digit = "0123456789ABCDEF"[g == group ? value ^ weight : value];
-            if (at < digits.size())
-                digits[at] = digit;
-            else
-                digits += digit;
-        }
-        return EditedLine(line, layout.Flags, digits, false);
-    }
-    void apply(TModel& Model) const override {
-        const int line = Model.ShownLine(false);
-        if (const auto edited = Expected(Model)) {
-            Model.Replace(line, *edited);
-            Model.Follow(line, false, true);
-        }
-    }
-    void run(const TModel& Model, TSut& Sut) const override {
-        TWeaponPage page = Sut.Session.ShownWeaponPage();
-        page.Flags[static_cast<std::size_t>(Flag)] = !page.Flags[static_cast<std::size_t>(Flag)];
-        bool refused = false;
-        try {
-            Sut.Session.CommitWeapon(page);
-        } catch (const EFieldEdit&) {
-            refused = true;
-        }
-        RC_ASSERT(refused == !Expected(Model).has_value());
-        Verify(nextState(Model), Sut);
-    }
-    void show(std::ostream& Os) const override { Os << "Tick flag " << Flag + 1; }
 };
 
 struct TUndo : TCommand {
     void checkPreconditions(const TModel& Model) const override { RC_PRE(Model.Done > 0); }
-    void apply(TModel& Model) const override {
-        const TStep& step = Model.Steps[static_cast<std::size_t>(--Model.Done)];
-        Model.Lines[static_cast<std::size_t>(step.Line)] = step.Old;
-        Model.Follow(step.Line, false, false);
-        Model.Follow(step.Line, true, false);
-    }
+    void apply(TModel& Model) const override { Model.Undo(); }
     void run(const TModel& Model, TSut& Sut) const override {
-        RC_ASSERT(Sut.Session.Undo() == Model.Steps[static_cast<std::size_t>(Model.Done - 1)].Line);
+        const int line = Sut.Session.Undo();
+        Sut.Pages.ShowChanged(Sut.Session, line);
+        RC_ASSERT(line == Model.FirstLine(Model.Done - 1));
         Verify(nextState(Model), Sut);
     }
     void show(std::ostream& Os) const override { Os << "Undo"; }
@@ -566,80 +335,357 @@ struct TRedo : TCommand {
     void checkPreconditions(const TModel& Model) const override {
         RC_PRE(Model.Done < static_cast<int>(Model.Steps.size()));
     }
-    void apply(TModel& Model) const override {
-        const TStep& step = Model.Steps[static_cast<std::size_t>(Model.Done++)];
-        Model.Lines[static_cast<std::size_t>(step.Line)] = step.New;
-        Model.Follow(step.Line, false, false);
-        Model.Follow(step.Line, true, false);
-    }
+    void apply(TModel& Model) const override { Model.Redo(); }
     void run(const TModel& Model, TSut& Sut) const override {
-        RC_ASSERT(Sut.Session.Redo() == Model.Steps[static_cast<std::size_t>(Model.Done)].Line);
+        const int line = Sut.Session.Redo();
+        Sut.Pages.ShowChanged(Sut.Session, line);
+        RC_ASSERT(line == Model.FirstLine(Model.Done));
         Verify(nextState(Model), Sut);
     }
     void show(std::ostream& Os) const override { Os << "Redo"; }
 };
 
-// Save, or save a copy under another name: the file the session names stays the same.
-struct TSave : TCommand {
-    bool Copy = *rc::gen::arbitrary<bool>();
+// The lines replaced as a whole (a table's paste, a reload as one step): lines changed in
+// place, a few inserted or removed.
+struct TReplaceAll : TCommand {
+    std::vector<std::pair<std::size_t, std::string>> Changes; // at, new line
+    std::size_t InsertAt = 0;
+    std::vector<std::string> Inserted;
+    std::size_t Removed = 0;
+    explicit TReplaceAll(const TModel& Model) {
+        const std::size_t count = Model.Lines().size();
+        if (count > 0)
+            Changes = *rc::gen::container<std::vector<std::pair<std::size_t, std::string>>>(
+                *rc::gen::inRange(0, 4),
+                rc::gen::pair(rc::gen::inRange<std::size_t>(0, count), AnyLine()));
+        if (*rc::gen::arbitrary<bool>()) {
+            InsertAt = *rc::gen::inRange<std::size_t>(0, count + 1);
+            Inserted =
+                *rc::gen::container<std::vector<std::string>>(*rc::gen::inRange(0, 3), AnyLine());
+            Removed =
+                *rc::gen::inRange<std::size_t>(0, std::min<std::size_t>(count - InsertAt, 3) + 1);
+        }
+    }
+    void checkPreconditions(const TModel& Model) const override {
+        for (const auto& change : Changes)
+            RC_PRE(change.first < Model.Lines().size());
+        RC_PRE(InsertAt + Removed <= Model.Lines().size());
+    }
+    std::vector<std::string> Target(const TModel& Model) const {
+        std::vector<std::string> lines = Model.Lines();
+        for (const auto& [at, line] : Changes)
+            lines[at] = line;
+        lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(InsertAt),
+                    lines.begin() + static_cast<std::ptrdiff_t>(InsertAt + Removed));
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(InsertAt), Inserted.begin(),
+                     Inserted.end());
+        return lines;
+    }
+    // Where the lines differ: with as many lines as before, one span for each changed line;
+    // otherwise one span from the first line that differs to the last.
+    TSteps Expected(const TModel& Model) const {
+        const std::vector<std::string>& now = Model.Lines();
+        const std::vector<std::string> target = Target(Model);
+        TSteps spans;
+        if (now.size() == target.size()) {
+            for (std::size_t i = 0; i < now.size(); ++i)
+                if (now[i] != target[i])
+                    spans.push_back({static_cast<int>(i), {now[i]}, {target[i]}});
+            return spans;
+        }
+        std::size_t head = 0;
+        while (head < now.size() && head < target.size() && now[head] == target[head])
+            ++head;
+        std::size_t tail = 0;
+        while (tail + head < now.size() && tail + head < target.size() &&
+               now[now.size() - 1 - tail] == target[target.size() - 1 - tail])
+            ++tail;
+        spans.push_back({static_cast<int>(head),
+                         {now.begin() + static_cast<std::ptrdiff_t>(head),
+                          now.end() - static_cast<std::ptrdiff_t>(tail)},
+                         {target.begin() + static_cast<std::ptrdiff_t>(head),
+                          target.end() - static_cast<std::ptrdiff_t>(tail)}});
+        return spans;
+    }
     void apply(TModel& Model) const override {
-        const std::string name =
-            Copy ? "copy" + std::to_string(Model.Files++) + ".dat" : Model.File;
-        Model.Disk[name] = SavedBytes(Model.Lines);
+        if (const TSteps spans = Expected(Model); Target(Model) != Model.Lines()) {
+            Model.Commit(spans);
+            Model.FollowStep(Model.FirstLine(Model.Done - 1));
+        }
+    }
+    void run(const TModel& Model, TSut& Sut) const override {
+        const bool made = Sut.Session.ReplaceAll(Target(Model));
+        RC_ASSERT(made == (Target(Model) != Model.Lines()));
+        if (made)
+            Sut.Pages.ShowChanged(Sut.Session, Sut.Session.Steps().back().Spans.front().Line);
+        Verify(nextState(Model), Sut);
+    }
+    void show(std::ostream& Os) const override {
+        Os << "Replace all lines: " << Changes.size() << " changed, " << Inserted.size()
+           << " inserted and " << Removed << " removed at " << InsertAt;
+    }
+};
+
+// A step of spans given whole, as a patch or a take-theirs makes it: lines replaced,
+// inserted before a line, removed; some spans may change nothing.
+struct TCommitSpans : TCommand {
+    struct TPiece {
+        std::size_t At;
+        std::size_t Dropped;
+        std::vector<std::string> Taken;
+    };
+    std::vector<TPiece> Pieces; // in order, apart
+    explicit TCommitSpans(const TModel& Model) {
+        const std::size_t count = Model.Lines().size();
+        std::size_t from = 0;
+        const int pieces = *rc::gen::inRange(1, 4);
+        for (int i = 0; i < pieces && from <= count; ++i) {
+            const std::size_t at = *rc::gen::inRange<std::size_t>(from, count + 1);
+            const std::size_t dropped =
+                *rc::gen::inRange<std::size_t>(0, std::min<std::size_t>(count - at, 2) + 1);
+            std::vector<std::string> taken =
+                *rc::gen::container<std::vector<std::string>>(*rc::gen::inRange(0, 3), AnyLine());
+            // Now and then a span that keeps its lines.
+            if (dropped > 0 && *rc::gen::weightedOneOf<bool>(
+                                   {{1, rc::gen::just(true)}, {5, rc::gen::just(false)}}))
+                taken.assign(Model.Lines().begin() + static_cast<std::ptrdiff_t>(at),
+                             Model.Lines().begin() + static_cast<std::ptrdiff_t>(at + dropped));
+            if (dropped == 0 && taken.empty())
+                continue;
+            Pieces.push_back({at, dropped, std::move(taken)});
+            from = at + std::max<std::size_t>(dropped, 1);
+        }
+    }
+    TSteps Spans(const TModel& Model) const {
+        TSteps spans;
+        for (const TPiece& piece : Pieces)
+            spans.push_back(
+                {static_cast<int>(piece.At),
+                 {Model.Lines().begin() + static_cast<std::ptrdiff_t>(piece.At),
+                  Model.Lines().begin() + static_cast<std::ptrdiff_t>(piece.At + piece.Dropped)},
+                 piece.Taken});
+        return spans;
+    }
+    void checkPreconditions(const TModel& Model) const override {
+        for (const TPiece& piece : Pieces)
+            RC_PRE(piece.At + piece.Dropped <= Model.Lines().size());
+    }
+    // The spans that change something; no step when none does.
+    TSteps Expected(const TModel& Model) const {
+        TSteps spans = Spans(Model);
+        std::erase_if(spans, [](const TSpan& Span) { return Span.Old == Span.New; });
+        return spans;
+    }
+    void apply(TModel& Model) const override {
+        if (const TSteps spans = Expected(Model); !spans.empty()) {
+            Model.Commit(spans);
+            Model.FollowStep(Model.FirstLine(Model.Done - 1));
+        }
+    }
+    void run(const TModel& Model, TSut& Sut) const override {
+        const bool made = Sut.Session.Commit(StepOf(Spans(Model)));
+        RC_ASSERT(made == !Expected(Model).empty());
+        if (made)
+            Sut.Pages.ShowChanged(Sut.Session, Sut.Session.Steps().back().Spans.front().Line);
+        Verify(nextState(Model), Sut);
+    }
+    void show(std::ostream& Os) const override {
+        Os << "Commit a step of";
+        for (const TPiece& piece : Pieces)
+            Os << " [at " << piece.At << " drop " << piece.Dropped << " take "
+               << rc::toString(piece.Taken) << "]";
+    }
+};
+
+// Saves: Save that first checks the file is as it was read, Save that writes over it (the
+// user said so), a copy elsewhere, Save As, and saves that fail (no such folder).
+enum class TSaveKind { Checked, Overwrite, Copy, SaveAs, FailedSave, FailedSaveAs };
+struct TSave : TCommand {
+    TSaveKind Kind =
+        *rc::gen::element(TSaveKind::Checked, TSaveKind::Overwrite, TSaveKind::Copy,
+                          TSaveKind::SaveAs, TSaveKind::FailedSave, TSaveKind::FailedSaveAs);
+    void checkPreconditions(const TModel& Model) const override {
+        if (Kind == TSaveKind::Checked || Kind == TSaveKind::Overwrite)
+            RC_PRE(!Model.File.empty());
+    }
+    std::string Name(const TModel& Model) const {
+        return (Kind == TSaveKind::Copy ? "copy" : "as") + std::to_string(Model.Files) + ".dat";
+    }
+    bool Refused(const TModel& Model) const {
+        return Kind == TSaveKind::FailedSave || Kind == TSaveKind::FailedSaveAs ||
+               (Kind == TSaveKind::Checked && Model.Disk.at(Model.File) != Model.Seen);
+    }
+    void apply(TModel& Model) const override {
+        if (Refused(Model))
+            return;
+        const std::string bytes = SavedBytes(Model.Lines());
+        std::string name = Model.File;
+        if (Kind == TSaveKind::Copy || Kind == TSaveKind::SaveAs) {
+            name = Name(Model);
+            ++Model.Files;
+        }
+        Model.Disk[name] = bytes;
+        if (name == Model.File || Kind == TSaveKind::SaveAs) {
+            Model.File = name;
+            Model.Seen = bytes;
+        }
         Model.CleanAt = Model.Done;
     }
     void run(const TModel& Model, TSut& Sut) const override {
-        if (Copy)
-            Sut.Session.SaveTo(Sut.PathOf("copy" + std::to_string(Model.Files) + ".dat"));
-        else
-            Sut.Session.Save();
-        Verify(nextState(Model), Sut);
+        TEditSession& session = Sut.Session;
+        const std::string missing = (Sut.Dir / "no-such-folder" / "x.dat").string();
+        std::optional<TFileStamp> written;
+        bool refused = false;
+        try {
+            switch (Kind) {
+            case TSaveKind::Checked: {
+                const TFileStamp read = session.Stamp();
+                written = session.SaveTo(session.Path(), &read);
+                break;
+            }
+            case TSaveKind::Overwrite:
+                written = session.SaveTo(session.Path());
+                break;
+            case TSaveKind::Copy:
+                written = session.SaveTo(Sut.PathOf(Name(Model)));
+                break;
+            case TSaveKind::SaveAs:
+                written = session.SaveAs(Sut.PathOf(Name(Model)));
+                break;
+            case TSaveKind::FailedSave:
+                written = session.SaveTo(missing);
+                break;
+            case TSaveKind::FailedSaveAs:
+                written = session.SaveAs(missing);
+                break;
+            }
+        } catch (const std::exception&) {
+            refused = true;
+        }
+        RC_ASSERT(refused == Refused(Model));
+        if (written) {
+            RC_ASSERT(written->Exists);
+            RC_ASSERT(written->Size == SavedBytes(Model.Lines()).size());
+        }
+        RC_ASSERT(!fs::exists(missing));
+        Verify(nextState(Model), Sut, true);
     }
-    void show(std::ostream& Os) const override { Os << (Copy ? "Save a copy" : "Save"); }
+    void show(std::ostream& Os) const override {
+        static const char* const kNames[] = {
+            "Save, checking the disk", "Save over the disk",    "Save a copy", "Save As",
+            "Save into no folder",     "Save As into no folder"};
+        Os << kNames[static_cast<int>(Kind)];
+    }
 };
 
-// Another file is loaded; with unsaved changes the user is asked first and saves, drops
-// them, or cancels.
+// Another program writes the open file.
+struct TDiskChange : TCommand {
+    std::string Appended = *rc::gen::element<std::string>("# theirs\r\n", "$ THEIRS USE 1\r\n");
+    bool Same =
+        *rc::gen::weightedOneOf<bool>({{1, rc::gen::just(true)}, {4, rc::gen::just(false)}});
+    void checkPreconditions(const TModel& Model) const override { RC_PRE(!Model.File.empty()); }
+    // The same bytes written again (a program that saved it unchanged) are no change.
+    std::string Bytes(const TModel& Model) const {
+        return Same ? Model.Disk.at(Model.File) : Model.Disk.at(Model.File) + Appended;
+    }
+    void apply(TModel& Model) const override { Model.Disk[Model.File] = Bytes(Model); }
+    void run(const TModel& Model, TSut& Sut) const override {
+        TSut::Write(Sut.PathOf(Model.File), Bytes(Model));
+        Verify(nextState(Model), Sut, true);
+    }
+    void show(std::ostream& Os) const override {
+        Os << "Another program writes the file" << (Same ? " unchanged" : "");
+    }
+};
+
+// Another file is loaded, the same file again, a file that is not there, or the file is
+// closed; with unsaved changes the user is asked first and saves, drops them, or cancels.
 enum class TAnswer { Save, Discard, Cancel };
-struct TLoadAnother : TCommand {
+enum class TLoadKind { Another, Again, Missing, Close };
+struct TLoad : TCommand {
+    TLoadKind Kind = *rc::gen::weightedOneOf<TLoadKind>({{3, rc::gen::just(TLoadKind::Another)},
+                                                         {2, rc::gen::just(TLoadKind::Again)},
+                                                         {1, rc::gen::just(TLoadKind::Missing)},
+                                                         {1, rc::gen::just(TLoadKind::Close)}});
     std::size_t Text;
     TAnswer Answer = *rc::gen::element(TAnswer::Save, TAnswer::Discard, TAnswer::Cancel);
-    explicit TLoadAnother(const TModel& Model)
+    explicit TLoad(const TModel& Model)
         : Text(*rc::gen::inRange<std::size_t>(0, Model.Texts.size())) {}
-    bool Loads(const TModel& Model) const { return Model.Clean() || Answer != TAnswer::Cancel; }
+    void checkPreconditions(const TModel& Model) const override {
+        if (Kind == TLoadKind::Again)
+            RC_PRE(!Model.File.empty());
+    }
+    bool Asked(const TModel& Model) const { return !Model.Clean() && Kind != TLoadKind::Missing; }
+    bool Goes(const TModel& Model) const { return !Asked(Model) || Answer != TAnswer::Cancel; }
+    bool SavesFirst(const TModel& Model) const {
+        return Asked(Model) && Answer == TAnswer::Save && !Model.File.empty();
+    }
     std::string Name(const TModel& Model) const {
         return "file" + std::to_string(Model.Files) + ".dat";
     }
     void apply(TModel& Model) const override {
-        if (!Loads(Model))
+        if (!Goes(Model) || Kind == TLoadKind::Missing)
             return;
-        if (!Model.Clean() && Answer == TAnswer::Save)
-            Model.Disk[Model.File] = SavedBytes(Model.Lines);
-        const std::string name = Name(Model);
-        ++Model.Files;
-        Model.Disk[name] = Model.Texts[Text];
-        Model.Load(Model.Texts[Text], name);
+        if (SavesFirst(Model)) {
+            Model.Disk[Model.File] = SavedBytes(Model.Lines());
+            Model.Seen = Model.Disk[Model.File];
+            Model.CleanAt = Model.Done;
+        }
+        if (Kind == TLoadKind::Close) {
+            Model.Load("", "");
+            Model.Seen.clear();
+            return;
+        }
+        std::string name = Model.File;
+        if (Kind == TLoadKind::Another) {
+            name = Name(Model);
+            ++Model.Files;
+            Model.Disk[name] = Model.Texts[Text];
+        }
+        Model.Load(Model.Disk[name], name);
     }
     void run(const TModel& Model, TSut& Sut) const override {
-        if (Loads(Model)) {
-            if (!Sut.Session.IsClean() && Answer == TAnswer::Save)
+        if (Kind == TLoadKind::Missing) {
+            RC_ASSERT_THROWS(Sut.Session.Load(Sut.PathOf("missing.dat")));
+        } else if (Goes(Model)) {
+            if (SavesFirst(Model))
                 Sut.Session.Save();
-            TSut::Write(Sut.PathOf(Name(Model)), Model.Texts[Text]);
-            Sut.Session.Load(Sut.PathOf(Name(Model)));
+            if (Kind == TLoadKind::Close) {
+                Sut.Session.Close();
+            } else {
+                std::string path = Sut.Session.Path();
+                if (Kind == TLoadKind::Another) {
+                    path = Sut.PathOf(Name(Model));
+                    TSut::Write(path, Model.Texts[Text]);
+                }
+                Sut.Session.Load(path);
+            }
+            Sut.Pages.Clear();
         }
-        Verify(nextState(Model), Sut);
+        Verify(nextState(Model), Sut, true);
     }
     void show(std::ostream& Os) const override {
-        Os << "Load another file (" << Text << "), answering "
-           << (Answer == TAnswer::Save      ? "Save"
-               : Answer == TAnswer::Discard ? "Discard"
-                                            : "Cancel");
+        static const char* const kKinds[] = {"Load another file", "Load the file again",
+                                             "Load a missing file", "Close"};
+        static const char* const kAnswers[] = {"Save", "Discard", "Cancel"};
+        Os << kKinds[static_cast<int>(Kind)];
+        if (Kind == TLoadKind::Another)
+            Os << " (" << Text << ")";
+        Os << ", answering " << kAnswers[static_cast<int>(Answer)];
     }
 };
 
 std::atomic<int> gRun{0};
+
+// The figure a long run reports: how many commands it ran in all, shrinking included.
+struct TCommandCount : testing::Environment {
+    void TearDown() override { std::printf("commands run: %ld\n", gCommands.load()); }
+};
+[[maybe_unused]] testing::Environment* const gCount =
+    testing::AddGlobalTestEnvironment(new TCommandCount);
 } // namespace
 
+// The mix makes long histories: commits, ticks, undo and redo far more often than loads.
 RC_GTEST_PROP(EditSession, RandomSessionsFollowTheRules, ()) {
     TModel model;
     model.Texts = *rc::gen::container<std::vector<std::string>>(3, WeaponFile());
@@ -648,16 +694,18 @@ RC_GTEST_PROP(EditSession, RandomSessionsFollowTheRules, ()) {
         (fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path()) /
         ("kv-session-" + std::to_string(std::random_device{}()) + "-" + std::to_string(gRun++));
     fs::create_directories(dir);
-    TSut sut{{}, dir};
-    model.File = "file0.dat";
+    TSut sut{{}, {}, dir};
     model.Files = 1;
-    model.Disk[model.File] = model.Texts[0];
-    TSut::Write(sut.PathOf(model.File), model.Texts[0]);
-    sut.Session.Load(sut.PathOf(model.File));
-    model.Load(model.Texts[0], model.File);
-    Verify(model, sut);
+    model.Disk["file0.dat"] = model.Texts[0];
+    TSut::Write(sut.PathOf("file0.dat"), model.Texts[0]);
+    sut.Session.Load(sut.PathOf("file0.dat"));
+    model.Load(model.Texts[0], "file0.dat");
+    Verify(model, sut, true);
     rc::state::check(model, sut,
-                     rc::state::gen::execOneOfWithArgs<TShow, TSetValue, TTick, TUndo, TRedo, TSave,
-                                                       TLoadAnother>());
+                     rc::state::gen::execOneOfWithArgs<
+                         TShow, TShow, TShow, TCommitPage, TCommitPage, TCommitPage, TCommitPage,
+                         TCommitPage, TTick, TTick, TTick, TTick, TUndo, TUndo, TUndo, TUndo, TUndo,
+                         TRedo, TRedo, TRedo, TRedo, TReplaceAll, TReplaceAll, TCommitSpans,
+                         TCommitSpans, TSave, TSave, TDiskChange, TLoad>());
     fs::remove_all(dir);
 }

@@ -1,7 +1,6 @@
-// The edit session's history, clean state and pages, with the cases random sessions found.
+// The edit session's history and clean state, with the cases random sessions found.
 #include "EditSession.h"
 #include "FieldEdit.h"
-#include "LineFields.h"
 
 #include <gtest/gtest.h>
 
@@ -46,23 +45,6 @@ TEST(EditSession, ACleanPointAmongDroppedStepsCannotBeReached) {
     EXPECT_TRUE(session.IsClean());
 }
 
-// Found by random sessions: an undo must leave the page showing the line as it now is, or
-// a flag ticked after it writes the group's other flags from before the undo.
-TEST(EditSession, AnUndoShowsTheLineItChanged) {
-    TEditSession session;
-    session.Open(kFile, "");
-    session.ShowWeapon("ALPHA");
-    TWeaponPage page = session.ShownWeaponPage();
-    page.Flags[1] = true; // group 1, weight 2
-    session.CommitWeapon(page);
-    EXPECT_EQ(session.Lines().Get(0).substr(session.Lines().Get(0).size() - 4), "3000");
-    session.Undo();
-    page = session.ShownWeaponPage();
-    page.Flags[2] = true; // group 1, weight 4
-    session.CommitWeapon(page);
-    EXPECT_EQ(session.Lines().Get(0).substr(session.Lines().Get(0).size() - 4), "5000");
-}
-
 // Found by random sessions: a value for a field the layout lacks changes nothing, and a
 // line left as it was is not read back (its double blanks are its own).
 TEST(EditSession, AValueTheLayoutLacksLeavesTheLineAlone) {
@@ -73,27 +55,6 @@ TEST(EditSession, AValueTheLayoutLacksLeavesTheLineAlone) {
     EXPECT_EQ(CheckedCommitWeaponPage(melee, shown, edited), melee);
 }
 
-// GCC 12 bug 105329: at -O3, assigning a short literal to a string is taken for an
-// overlapping copy.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wrestrict"
-#endif
-TEST(EditSession, ARenameIsFollowedByThePage) {
-    TEditSession session;
-    session.Open(kFile, "");
-    session.ShowWeapon("ALPHA");
-    TWeaponPage page = session.ShownWeaponPage();
-    page[TRecordField::Name] = "OMEGA";
-    EXPECT_EQ(session.CommitWeapon(page), 0);
-    EXPECT_EQ(session.ShownLine(TEntryList::Weapon), 0);
-    page[TRecordField::TargetRange] = "9";
-    session.CommitWeapon(page);
-    EXPECT_EQ(BlankSeparatedField(session.Lines().Get(0), 4), "9");
-}
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
 } // namespace
 
 // Steps of several lines, as the table makes them: written by hand, each with the lines it

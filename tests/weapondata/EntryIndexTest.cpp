@@ -38,6 +38,28 @@ TEST_P(ListingTest, ListsTheExpectedNames) {
     EXPECT_EQ(Listed(lines, GunAimingListing()), c.GunAiming) << c.What;
 }
 
+// A message names one entry by its line, reading only the lines near it.
+TEST_P(ListingTest, EachLineAloneIsNamedAsTheListNamesIt) {
+    const auto& c = GetParam();
+    const LineList lines = Make(c.Text);
+    int end = 0;
+    while (end < lines.Count() && lines.Get(end) != "ENDWEAPONDATA" &&
+           lines.Get(end) != "endweapondata")
+        ++end;
+    if (end == lines.Count())
+        GTEST_SKIP() << "no end marker: nothing is listed";
+    Names weapons;
+    Names gunAiming;
+    for (int line = 0; line < end; ++line) {
+        if (std::string name = ListedName(lines, WeaponListing(), line); !name.empty())
+            weapons.push_back(name);
+        if (std::string name = ListedName(lines, GunAimingListing(), line); !name.empty())
+            gunAiming.push_back(name);
+    }
+    EXPECT_EQ(weapons, c.Weapons) << c.What;
+    EXPECT_EQ(gunAiming, c.GunAiming) << c.What;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Files, ListingTest,
     testing::Values(
@@ -45,6 +67,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "$ ZAP 1\n# ZAP comment\n$ ZAP 2\n$ ZAP 3 # trailing note\n$ ZAP 4 100%\n"
                  "$ ZAP 5\nENDWEAPONDATA\n",
                  {"ZAP", "ZAP[1]", "ZAP[2]"}},
+        ListCase{"a marked line of another name does not break a run",
+                 "$ ZAP 1\n# BOLT note\n$ ZAP 2\n% AIM 3\n$ ZAP 4\nENDWEAPONDATA\n",
+                 {"ZAP", "ZAP[1]", "ZAP[2]"},
+                 {"AIM"}},
         ListCase{"a different name resets the count",
                  "$ ZAP 1\n$ ZAP 2\n$ BOLT 3\n$ ZAP 4\n$ ZAP 5\nENDWEAPONDATA",
                  {"ZAP", "ZAP[1]", "BOLT", "ZAP", "ZAP[1]"}},

@@ -124,3 +124,62 @@ TEST(PatchConflicts, AnEditedValueFollowsTheValueRules) {
         EXPECT_EQ(mine.Lines(), kMine);
     }
 }
+
+namespace {
+// A run of three SIDEARM lines, the last one's accuracy 1.25 in the base version; the mod
+// makes it 1.5, this file 1.75.
+std::string Sidearm(const std::string& Damage, const std::string& Accuracy) {
+    return "$ SIDEARM INSTANT_HIT 20.0 30.0 102 -1 1 2 12 " + Damage + " 0.1 0.05 0.2 2 100 " +
+           Accuracy + " 1.2 10 20 15 30 40 35 500 1A03";
+}
+std::vector<std::string> RunFile(const std::string& LastDamage, const std::string& LastAccuracy) {
+    return {"# sidearms",
+            Sidearm("25", "1.0"),
+            Sidearm("26", "1.25"),
+            "# a comment inside the run",
+            Sidearm(LastDamage, LastAccuracy),
+            "ENDWEAPONDATA"};
+}
+const TEntryDiff& RunPatch() {
+    static const TEntryDiff patch =
+        DiffLineLists(Lines(RunFile("27", "1.25")), Lines(RunFile("27", "1.5")));
+    return patch;
+}
+} // namespace
+
+TEST(PatchConflicts, ARunMemberChangedOnBothSidesIsAFieldConflict) {
+    LineList mine = Lines(RunFile("27", "1.75"));
+    const std::vector<TPatchConflict> conflicts = ApplyEntryDiff(mine, RunPatch(), false);
+    ASSERT_EQ(conflicts.size(), 1u);
+    ASSERT_TRUE(conflicts.front().Field) << conflicts.front().Message;
+    const TFieldConflict& field = *conflicts.front().Field;
+    EXPECT_EQ(field.Entry.Name, "SIDEARM[2]");
+    EXPECT_EQ(FieldRefName(field.Ref), "accuracy");
+    EXPECT_EQ(field.Mine, "1.75");
+    EXPECT_EQ(field.Base, "1.25");
+    EXPECT_EQ(field.Theirs, "1.5");
+
+    for (const std::string value : {"1.75", "1.5", "1.6"}) {
+        SCOPED_TRACE(value);
+        LineList settled = Lines(RunFile("27", "1.75"));
+        const TEntryDiff patch = SettleConflict(RunPatch(), field, value);
+        EXPECT_TRUE(ApplyEntryDiff(settled, patch, false).empty());
+        EXPECT_EQ(settled.Lines(), RunFile("27", value));
+        EXPECT_TRUE(ApplyEntryDiff(settled, patch, false).empty());
+        EXPECT_EQ(settled.Lines(), RunFile("27", value)) << "carried again";
+    }
+}
+
+// The same member, with its damage changed here too: it may be another line of the run, so
+// the change is a conflict that names the entry and the field, and no line is written.
+TEST(PatchConflicts, ARunMemberOtherwiseChangedIsNotGuessed) {
+    for (const bool force : {false, true}) {
+        LineList mine = Lines(RunFile("30", "1.75"));
+        const std::vector<TPatchConflict> conflicts = ApplyEntryDiff(mine, RunPatch(), force);
+        ASSERT_EQ(conflicts.size(), 1u);
+        EXPECT_FALSE(conflicts.front().Field);
+        EXPECT_EQ(conflicts.front().Message.rfind("SIDEARM[2] accuracy (", 0), 0u)
+            << conflicts.front().Message;
+        EXPECT_EQ(mine.Lines(), RunFile("30", "1.75"));
+    }
+}

@@ -1,9 +1,13 @@
 // The checked field edits every program makes: the value rules, a line that must read back
 // as set, and flag digits given with a new layout.
 #include "FieldEdit.h"
+#include "LineCheck.h"
+#include "LineList.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -75,10 +79,24 @@ TEST(ApplyFieldEdits, WritesWhatReadsBackAndRefusesTheRest) {
          "$ BLASTER PROJECTILE 1 2 3 4 5 G 7 8 9 10 11 1 13 14 15 16 17 18 19 20 21 22 138c3 31 "
          "32 33 34",
          ""},
-        {"fewer flag digits than the new layout's groups, as given", kGeneral,
-         WithTail({ByName(F::FireType, "PROJECTILE"), ByName(F::Flags, "1")}),
-         "$ BLASTER PROJECTILE 1 2 3 4 5 G 7 8 9 10 11 1 13 14 15 16 17 18 19 20 21 22 1 31 32 33 "
-         "34",
+        {"fewer flag digits than the new layout's groups", kGeneral,
+         WithTail({ByName(F::FireType, "PROJECTILE"), ByName(F::Flags, "1")}), "",
+         "flags=1: the projectile layout has 5 flag digits"},
+        {"a fire type whose layout would cut the flags",
+         kGeneral,
+         {ByName(F::FireType, "MELEE")},
+         "",
+         "fire_type=MELEE: the melee layout has 3 flag digits and would cut the flags \"1F8C\" "
+         "to \"1F8\""},
+        {"the same with the flags it is to have",
+         kGeneral,
+         {ByName(F::FireType, "MELEE"), ByName(F::Flags, "130")},
+         "\xA3 BLASTER MELEE 1 2 3 4 5 G 7 130 8",
+         ""},
+        {"a fire type whose layout keeps the flags, the fourth group empty",
+         "$ BLASTER INSTANT_HIT 1 2 3 4 5 G 7 8 9 10 11 1 13 14 15 16 17 18 19 20 21 22 3110",
+         {ByName(F::FireType, "MELEE")},
+         "\xA3 BLASTER MELEE 1 2 3 4 5 G 7 311 8",
          ""},
         {"a flag digit the new layout's group cannot hold", kGeneral,
          WithTail({ByName(F::FireType, "PROJECTILE"), ByName(F::Flags, "1F8C3")}), "",
@@ -123,6 +141,95 @@ TEST(ApplyFieldEdits, WritesWhatReadsBackAndRefusesTheRest) {
     }
 }
 
+enum class TVerdict {
+    Taken,
+    Refused,     // kvw check reports the line written anyway
+    RefusedGone, // the line written anyway is no entry any more: a comment
+};
+
+struct TRuleCase {
+    const char* What;
+    TEntryList List;
+    std::string Line;
+    TFieldEdit Edit;
+    TVerdict Verdict;
+};
+
+// One set of rules: what an edit refuses is what kvw check reports in a line that holds it
+// (or what takes the line out of the lists), and an edit it takes leaves a line check finds
+// nothing in.
+TEST(ApplyFieldEdits, RefusesWhatCheckReports) {
+    const std::string melee = "\xA3 KNIFE MELEE 1 2 3 4 5 6 7 311 8";
+    const std::string gun = "% AIM 1 2 3 4 5 6 7 8";
+    const auto W = TEntryList::Weapon;
+    const auto Taken = TVerdict::Taken, Refused = TVerdict::Refused, Gone = TVerdict::RefusedGone;
+    const TRuleCase cases[] = {
+        {"a name", W, kGeneral, ByName(F::Name, "X"), Taken},
+        {"the marker $", W, melee, ByNumber(1, "$"), Taken},
+        {"the marker 0xA3", W, kGeneral, ByNumber(1, "\xA3"), Taken},
+        {"a weapon marker X", W, kGeneral, ByNumber(1, "X"), Refused},
+        {"a weapon marker #, a comment then", W, kGeneral, ByNumber(1, "#"), Gone},
+        {"a weapon marker %", W, kGeneral, ByNumber(1, "%"), Refused},
+        {"the marker 0xA3 in UTF-8", W, kGeneral, ByNumber(1, "\xC2\xA3"), Refused},
+        {"a gun-aiming marker #", TEntryList::GunAiming, gun, ByNumber(1, "#"), Gone},
+        {"a gun-aiming marker $", TEntryList::GunAiming, gun, ByNumber(1, "$"), Refused},
+        {"a gun-aiming marker %", TEntryList::GunAiming, "%  AIM 1 2 3 4 5 6 7 8", ByNumber(1, "%"),
+         Taken},
+        {"flags of the layout's four digits", W, kGeneral, ByName(F::Flags, "0a01"), Taken},
+        {"flags of two digits", W, kGeneral, ByName(F::Flags, "31"), Refused},
+        {"flags of one digit", W, kGeneral, ByName(F::Flags, "F"), Refused},
+        {"flags of five digits", W, kGeneral, ByName(F::Flags, "1F8C0"), Refused},
+        {"flags of two digits by number", W, kGeneral, ByNumber(26, "31"), Refused},
+        {"melee flags of two digits", W, melee, ByName(F::Flags, "31"), Refused},
+        {"melee flags by number", W, melee, ByNumber(11, "1"), Refused},
+        {"a known fire type", W, kGeneral, ByName(F::FireType, "AREA_EFFECT"), Taken},
+        {"an unknown fire type", W, kGeneral, ByName(F::FireType, "FOO"), Refused},
+        {"a fire type in lower case", W, kGeneral, ByName(F::FireType, "use"), Refused},
+        {"an unknown fire type by number", W, kGeneral, ByNumber(3, "FOO"), Refused},
+        {"a skill code by number", W, kGeneral, ByNumber(15, "7"), Refused},
+        {"a number by number", W, kGeneral, ByNumber(4, "far"), Refused},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        bool refused = false;
+        try {
+            ApplyFieldEdits(c.Line, c.List, {c.Edit});
+        } catch (const EFieldEdit& error) {
+            refused = true;
+            EXPECT_EQ(std::string(error.what()).rfind(FieldRefName(c.Edit.Field) + "=", 0), 0u)
+                << error.what();
+        }
+        EXPECT_EQ(refused, c.Verdict != Taken);
+        // The value written as it is, unchecked: check reports exactly the refused ones.
+        const int number = c.Edit.Field.Meaning
+                               ? EntryLayout(c.List, c.Line).FieldNumber(*c.Edit.Field.Meaning)
+                               : c.Edit.Field.Number;
+        LineList lines;
+        lines.SetText(ReplaceFields(c.Line, {{number, c.Edit.Value}}) + "\nENDWEAPONDATA\n");
+        const std::vector<TFinding> findings = CheckLines(lines);
+        EXPECT_EQ(!findings.empty(), c.Verdict == Refused)
+            << (findings.empty() ? std::string("no finding") : findings.front().Message);
+        EXPECT_EQ(ListAllEntries(lines).empty(), c.Verdict == Gone);
+    }
+}
+
+TEST(ApplyFieldEdits, RefusesFieldNumbersBeyondEveryLayoutAtOnce) {
+    // Built, a line of fifty million fields would take seconds and a gigabyte.
+    for (const int number : {31, 50000000, std::numeric_limits<int>::max()}) {
+        SCOPED_TRACE(number);
+        const auto started = std::chrono::steady_clock::now();
+        for (const TEntryList list : {TEntryList::Weapon, TEntryList::GunAiming}) {
+            EXPECT_THROW(ApplyFieldEdits(kGeneral, list, {ByNumber(number, "x")}), EFieldEdit);
+            EXPECT_THROW(EditEntryLine(kGeneral, list, {ByNumber(number, "x")}), EFieldEdit);
+        }
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(100));
+    }
+    // The projectile layout's last field is the longest one's.
+    EXPECT_EQ(ApplyFieldEdits(kShortProjectile + " 5 6 7 8 9 10 11", TEntryList::Weapon,
+                              {ByNumber(30, "9.5")}),
+              kShortProjectile + " 5 6 7 8 9 10 9.5");
+}
+
 struct TReadBackCase {
     const char* What;
     std::string Line; // as written, one space between fields
@@ -161,12 +268,12 @@ TEST(RequireReadBack, RefusesAnEmptyFieldWithALaterOneAfterIt) {
 
 TEST(ApplyFieldEdits, GunAimingValuesMayHoldHashAndPercent) {
     // Only a weapon line leaves its list for them; a gun-aiming line is known by field 1.
-    EXPECT_EQ(ApplyFieldEdits("% AIM 1 2 3 4 5 6 7 8", TEntryList::GunAiming,
-                              {ByName(F::Name, "A#B%")}),
-              "% A#B% 1 2 3 4 5 6 7 8");
-    EXPECT_THROW(ApplyFieldEdits("% AIM 1 2 3 4 5 6 7 8", TEntryList::GunAiming,
-                                 {ByName(F::Name, "A B")}),
-                 EFieldEdit);
+    EXPECT_EQ(
+        ApplyFieldEdits("% AIM 1 2 3 4 5 6 7 8", TEntryList::GunAiming, {ByName(F::Name, "A#B%")}),
+        "% A#B% 1 2 3 4 5 6 7 8");
+    EXPECT_THROW(
+        ApplyFieldEdits("% AIM 1 2 3 4 5 6 7 8", TEntryList::GunAiming, {ByName(F::Name, "A B")}),
+        EFieldEdit);
 }
 
 TEST(TypedTextProblem, RefusesCharactersOutsideWindows1252) {

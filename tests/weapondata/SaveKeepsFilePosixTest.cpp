@@ -2,6 +2,7 @@
 // group, the usual mode of a new file, and the old bytes when an in-place write fails.
 #include "ChildProcess.h"
 #include "Errors.h"
+#include "FailingAllocation.h"
 #include "LineList.h"
 #include "SyncProbe.h"
 #include "TestFiles.h"
@@ -210,6 +211,7 @@ struct TFlushFailure {
     int FirstFailing; // 1-based count of the file flush that fails first; later ones fail too
     int LastFailing;
     bool CopyKept;
+    bool OutOfMemory = false; // every allocation fails from the first failing flush on
 };
 
 void PrintTo(const TFlushFailure& Case, std::ostream* Out) {
@@ -228,20 +230,38 @@ TEST_P(InPlaceFlushFailure, OldBytesAreBackOrTheMessageNamesTheCopy) {
     SyncProbe = [&](int Descriptor) {
         ++flushes;
         if (flushes >= GetParam().FirstFailing && flushes <= GetParam().LastFailing) {
+            FailAllocations = GetParam().OutOfMemory;
             errno = EIO;
             return -1;
         }
         return RealSync(Descriptor);
     };
-    const std::string message = SaveError(Make(kNew), path);
+    const LineList list = Make(kNew);
+    std::string message = "saved";
+    try {
+        list.SaveToFile(path.string());
+    } catch (const std::bad_alloc&) {
+        FailAllocations = false;
+        message = "out of memory";
+    } catch (const EFCreateError& e) {
+        message = e.what();
+    }
+    FailAllocations = false;
     SyncProbe = nullptr;
 
     std::set<std::string> copies;
     for (const auto& name : Dir.Entries())
         if (name.rfind(".kv-", 0) == 0)
             copies.insert(name);
-    const std::string expected = "Cannot create file \"" + path.string() + "\". Input/output error";
-    if (GetParam().CopyKept) {
+    const std::string expected =
+        GetParam().OutOfMemory ? "out of memory"
+                               : "Cannot create file \"" + path.string() + "\". Input/output error";
+    if (GetParam().CopyKept && GetParam().OutOfMemory) {
+        // No message can be made: the copy is kept all the same.
+        ASSERT_EQ(copies.size(), 1u);
+        EXPECT_EQ(message, expected);
+        EXPECT_EQ(ReadBytes(Dir / *copies.begin()), kOld);
+    } else if (GetParam().CopyKept) {
         ASSERT_EQ(copies.size(), 1u);
         const auto copy = Dir / *copies.begin();
         EXPECT_EQ(message,
@@ -263,6 +283,10 @@ INSTANTIATE_TEST_SUITE_P(
         // The overwritten target cannot be flushed: the copy puts the old bytes back.
         TFlushFailure{"target", 2, 2, false},
         // Neither can the bytes put back: the copy stays, and the message names it.
-        TFlushFailure{"target_and_put_back", 2, 3, true}),
+        TFlushFailure{"target_and_put_back", 2, 3, true},
+        // Memory runs out as the target's flush fails: the old bytes still come back.
+        TFlushFailure{"target_out_of_memory", 2, 2, false, true},
+        // And as the bytes put back cannot be flushed either: the copy stays.
+        TFlushFailure{"target_and_put_back_out_of_memory", 2, 3, true, true}),
     [](const testing::TestParamInfo<TFlushFailure>& Info) { return std::string(Info.param.Name); });
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -10,3 +11,7 @@
 // survives the round trip; a character Windows-1252 cannot hold becomes "?".
 QString FromCp1252(std::string_view Bytes);
 std::string ToCp1252(const QString& Text);
+
+// The check of a value the user typed, in either window: its bytes, or nullopt with
+// Problem saying which character the file's code page has no byte for.
+std::optional<std::string> TypedBytes(const QString& Text, std::string* Problem = nullptr);

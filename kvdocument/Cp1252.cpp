@@ -1,6 +1,9 @@
 #include "Cp1252.h"
 
 #include "Text1252.h"
+#include "ValueRules.h"
+
+#include <utility>
 
 namespace {
 // A character Windows-1252 cannot hold.
@@ -28,4 +31,13 @@ std::string ToCp1252(const QString& Text) {
         bytes.push_back(byte ? static_cast<char>(*byte) : kUnrepresentable);
     }
     return bytes;
+}
+
+std::optional<std::string> TypedBytes(const QString& Text, std::string* Problem) {
+    std::string problem = TypedTextProblem(Text.toStdU32String());
+    if (problem.empty())
+        return ToCp1252(Text);
+    if (Problem)
+        *Problem = std::move(problem);
+    return std::nullopt;
 }

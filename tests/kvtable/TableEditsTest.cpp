@@ -1,7 +1,9 @@
-#include "TableSession.h"
+#include "TableDocument.h"
 #include "TableTestSupport.h"
 
 #include <QtTest>
+
+#include <memory>
 
 namespace {
 // Lines of table.dat, by hand.
@@ -12,24 +14,73 @@ const std::string kRifle = "$ RIFLE INSTANT_HIT 31.0 36.0 304 -1 4 8 30 10 0.4 0
 constexpr int kPistolLine = 3;
 constexpr int kRifleLine = 5;
 
-TTableSession::TEntryEdit Set(int Line, TRecordField Field, std::string Value) {
+TEntryEdit Set(int Line, TRecordField Field, std::string Value) {
     return {Line, TEntryList::Weapon, {{TFieldRef{Field, 0}, std::move(Value)}}};
 }
+
+// The table's edits made on the document, each telling what its step changed as the
+// document told the views.
+class TTableFile {
+public:
+    struct TChange {
+        std::vector<int> Lines;
+        bool Restructured = false;
+    };
+
+    TTableFile() {
+        QObject::connect(&FDocument, &TWeaponDocument::LinesChanged,
+                         [this](const std::vector<int>& Lines) { FLast.Lines = Lines; });
+        QObject::connect(&FDocument, &TWeaponDocument::Restructured,
+                         [this] { FLast.Restructured = true; });
+    }
+    void Load(const std::string& Path) { FDocument.Load(QString::fromStdString(Path)); }
+    const LineList& Lines() const { return FDocument.Lines(); }
+    std::string Path() const { return FDocument.Path().toStdString(); }
+    bool CanUndo() const { return FDocument.CanUndo(); }
+    bool IsClean() const { return FDocument.IsClean(); }
+    void Save() { QVERIFY(FDocument.Save()); }
+    void SaveAs(const std::string& Path) {
+        QVERIFY(FDocument.SaveAs(QString::fromStdString(Path)));
+    }
+    TChange Edit(const std::vector<TEntryEdit>& Edits) {
+        return Told([&] { FDocument.Commit(EntryEditsStep(FDocument.Lines(), Edits)); });
+    }
+    TChange ReplaceAll(const LineList& Lines) {
+        return Told([&] { FDocument.ReplaceAll(Lines.Lines()); });
+    }
+    TChange Undo() {
+        return Told([&] { FDocument.Undo(); });
+    }
+    TChange Redo() {
+        return Told([&] { FDocument.Redo(); });
+    }
+
+private:
+    template <class TDo> TChange Told(TDo Do) {
+        FLast = {};
+        Do();
+        return FLast;
+    }
+
+    TWeaponDocument FDocument;
+    TChange FLast;
+};
 } // namespace
 
-class TTableSessionTest : public QObject {
+class TTableEditsTest : public QObject {
     Q_OBJECT
 
 private:
-    TTableSession Loaded() {
-        TTableSession session;
-        session.Load(TestFile(QStringLiteral("table.dat")).toStdString());
+    std::unique_ptr<TTableFile> Loaded() {
+        auto session = std::make_unique<TTableFile>();
+        session->Load(TestFile(QStringLiteral("table.dat")).toStdString());
         return session;
     }
 
 private slots:
     void loadsEveryLine() {
-        const TTableSession session = Loaded();
+        const auto loaded = Loaded();
+        const TTableFile& session = *loaded;
         QCOMPARE(session.Lines().Count(), 11);
         QCOMPARE(session.Lines().Get(kPistolLine), kPistol);
         QVERIFY(session.IsClean());
@@ -37,14 +88,16 @@ private slots:
     }
 
     void failedLoadKeepsTheDocument() {
-        TTableSession session = Loaded();
+        const auto loaded = Loaded();
+        TTableFile& session = *loaded;
         QVERIFY_THROWS_EXCEPTION(std::exception, session.Load("/nonexistent/weapon.dat"));
         QCOMPARE(session.Lines().Get(kPistolLine), kPistol);
         QVERIFY(session.Path().ends_with("table.dat"));
     }
 
     void editsOfTwoLinesAreOneStep() {
-        TTableSession session = Loaded();
+        const auto loaded = Loaded();
+        TTableFile& session = *loaded;
         const auto changed = session.Edit({Set(kPistolLine, TRecordField::Damage, "12"),
                                            Set(kRifleLine, TRecordField::Damage, "13")});
         QCOMPARE(changed.Lines, (std::vector<int>{kPistolLine, kRifleLine}));
@@ -64,7 +117,8 @@ private slots:
     }
 
     void editsOfOneLineBuildOnEachOther() {
-        TTableSession session = Loaded();
+        const auto loaded = Loaded();
+        TTableFile& session = *loaded;
         session.Edit({Set(kPistolLine, TRecordField::Damage, "12"),
                       Set(kPistolLine, TRecordField::AmmoClip, "31")});
         QCOMPARE(session.Lines().Get(kPistolLine),
@@ -84,12 +138,13 @@ private slots:
     }
     void oneRefusedEditRefusesAll() {
         QFETCH(QString, value);
-        TTableSession session = Loaded();
+        const auto loaded = Loaded();
+        TTableFile& session = *loaded;
         try {
             session.Edit({Set(kPistolLine, TRecordField::Damage, "12"),
                           Set(kRifleLine, TRecordField::Damage, value.toStdString())});
             QFAIL("the edit was taken");
-        } catch (const TTableSession::ERefused& refused) {
+        } catch (const ERefused& refused) {
             QCOMPARE(refused.Index(), std::size_t{1});
             QVERIFY2(std::string(refused.what()).find("damage") != std::string::npos,
                      refused.what());
@@ -101,7 +156,8 @@ private slots:
     }
 
     void anEditThatChangesNothingMakesNoStep() {
-        TTableSession session = Loaded();
+        const auto loaded = Loaded();
+        TTableFile& session = *loaded;
         QVERIFY(session.Edit({Set(kPistolLine, TRecordField::Damage, "9")}).Lines.empty());
         QVERIFY(!session.CanUndo());
         QVERIFY(session.IsClean());
@@ -110,7 +166,7 @@ private slots:
     void cleanStateFollowsSaves() {
         QTemporaryDir dir;
         const QString path = CopyOf(dir, QStringLiteral("table.dat"));
-        TTableSession session;
+        TTableFile session;
         session.Load(path.toStdString());
         session.Edit({Set(kPistolLine, TRecordField::Damage, "12")});
         session.Save();
@@ -153,7 +209,7 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("# top\n$ A MELEE 1\n$ B MELEE 2\nENDWEAPONDATA\n");
         file.close();
-        TTableSession session;
+        TTableFile session;
         session.Load(path.toStdString());
 
         LineList wanted;
@@ -174,7 +230,8 @@ private slots:
 
     void saveAsMovesThePath() {
         QTemporaryDir dir;
-        TTableSession session = Loaded();
+        const auto loaded = Loaded();
+        TTableFile& session = *loaded;
         session.Edit({Set(kPistolLine, TRecordField::Damage, "12")});
         const QString path = dir.filePath(QStringLiteral("out.dat"));
         session.SaveAs(path.toStdString());
@@ -184,5 +241,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TTableSessionTest)
-#include "TableSessionTest.moc"
+QTEST_GUILESS_MAIN(TTableEditsTest)
+#include "TableEditsTest.moc"

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QList>
+#include <QWidget>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class TEntryComboBox;
+
+// The Gun Aiming page (TabSheet4): its own list of entries and their aim, duck and reload
+// fields.
+class TGunAimingPage : public QWidget {
+public:
+    explicit TGunAimingPage(QWidget* Parent = nullptr);
+    // The page's fields in focus order, its list first.
+    QList<QWidget*> Fields() const;
+
+    QGroupBox* GroupBox4{};
+    TEntryComboBox* GunAimBox{};
+    QLabel *Label24{}, *Label25{}, *Label31{}, *Label32{}, *Label33{}, *Label34{}, *Label35{},
+        *Label36{}, *Label37{};
+    QLineEdit *Edit26{}, *Edit27{}, *Edit28{}, *Edit29{}, *Edit30{}, *Edit31{}, *Edit32{},
+        *Edit33{}, *Edit34{};
+};

@@ -1,0 +1,246 @@
+#include "WeaponDocument.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QUndoStack>
+#include <QtTest>
+
+#include <deque>
+#include <memory>
+
+Q_DECLARE_METATYPE(TDiskChangeAnswer)
+
+namespace {
+const QByteArray kOurs = "# ours\r\n$ AXE MELEE 1 2 3\r\nENDWEAPONDATA\r\n";
+const QByteArray kTheirs =
+    "# theirs\r\n$ AXE MELEE 1 2 3\r\n$ BOW MELEE 4 5 6\r\nENDWEAPONDATA\r\n";
+// kOurs with line 1 edited as the tests edit it.
+const QByteArray kEdited = "# ours\r\n$ AXE MELEE 9 2 3\r\nENDWEAPONDATA\r\n";
+const std::string kEditedLine = "$ AXE MELEE 9 2 3";
+
+QByteArray Bytes(const QString& Path) {
+    QFile file(Path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+}
+
+void Write(const QString& Path, const QByteArray& Bytes) {
+    QFile file(Path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(Bytes), Bytes.size());
+}
+} // namespace
+
+class WeaponDocumentTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> Dir;
+    std::unique_ptr<TWeaponDocument> Document;
+    QString Path;
+    std::deque<TDiskChangeAnswer> Answers;
+    int Asked = 0;
+
+    void Edit() {
+        QVERIFY(Document->Change([](TEditSession& S) { return S.Replace(1, kEditedLine); }));
+    }
+
+private slots:
+    void init() {
+        Dir = std::make_unique<QTemporaryDir>();
+        Path = Dir->filePath(QStringLiteral("weapon.dat"));
+        Write(Path, kOurs);
+        Document = std::make_unique<TWeaponDocument>();
+        Answers.clear();
+        Asked = 0;
+        Document->SetDiskQuestion([this] {
+            ++Asked;
+            if (Answers.empty())
+                return TDiskChangeAnswer::Cancel;
+            const TDiskChangeAnswer answer = Answers.front();
+            Answers.pop_front();
+            return answer;
+        });
+        Document->Load(Path);
+    }
+    void cleanup() {
+        Document.reset();
+        Dir.reset();
+    }
+
+    // The history is the undo stack: each step one command, its clean index the session's.
+    void theUndoStackIsTheHistory() {
+        QSignalSpy changed(Document.get(), &TWeaponDocument::LinesChanged);
+        QSignalSpy moved(Document.get(), &TWeaponDocument::HistoryMoved);
+        QSignalSpy clean(Document.get(), &TWeaponDocument::CleanChanged);
+        Edit();
+        QCOMPARE(Document->UndoStack()->count(), 1);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed.takeFirst().at(0).value<std::vector<int>>(), std::vector<int>{1});
+        QCOMPARE(clean.takeFirst().at(0).toBool(), false);
+        QVERIFY(!Document->IsClean());
+        Document->UndoStack()->undo();
+        QCOMPARE(Document->Lines().Get(1), std::string("$ AXE MELEE 1 2 3"));
+        QVERIFY(Document->IsClean());
+        QCOMPARE(moved.takeFirst().at(0).toInt(), 1);
+        Document->Redo();
+        QCOMPARE(Document->Lines().Get(1), kEditedLine);
+        QVERIFY(Document->Save());
+        QVERIFY(Document->UndoStack()->isClean());
+        QCOMPARE(Bytes(Path), kEdited);
+        // A step after an undo past the clean point leaves no clean point, in both.
+        Document->Undo();
+        QVERIFY(Document->Change([](TEditSession& S) { return S.Replace(0, "# other"); }));
+        QVERIFY(!Document->IsClean());
+        QVERIFY(!Document->UndoStack()->isClean());
+        QCOMPARE(Document->UndoStack()->count(), 1);
+    }
+
+    // Every save over the named file that another program changed asks first.
+    void aSaveOverAChangedFileAsks_data() {
+        QTest::addColumn<int>("how"); // 0 Save, 1 SaveAs, 2 SaveCopy onto the named file
+        QTest::addColumn<TDiskChangeAnswer>("answer");
+        for (int how : {0, 1, 2}) {
+            QTest::addRow("%d overwrite", how) << how << TDiskChangeAnswer::Overwrite;
+            QTest::addRow("%d cancel", how) << how << TDiskChangeAnswer::Cancel;
+        }
+    }
+    void aSaveOverAChangedFileAsks() {
+        QFETCH(int, how);
+        QFETCH(TDiskChangeAnswer, answer);
+        Edit();
+        Write(Path, kTheirs);
+        Answers.push_back(answer);
+        int commits = 0;
+        const auto commit = [&] { ++commits; };
+        const bool saved = how == 0   ? Document->Save(commit)
+                           : how == 1 ? Document->SaveAs(Path, commit)
+                                      : Document->SaveCopy(Path, commit);
+        QCOMPARE(Asked, 1);
+        const bool overwrite = answer == TDiskChangeAnswer::Overwrite;
+        QCOMPARE(saved, overwrite);
+        QCOMPARE(commits, overwrite ? 1 : 0);
+        QCOMPARE(Bytes(Path), overwrite ? kEdited : kTheirs);
+        QCOMPARE(Document->IsClean(), overwrite);
+        // Once overwritten the file is ours again.
+        if (overwrite) {
+            QVERIFY(Document->Save());
+            QCOMPARE(Asked, 1);
+        }
+    }
+
+    // Another program saves after the check, while the view commits its edits or just
+    // before the write: the core refuses, and the question comes again.
+    void aChangeJustBeforeTheWriteIsCaught_data() {
+        QTest::addColumn<bool>("inCommit"); // else just before the write
+        QTest::addColumn<TDiskChangeAnswer>("answer");
+        QTest::newRow("commit, cancel") << true << TDiskChangeAnswer::Cancel;
+        QTest::newRow("commit, overwrite") << true << TDiskChangeAnswer::Overwrite;
+        QTest::newRow("write, cancel") << false << TDiskChangeAnswer::Cancel;
+        QTest::newRow("write, overwrite") << false << TDiskChangeAnswer::Overwrite;
+    }
+    void aChangeJustBeforeTheWriteIsCaught() {
+        QFETCH(bool, inCommit);
+        QFETCH(TDiskChangeAnswer, answer);
+        Edit();
+        bool once = false;
+        const auto otherProgram = [&] {
+            if (!once)
+                Write(Path, kTheirs);
+            once = true;
+        };
+        QMetaObject::Connection hook;
+        if (!inCommit)
+            hook = connect(Document.get(), &TWeaponDocument::AboutToWrite, otherProgram);
+        Answers.push_back(answer);
+        const bool saved = Document->Save([&] {
+            if (inCommit)
+                otherProgram();
+        });
+        disconnect(hook);
+        QCOMPARE(Asked, 1);
+        QCOMPARE(saved, answer == TDiskChangeAnswer::Overwrite);
+        QCOMPARE(Bytes(Path), saved ? kEdited : kTheirs);
+        QCOMPARE(Document->IsClean(), saved);
+    }
+
+    // Reload reads the file as one step: undone, the edits are back.
+    void reloadIsOneStep() {
+        Edit();
+        Write(Path, kTheirs);
+        QSignalSpy reloaded(Document.get(), &TWeaponDocument::Reloaded);
+        QSignalSpy restructured(Document.get(), &TWeaponDocument::Restructured);
+        Answers.push_back(TDiskChangeAnswer::Reload);
+        int commits = 0;
+        QVERIFY(!Document->Save([&] { ++commits; }));
+        QCOMPARE(commits, 1);
+        QCOMPARE(reloaded.size(), 1);
+        QCOMPARE(restructured.size(), 1);
+        QCOMPARE(QByteArray::fromStdString(Document->Lines().Text()), kTheirs);
+        QVERIFY(Document->IsClean());
+        QCOMPARE(Document->UndoStack()->count(), 2);
+        QVERIFY(!Document->ChangedOnDisk());
+
+        Document->Undo();
+        QCOMPARE(QByteArray::fromStdString(Document->Lines().Text()), kEdited);
+        QVERIFY(!Document->IsClean());
+        // Written over the file it was reloaded from, the edits ask nothing.
+        QVERIFY(Document->Save());
+        QCOMPARE(Asked, 1);
+        QCOMPARE(Bytes(Path), kEdited);
+        Document->Redo();
+        QCOMPARE(QByteArray::fromStdString(Document->Lines().Text()), kTheirs);
+        QVERIFY(!Document->IsClean());
+    }
+
+    // A reload that finds the file as it is here makes no step.
+    void reloadOfAnUnchangedFileMakesNoStep() {
+        Document->Reload();
+        QCOMPARE(Document->UndoStack()->count(), 0);
+        QVERIFY(Document->IsClean());
+    }
+
+    // Save As names the new file; a copy leaves the document naming its own.
+    void saveAsNamesTheFileACopyDoesNot() {
+        Edit();
+        QSignalSpy path(Document.get(), &TWeaponDocument::PathChanged);
+        const QString copy = Dir->filePath(QStringLiteral("copy.dat"));
+        QVERIFY(Document->SaveCopy(copy));
+        QCOMPARE(Document->Path(), Path);
+        QCOMPARE(Bytes(copy), kEdited);
+        QCOMPARE(Bytes(Path), kOurs);
+        const QString other = Dir->filePath(QStringLiteral("other.dat"));
+        QVERIFY(Document->SaveAs(other));
+        QCOMPARE(Document->Path(), other);
+        QCOMPARE(path.size(), 1);
+        // The other program changes the old file: no question, it is not ours any more.
+        Write(Path, kTheirs);
+        QVERIFY(Document->Change([](TEditSession& S) { return S.Replace(0, "# again"); }));
+        QVERIFY(Document->Save());
+        QCOMPARE(Asked, 0);
+        QCOMPARE(Bytes(Path), kTheirs);
+    }
+
+    // The watch tells of another program's change, not of the document's own save.
+    void theWatchTellsOfOtherPrograms() {
+        QSignalSpy disk(Document.get(), &TWeaponDocument::DiskChanged);
+        Edit();
+        QVERIFY(Document->Save());
+        QTest::qWait(200);
+        QCOMPARE(disk.size(), 0);
+        Write(Path, kTheirs);
+        QTRY_VERIFY(disk.size() > 0);
+    }
+
+    // A failed read changes nothing.
+    void aFailedLoadKeepsTheDocument() {
+        Edit();
+        QVERIFY_THROWS_EXCEPTION(std::exception,
+                                 Document->Load(Dir->filePath(QStringLiteral("missing.dat"))));
+        QCOMPARE(Document->Path(), Path);
+        QCOMPARE(Document->Lines().Get(1), kEditedLine);
+        QCOMPARE(Document->UndoStack()->count(), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(WeaponDocumentTest)
+#include "WeaponDocumentTest.moc"

@@ -1,0 +1,104 @@
+// What a screen reader is told about the table's cells and rows, read through QAccessible.
+#include "EntryTableModel.h"
+#include "TableTestSupport.h"
+#include "TableWindow.h"
+
+#include <QAccessible>
+#include <QAccessibleTableInterface>
+#include <QTableView>
+#include <QtTest>
+
+#include <memory>
+
+class TTableAccessibilityTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TTableWindow> FWindow;
+
+    TTableWindow& Window() { return *FWindow; }
+    QTableView& Weapons() { return *Window().View(TEntryList::Weapon); }
+
+    QAccessibleTableInterface* Table() {
+        QAccessibleInterface* view = QAccessible::queryAccessibleInterface(&Weapons());
+        return view ? view->tableInterface() : nullptr;
+    }
+    QAccessibleInterface* CellOf(int Row, const QString& Caption) {
+        QAccessibleTableInterface* table = Table();
+        const int column = ColumnOf(*Weapons().model(), Caption);
+        return table && column >= 0 ? table->cellAt(Row, column) : nullptr;
+    }
+    // The accessible name of row Row's header, as the reader says it when the row is entered.
+    QString RowHeaderName(int Row) {
+        QAccessibleInterface* cell = CellOf(Row, QStringLiteral("Weapon Name"));
+        if (!cell || !cell->tableCellInterface())
+            return QStringLiteral("(no cell)");
+        const QList<QAccessibleInterface*> headers = cell->tableCellInterface()->rowHeaderCells();
+        return headers.isEmpty() ? QStringLiteral("(no header)")
+                                 : headers.front()->text(QAccessible::Name);
+    }
+
+private slots:
+    void init() {
+        FWindow = std::make_unique<TTableWindow>(std::make_unique<TFakeQuestions>());
+        FWindow->show();
+        QVERIFY(QTest::qWaitForWindowExposed(FWindow.get()));
+        QVERIFY(FWindow->OpenFile(TestFile(QStringLiteral("table.dat"))));
+        QVERIFY(FWindow->CompareWith(TestFile(QStringLiteral("table-theirs.dat"))));
+        QVERIFY(Table());
+    }
+    void cleanup() { FWindow.reset(); }
+
+    // table.dat against table-theirs.dat: CANNON's damage is 100 here and 120 there, its
+    // spread 0.25 and 0.3, SPIKER's flags 0001 and 0003; the rest is the same.
+    void aChangedCellDescribesTheOtherValue_data() {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("description");
+        QTest::newRow("changed number") << 1 << "Damage"
+                                        << "100"
+                                        << "In the other file: \"120\"";
+        QTest::newRow("changed last field") << 1 << "Spread"
+                                            << "0.25"
+                                            << "In the other file: \"0.3\"";
+        QTest::newRow("changed flags") << 4 << "Flags"
+                                       << "0001"
+                                       << "In the other file: \"0003\"";
+        QTest::newRow("same cell of a changed entry") << 1 << "Weapon Range"
+                                                      << "45.0"
+                                                      << "";
+        QTest::newRow("absent cell") << 0 << "Damage"
+                                     << ""
+                                     << "This entry has no such field";
+        QTest::newRow("only there") << 5 << "Weapon Range"
+                                    << "3.0"
+                                    << "Only in the other file";
+    }
+    void aChangedCellDescribesTheOtherValue() {
+        QFETCH(int, row);
+        QFETCH(QString, caption);
+        QFETCH(QString, name);
+        QFETCH(QString, description);
+        QAccessibleInterface* cell = CellOf(row, caption);
+        QVERIFY(cell);
+        QCOMPARE(cell->text(QAccessible::Name), name);
+        QCOMPARE(cell->text(QAccessible::Description), description);
+    }
+
+    void aRowHeaderSaysHowTheEntryStands_data() {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("same") << 0 << "2 same";
+        QTest::newRow("changed") << 1 << "3 changed";
+        QTest::newRow("only here") << 2 << "4 only here";
+        QTest::newRow("only there") << 5 << "only there";
+    }
+    void aRowHeaderSaysHowTheEntryStands() {
+        QFETCH(int, row);
+        QFETCH(QString, name);
+        QCOMPARE(RowHeaderName(row), name);
+    }
+};
+
+QTEST_MAIN(TTableAccessibilityTest)
+#include "TableAccessibilityTest.moc"

@@ -1,0 +1,96 @@
+// Patches broken by hand are refused whole, with what is wrong named: never read as a
+// patch with fewer changes.
+#include "PatchJson.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+// A patch as kvw diff --json writes it, one change and one step of lines, with the parts
+// given in place of its own: the list of changes, the one change's fields, the list of
+// steps ("" keeps the patch's own).
+std::string Patch(std::string Change, std::string Fields, std::string Step) {
+    const std::string field = R"({"field": "accuracy", "old": "1.1", "new": "1.2"})";
+    if (Fields.empty())
+        Fields = "[" + field + "]";
+    if (Change.empty())
+        Change = R"([{"list": "weapon", "entry": "SIDEARM", "old_line": 3, "new_line": 3,
+                      "fields": )" +
+                 Fields + R"(, "old_text": "$ SIDEARM MELEE 1 2 3"}])";
+    if (Step.empty())
+        Step = R"([{"old_line": 2, "before": {"line": 1, "text": "# a"}, "after": null,
+                    "removed": [{"line": 2, "text": "# b"}], "added": []}])";
+    return R"({"kvw_patch": 1, "changed": )" + Change + R"(, "lines": )" + Step + "}";
+}
+
+TEST(PatchJson, AWellFormedPatchIsRead) {
+    const TEntryDiff diff = PatchFromJson(Patch("", "", ""));
+    ASSERT_EQ(diff.Changed.size(), 1u);
+    EXPECT_EQ(diff.Changed.front().Fields.size(), 1u);
+    ASSERT_EQ(diff.Hunks.size(), 1u);
+    EXPECT_EQ(diff.Hunks.front().Removed.size(), 1u);
+}
+
+TEST(PatchJson, MalformedPartsAreRefused) {
+    struct TCase {
+        const char* Name;
+        std::string Text;
+        std::string Says;
+    } const cases[] = {
+        {"changed as an object", Patch("{}", "", ""), "changed is object, not a list"},
+        {"changed as null", Patch("null", "", ""), "changed is null, not a list"},
+        {"lines as an object", Patch("", "", "{}"), "lines is object, not a list"},
+        {"fields as an object", Patch("", "{}", ""), "fields is object, not a list"},
+        {"fields as a string", Patch("", R"("accuracy")", ""), "fields is string, not a list"},
+        {"no fields and no whole line", Patch("", "[]", ""), "changes no field"},
+        {"removed as an object",
+         Patch("", "",
+               R"([{"old_line": 2, "before": null, "after": null, "removed": {},
+                    "added": [{"line": 1, "text": "# c"}]}])"),
+         "removed is object, not a list"},
+        {"added as an object",
+         Patch("", "",
+               R"([{"old_line": 2, "before": null, "after": null,
+                    "removed": [{"line": 2, "text": "# b"}], "added": {"line": 1}}])"),
+         "added is object, not a list"},
+        {"a step that removes and adds nothing",
+         Patch("", "",
+               R"([{"old_line": 2, "before": {"line": 1, "text": "# not in the file"},
+                    "after": null, "removed": [], "added": []}])"),
+         "removes and adds no line"},
+        {"a neighbour that is not a line",
+         Patch("", "",
+               R"([{"old_line": 2, "before": "# a", "after": null,
+                    "removed": [{"line": 2, "text": "# b"}], "added": []}])"),
+         "before is string, not an object"},
+        {"a step with no neighbour before it",
+         Patch("", "",
+               R"([{"old_line": 2, "after": null, "removed": [{"line": 2, "text": "# b"}],
+                    "added": []}])"),
+         "before"},
+        {"a whole line that is text",
+         Patch(R"([{"list": "weapon", "entry": "SIDEARM", "old_line": 3, "new_line": 3,
+                    "fields": [], "whole_line": "$ SIDEARM MELEE 1 2 4"}])",
+               "", ""),
+         "whole_line is string, not an object"},
+        {"a line's entry that is text",
+         Patch("", "",
+               R"([{"old_line": 2, "before": null, "after": null,
+                    "removed": [{"line": 2, "text": "# b", "entry": "SIDEARM"}],
+                    "added": []}])"),
+         "entry is string, not an object"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        try {
+            PatchFromJson(c.Text);
+            ADD_FAILURE() << "read: " << c.Text;
+        } catch (const EPatchFormat& error) {
+            const std::string message = error.what();
+            EXPECT_EQ(message.rfind("bad patch: ", 0), 0u) << message;
+            EXPECT_NE(message.find(c.Says), std::string::npos) << message;
+        }
+    }
+}
+} // namespace
