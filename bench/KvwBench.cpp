@@ -3,8 +3,10 @@
 // printed for export. Each command runs in turn, the best of several runs counts. Prints the
 // ratios to awk, each command's peak memory (from wait4) against the file's size, and each
 // command's growth per line from the smallest file to the largest. Then kvw get beside grep -m1
-// and kvw diff beside GNU diff at 1,000,000 lines, with each one's peak memory (alone with
-// --get-and-diff).
+// and kvw diff beside GNU diff at 1,000,000 lines (an update's few changed lines, and one field
+// in a hundred changed), with each one's peak memory (alone with --get-and-diff). Last, kvw
+// import of an unchanged CSV and JSON table with its peak memory against the file's (alone
+// with --import).
 #include "SmokeRun.h"
 #include "WeaponFileMaker.h"
 
@@ -103,6 +105,26 @@ void WriteNextVersion(const std::filesystem::path& From, const std::filesystem::
     }
 }
 
+// The file with one field in Every of its entries' fields changed, as a balance pass over
+// the weapons would change them: the last field of a line gets another digit.
+void WriteChangedFields(const std::filesystem::path& From, const std::filesystem::path& To,
+                        long Every) {
+    std::ifstream in(From, std::ios::binary);
+    std::ofstream out(To, std::ios::binary | std::ios::trunc);
+    std::string line;
+    long fields = 0;
+    while (std::getline(in, line)) {
+        const bool entry = !line.empty() && line.find_first_of("#%") == std::string::npos;
+        if (entry)
+            fields += std::count(line.begin(), line.end(), ' ') + 1;
+        if (entry && fields >= Every && line.size() > 1) {
+            fields -= Every;
+            line.insert(line.end() - 1, '7');
+        }
+        out << line << '\n';
+    }
+}
+
 double MegaBytes(const std::filesystem::path& Path) {
     return static_cast<double>(std::filesystem::file_size(Path)) / (1024.0 * 1024.0);
 }
@@ -111,8 +133,10 @@ double MegaBytes(const std::filesystem::path& Path) {
 void BenchGetAndDiff(const TScratchFolder& Folder, int Lines, int Runs) {
     const std::filesystem::path file = Folder.Path() / "weapon.dat";
     const std::filesystem::path next = Folder.Path() / "next.dat";
+    const std::filesystem::path tuned = Folder.Path() / "tuned.dat";
     WriteWeaponFile(file, Lines);
     WriteNextVersion(file, next);
+    WriteChangedFields(file, tuned, 100);
     // The generator's blocks of eight lines name their records STEM_BLOCK.
     static const char* const kStems[] = {"HOOKSPEAR", "RIVETGUN",    "SANDTHROWER", "FLAREBOW",
                                          "COILRIFLE", "BRICKHAMMER", "PELLETCANNON"};
@@ -124,19 +148,53 @@ void BenchGetAndDiff(const TScratchFolder& Folder, int Lines, int Runs) {
     const std::vector<TRunCost> diff = Best(
         {{"diff", file.string(), next.string()}, {KVW_PATH, "diff", file.string(), next.string()}},
         Runs, 1);
+    const std::vector<TRunCost> tunedDiff =
+        Best({{"diff", file.string(), tuned.string()},
+              {KVW_PATH, "diff", file.string(), tuned.string()}},
+             Runs, 1);
     const double one = MegaBytes(file);
     const double both = one + MegaBytes(next);
-    std::printf("\nat %d lines (%.0f MB), best of %d; goals: get within 2x grep -m1, diff within "
+    const double bothTuned = one + MegaBytes(tuned);
+    std::printf("\nat %d lines (%.0f MB), best of %d; goals: get within 1.5x grep -m1, diff within "
                 "1.5x GNU diff, peak memory within 2x the input files\n",
                 Lines, one, Runs);
-    std::printf("%-14s %10s %10s %8s %12s %12s\n", "", "tool ms", "kvw ms", "ratio", "kvw peak MB",
-                "inputs MB");
-    std::printf("%-14s %10.1f %10.1f %8.2f %12.1f %12.1f\n", "get / grep -m1", get[0].Seconds * 1e3,
-                get[1].Seconds * 1e3, get[1].Seconds / get[0].Seconds, get[1].PeakKiB / 1024.0,
-                one);
-    std::printf("%-14s %10.1f %10.1f %8.2f %12.1f %12.1f\n", "diff / diff", diff[0].Seconds * 1e3,
-                diff[1].Seconds * 1e3, diff[1].Seconds / diff[0].Seconds, diff[1].PeakKiB / 1024.0,
-                both);
+    std::printf("%-16s %10s %10s %8s %12s %12s %12s\n", "", "tool ms", "kvw ms", "ratio",
+                "kvw peak MB", "inputs MB", "peak/inputs");
+    const auto row = [](const char* Name, const std::vector<TRunCost>& Costs, double Inputs) {
+        const double peak = Costs[1].PeakKiB / 1024.0;
+        std::printf("%-16s %10.1f %10.1f %8.2f %12.1f %12.1f %12.2f\n", Name,
+                    Costs[0].Seconds * 1e3, Costs[1].Seconds * 1e3,
+                    Costs[1].Seconds / Costs[0].Seconds, peak, Inputs, peak / Inputs);
+    };
+    row("get / grep -m1", get, one);
+    row("diff / diff", diff, both);
+    // One field in a hundred changed.
+    row("diff 1% / diff", tunedDiff, bothTuned);
+}
+
+// kvw import of an unchanged table (CSV, JSON) beside kvw export writing it: the peak memory
+// of each against the weapon file's size, measured in one run. The goal for import is twice
+// the file, as for export.
+void BenchImport(const TScratchFolder& Folder, int Lines, int Runs) {
+    const std::filesystem::path file = Folder.Path() / "import.dat";
+    const std::filesystem::path csv = Folder.Path() / "import.csv";
+    const std::filesystem::path json = Folder.Path() / "import.json";
+    WriteWeaponFile(file, Lines);
+    Run({KVW_PATH, "export", file.string(), "-o", csv.string()});
+    Run({KVW_PATH, "export", file.string(), "--format", "json", "-o", json.string()});
+    const std::vector<TRunCost> costs = Best({{KVW_PATH, "export", file.string()},
+                                              {KVW_PATH, "import", file.string(), csv.string()},
+                                              {KVW_PATH, "import", file.string(), json.string()}},
+                                             Runs);
+    const double fileMiB = MegaBytes(file);
+    std::printf("\nimport of an unchanged table at %d lines (file %.1f MiB, CSV %.1f MiB, JSON "
+                "%.1f MiB), best of %d; the goal is a peak within 2x the file:\n",
+                Lines, fileMiB, MegaBytes(csv), MegaBytes(json), Runs);
+    const char* const names[] = {"export csv", "import csv", "import json"};
+    for (std::size_t c = 0; c < costs.size(); ++c)
+        std::printf("  %-12s %10.1f ms %8.1f MiB  %.2f x the file\n", names[c],
+                    costs[c].Seconds * 1e3, costs[c].PeakKiB / 1024.0,
+                    costs[c].PeakKiB / 1024.0 / fileMiB);
 }
 } // namespace
 
@@ -163,6 +221,13 @@ int main(int argc, char** argv) {
         for (std::size_t c = 0; c < commands.size(); ++c)
             std::printf("%-12s %.2f ms\n", commands[c].Name, Run(arguments(c, file)).Seconds * 1e3);
         BenchGetAndDiff(folder, 1000, 1);
+        BenchImport(folder, 1000, 1);
+        return 0;
+    }
+    if (argc >= 2 && std::string_view(argv[1]) == "--import") {
+        // Only the import measures, at full size.
+        TScratchFolder folder;
+        BenchImport(folder, 1000000, 3);
         return 0;
     }
     if (argc >= 2 && std::string_view(argv[1]) == "--get-and-diff") {
@@ -215,5 +280,6 @@ int main(int argc, char** argv) {
                         (static_cast<double>(large) / small),
                     best[large][c].Seconds / best[100000][c].Seconds / 10.0);
     BenchGetAndDiff(folder, 1000000, 3);
+    BenchImport(folder, 1000000, 3);
     return 0;
 }

@@ -35,6 +35,10 @@ QString TQtTableQuestions::AskPatchPath(QWidget* Parent) {
                                         kPatchFilter);
 }
 
+void TQtTableQuestions::TellWarning(QWidget* Parent, const QString& Message) {
+    QMessageBox::warning(Parent, TitleOf(Parent), Message);
+}
+
 void TQtTableQuestions::TellError(QWidget* Parent, const QString& Message) {
     QMessageBox::critical(Parent, TitleOf(Parent), Message);
 }

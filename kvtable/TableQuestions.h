@@ -32,6 +32,8 @@ public:
     // A patch to apply, as kvw diff writes it (*.patch, *.json); "" when the user cancels.
     virtual QString AskPatchPath(QWidget* Parent) = 0;
     virtual void TellError(QWidget* Parent, const QString& Message) = 0;
+    // Something the user should know that stops nothing.
+    virtual void TellWarning(QWidget* Parent, const QString& Message) = 0;
     // A patch's conflicts, to settle before it is carried over: the value each field
     // conflict is to hold (file bytes), in the order given; nullopt when the user cancels.
     virtual std::optional<std::vector<std::string>>
@@ -47,6 +49,7 @@ public:
     QString AskSavePath(QWidget* Parent) override;
     QString AskPatchPath(QWidget* Parent) override;
     void TellError(QWidget* Parent, const QString& Message) override;
+    void TellWarning(QWidget* Parent, const QString& Message) override;
     std::optional<std::vector<std::string>>
     SettleConflicts(QWidget* Parent, const std::vector<TPatchConflict>& Conflicts) override;
 };

@@ -1,12 +1,15 @@
 #include "TableWindow.h"
 
+#include "BusyIndication.h"
 #include "CopyBlock.h"
 #include "Cp1252.h"
 #include "EntrySortProxy.h"
+#include "EntryTableAccessible.h"
 #include "EntryTableModel.h"
 #include "PasteBlock.h"
 #include "PasteText.h"
 #include "TakeTheirs.h"
+#include "WeaponList.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,6 +31,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -73,6 +77,7 @@ TTableWindow::TTableWindow(std::unique_ptr<TTableQuestions> Questions, QWidget* 
         auto* model = new TEntryTableModel(FDocument, list, this);
         auto* proxy = new TEntrySortProxy(*model, this);
         auto* view = new QTableView(FTabs);
+        MarkEntryTableForAccessibility(*view);
         const bool weapons = list == TEntryList::Weapon;
         view->setObjectName(weapons ? QStringLiteral("WeaponTable")
                                     : QStringLiteral("GunAimingTable"));
@@ -263,17 +268,27 @@ bool TTableWindow::OpenFile(const QString& Path) {
     if (!MayDropWork())
         return false;
     try {
+        const TBusyIndication busy(*this, QStringLiteral("Reading ") + Path);
         FDocument.Load(Path);
     } catch (const std::exception& error) {
         FQuestions->TellError(this, QString::fromStdString(error.what()));
         return false;
     }
+    // Opened all the same: the lines are kept and written back as they were.
+    if (!HasWeaponList(FDocument.Lines()))
+        FQuestions->TellWarning(this, QString::fromLatin1(kNoWeaponListText));
     return true;
 }
 
 bool TTableWindow::Save() {
     if (!FDocument.File().HasFile())
         return false;
+    // Nothing to write: a save would only change the line breaks of what was read (or
+    // rewrite a file that is no weapon file at all).
+    if (FDocument.File().IsClean()) {
+        statusBar()->showMessage(QStringLiteral("No changes to save"));
+        return true;
+    }
     try {
         return FDocument.File().Save();
     } catch (const std::exception& error) {
@@ -399,6 +414,7 @@ QModelIndex TTableWindow::CurrentSourceCell() const {
 
 bool TTableWindow::CompareWith(const QString& Path) {
     try {
+        const TBusyIndication busy(*this, QStringLiteral("Comparing with ") + Path);
         FDocument.Compare(Path);
     } catch (const std::exception& error) {
         FQuestions->TellError(this, QString::fromStdString(error.what()));
@@ -449,12 +465,16 @@ bool TTableWindow::TakeTheirEntry() {
 bool TTableWindow::TakeAllTheirs() {
     if (!FDocument.IsComparing())
         return false;
+    std::optional<TBusyIndication> busy;
+    busy.emplace(*this, QStringLiteral("Taking every difference"));
     const TTaken taken = AllTheirsStep(FDocument.Lines(), FDocument.Theirs());
     if (!taken.Taken()) {
+        busy.reset();
         FQuestions->TellError(this, QString::fromStdString(taken.Told));
         return false;
     }
     FDocument.Commit(taken.Step);
+    busy.reset();
     statusBar()->showMessage(QString::fromStdString(taken.Told));
     return true;
 }

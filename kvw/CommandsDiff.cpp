@@ -51,12 +51,16 @@ void Diff(TRun& Run, const std::string& OldPath, const std::string& NewPath, boo
           const std::string& Out) {
     if (!Out.empty())
         RefuseInputAsOutput(Out, {OldPath, NewPath});
-    // Each file is held once as it was read, its lines views into it.
-    TTextLines before;
-    TTextLines after;
-    LoadText(before, OldPath);
-    LoadText(after, NewPath);
-    const TEntryDiff diff = DiffLineViews(before.Lines(), after.Lines());
+    TEntryDiff diff;
+    {
+        // Each file is held once as it was read, its lines views into it, and let go once
+        // compared: the changes hold their own bytes.
+        TTextLines before;
+        TTextLines after;
+        LoadText(before, OldPath);
+        LoadText(after, NewPath);
+        diff = DiffTextLines(before, after);
+    }
     const std::string text = Json ? PatchToJson(diff) : DiffText(diff);
     if (Out.empty())
         Run.Out << text;

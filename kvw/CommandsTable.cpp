@@ -3,6 +3,7 @@
 #include "Errors.h"
 #include "FileAccess.h"
 #include "GitView.h"
+#include "InputStream.h"
 #include "ScratchSave.h"
 #include "Xlsx.h"
 
@@ -72,8 +73,8 @@ void Export(TRun& Run, const std::string& Path, const TExportArgs& Args) {
 
 void Import(TRun& Run, const std::string& Path, const std::string& Table, const std::string& Out) {
     TEditSession session = LoadSession(Path);
-    const std::string text = ReadInput(Table);
-    const TImportResult result = ImportTable(session, text);
+    TInputStream table(Table);
+    const TImportResult result = ImportTable(session, table);
     if (result.Kept > 0)
         Run.Err << "kvw: kept the stored text of " << result.Kept
                 << " value(s) that differ in number format only (such as 25 for 25.0)\n";

@@ -1,6 +1,7 @@
 #include "Csv.h"
 
 #include "Document.h"
+#include "InputStream.h"
 
 void AppendCsvCell(std::string& Text, std::string_view Cell) {
     if (Cell.find_first_of(std::string_view(",\"\r\n\0", 5)) == std::string_view::npos) {
@@ -32,55 +33,65 @@ std::vector<TCsvRecord> ParseCsv(std::string_view Text) {
 }
 
 void ParseCsv(std::string_view Text, const std::function<void(TCsvRecord& Record)>& Take) {
+    TInputStream stream(Text);
+    ParseCsv(stream, Take);
+}
+
+void ParseCsv(std::streambuf& Text, const std::function<void(TCsvRecord& Record)>& Take) {
+    using traits = std::streambuf::traits_type;
     std::size_t count = 0;
-    std::size_t at = 0;
     const auto fail = [&count](const std::string& What) {
         throw EKvw("bad table: record " + std::to_string(count + 1) + ": " + What);
     };
-    while (at < Text.size()) {
-        TCsvRecord record;
+    // The next byte, not taken; EOF at the end.
+    const auto next = [&Text] { return Text.sgetc(); };
+    const auto is = [&next](char c) { return next() == traits::to_int_type(c); };
+    const auto take = [&Text] { return traits::to_char_type(Text.sbumpc()); };
+    const auto end = traits::eof();
+    TCsvRecord record;
+    std::string cell;
+    while (next() != end) {
+        record.clear();
         for (;;) {
-            std::string cell;
-            if (at < Text.size() && Text[at] == '"') {
-                ++at;
+            cell.clear();
+            if (is('"')) {
+                take();
                 for (;;) {
-                    if (at >= Text.size())
+                    if (next() == end)
                         fail("a quoted cell is not closed");
-                    if (Text[at] == '"') {
-                        if (at + 1 < Text.size() && Text[at + 1] == '"') {
-                            cell += '"';
-                            at += 2;
+                    if (is('"')) {
+                        take();
+                        if (is('"')) {
+                            cell += take();
                             continue;
                         }
-                        ++at;
                         break;
                     }
-                    cell += Text[at++];
+                    cell += take();
                 }
-                if (at < Text.size() && Text[at] != ',' && Text[at] != '\r' && Text[at] != '\n')
+                if (next() != end && !is(',') && !is('\r') && !is('\n'))
                     fail("text after a quoted cell");
             } else {
-                while (at < Text.size() && Text[at] != ',' && Text[at] != '\r' &&
-                       Text[at] != '\n') {
-                    if (Text[at] == '"')
+                while (next() != end && !is(',') && !is('\r') && !is('\n')) {
+                    if (is('"'))
                         fail("a quote inside an unquoted cell");
-                    cell += Text[at++];
+                    cell += take();
                 }
             }
             record.push_back(std::move(cell));
-            if (at < Text.size() && Text[at] == ',') {
-                ++at;
+            if (is(',')) {
+                take();
                 continue;
             }
             break;
         }
-        if (at < Text.size() && Text[at] == '\r') {
-            ++at;
-            if (at >= Text.size() || Text[at] != '\n')
+        if (is('\r')) {
+            take();
+            if (!is('\n'))
                 fail("a CR without LF");
         }
-        if (at < Text.size() && Text[at] == '\n')
-            ++at;
+        if (is('\n'))
+            take();
         Take(record);
         ++count;
     }

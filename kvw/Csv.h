@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <optional>
+#include <streambuf>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,3 +24,5 @@ std::vector<TCsvRecord> ParseCsv(std::string_view Text);
 // The same, each record handed to Take as it is read, so that a table of any size costs
 // one record.
 void ParseCsv(std::string_view Text, const std::function<void(TCsvRecord& Record)>& Take);
+// The same as the text streams in.
+void ParseCsv(std::streambuf& Text, const std::function<void(TCsvRecord& Record)>& Take);

@@ -4,6 +4,7 @@
 #include "Csv.h"
 #include "Document.h"
 #include "FieldEdit.h"
+#include "InputStream.h"
 #include "LineFields.h"
 #include "TableColumns.h"
 #include "Text1252.h"
@@ -11,8 +12,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <functional>
+#include <istream>
+#include <limits>
 #include <map>
+#include <optional>
 
 namespace {
 using F = TRecordField;
@@ -119,43 +124,163 @@ private:
     std::vector<std::optional<TFieldRef>> FRefs;
 };
 
-std::vector<TTableRow> RowsOfJson(std::string_view Table) {
-    using nlohmann::json;
-    std::vector<TTableRow> rows;
-    try {
-        const json table = json::parse(Table);
-        if (!table.is_array())
-            throw EKvw("bad table: not a JSON array of rows");
-        int number = 0;
-        for (const json& item : table) {
-            TTableRow row;
-            row.Number = ++number;
-            row.List = item.at(kListColumn).get<std::string>();
-            const json& line = item.at(kLineColumn);
-            row.LineText = line.dump();
-            row.Line = line.is_number_integer() ? line.get<long long>() : 0;
-            row.Entry = BytesOf(item.at(kEntryColumn).get<std::string>(), number, kEntryColumn);
-            if (item.contains("fields"))
-                for (const auto& [name, value] : item.at("fields").items()) {
-                    const auto ref = ParseFieldRef(name);
-                    if (!ref || !(ref->Meaning || ref->Number == 1))
-                        throw EKvw("bad table: row " + std::to_string(number) + ": unknown field " +
-                                   Quote(name));
-                    row.Cells.emplace_back(*ref, BytesOf(value.get<std::string>(), number, name));
-                }
-            if (item.contains(kExtraColumn)) {
-                std::vector<std::string> extra;
-                for (const json& field : item.at(kExtraColumn))
-                    extra.push_back(BytesOf(field.get<std::string>(), number, kExtraColumn));
-                row.Extra = JoinExtra(extra);
-            }
-            rows.push_back(std::move(row));
-        }
-    } catch (const json::exception& error) {
-        throw EKvw(std::string("bad table: ") + error.what());
+// The rows of a JSON table as the parser reads them, each handed to Take when its object
+// ends: a table of any size costs one row.
+class TJsonRows final : public nlohmann::json_sax<nlohmann::json> {
+public:
+    explicit TJsonRows(const std::function<void(const TTableRow&)>& Take) : FTake(Take) {}
+
+    bool null() override { return Scalar("null"); }
+    bool boolean(bool Value) override { return Scalar(Value ? "true" : "false"); }
+    bool number_integer(number_integer_t Value) override {
+        return Scalar(std::to_string(Value), Value);
     }
-    return rows;
-}
+    bool number_unsigned(number_unsigned_t Value) override {
+        return Scalar(std::to_string(Value),
+                      Value <= static_cast<number_unsigned_t>(std::numeric_limits<long long>::max())
+                          ? static_cast<long long>(Value)
+                          : 0);
+    }
+    bool number_float(number_float_t, const string_t& Text) override { return Scalar(Text); }
+    bool binary(binary_t&) override { return Scalar("binary"); }
+
+    bool string(string_t& Value) override {
+        if (FSkip > 0)
+            return true;
+        switch (FIn) {
+        case TIn::Row:
+            if (FKey == kListColumn)
+                FRow.List = Value, FHas |= kHasList;
+            else if (FKey == kEntryColumn)
+                FRow.Entry = BytesOf(Value, FRow.Number, kEntryColumn), FHas |= kHasEntry;
+            else if (FKey == kLineColumn)
+                FRow.LineText = nlohmann::json(Value).dump(), FRow.Line = 0, FHas |= kHasLine;
+            else if (FKey == "fields" || FKey == kExtraColumn)
+                Fail("\"" + FKey + "\" is not " + (FKey == "fields" ? "an object" : "an array"));
+            return true;
+        case TIn::Fields: {
+            const auto ref = ParseFieldRef(FField);
+            if (!ref || !(ref->Meaning || ref->Number == 1))
+                Fail("unknown field " + Quote(FField));
+            FRow.Cells.emplace_back(*ref, BytesOf(Value, FRow.Number, FField));
+            return true;
+        }
+        case TIn::Extra:
+            FExtra.push_back(BytesOf(Value, FRow.Number, kExtraColumn));
+            return true;
+        default:
+            return NotRows();
+        }
+    }
+
+    bool start_object(std::size_t) override {
+        if (FSkip > 0 || Skips())
+            return ++FSkip, true;
+        if (FIn == TIn::Start)
+            return NotRows();
+        if (FIn == TIn::Table) {
+            FRow = TTableRow();
+            FRow.Number = ++FCount;
+            FHas = 0;
+            FExtra.clear();
+            FIn = TIn::Row;
+        } else if (FIn == TIn::Row && FKey == "fields") {
+            FIn = TIn::Fields;
+        } else if (FIn == TIn::Row) {
+            Fail("\"" + FKey + "\" is " + (FKey == kExtraColumn ? "not an array" : "no text"));
+        } else {
+            return NotText();
+        }
+        return true;
+    }
+    bool end_object() override {
+        if (FSkip > 0)
+            return --FSkip, true;
+        if (FIn == TIn::Fields) {
+            FIn = TIn::Row;
+            return true;
+        }
+        for (const auto& [bit, key] :
+             {std::pair{kHasList, kListColumn}, {kHasLine, kLineColumn}, {kHasEntry, kEntryColumn}})
+            if (!(FHas & bit))
+                Fail("no \"" + std::string(key) + "\"");
+        if (FHasExtra)
+            FRow.Extra = JoinExtra(FExtra);
+        FHasExtra = false;
+        FIn = TIn::Table;
+        FTake(FRow);
+        return true;
+    }
+    bool start_array(std::size_t) override {
+        if (FSkip > 0 || Skips())
+            return ++FSkip, true;
+        if (FIn == TIn::Start)
+            FIn = TIn::Table;
+        else if (FIn == TIn::Row && FKey == kExtraColumn)
+            FIn = TIn::Extra, FHasExtra = true;
+        else if (FIn == TIn::Row)
+            Fail("\"" + FKey + "\" is " + (FKey == "fields" ? "not an object" : "no text"));
+        else
+            return NotText();
+        return true;
+    }
+    bool end_array() override {
+        if (FSkip > 0)
+            return --FSkip, true;
+        FIn = FIn == TIn::Extra ? TIn::Row : TIn::Done;
+        return true;
+    }
+    bool key(string_t& Key) override {
+        if (FSkip > 0)
+            return true;
+        (FIn == TIn::Fields ? FField : FKey) = Key;
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&,
+                     const nlohmann::detail::exception& Error) override {
+        throw EKvw(std::string("bad table: ") + Error.what());
+    }
+
+private:
+    enum class TIn { Start, Table, Row, Fields, Extra, Done };
+    static constexpr int kHasList = 1, kHasLine = 2, kHasEntry = 4;
+
+    // A value of a row under a key the table does not have is passed over, whatever it holds.
+    bool Skips() const {
+        return FIn == TIn::Row && FKey != kListColumn && FKey != kLineColumn &&
+               FKey != kEntryColumn && FKey != "fields" && FKey != kExtraColumn;
+    }
+    bool Scalar(const std::string& Text, long long Line = 0) {
+        if (FSkip > 0 || Skips())
+            return true;
+        if (FIn == TIn::Row && FKey == kLineColumn) {
+            FRow.LineText = Text;
+            FRow.Line = Line;
+            FHas |= kHasLine;
+            return true;
+        }
+        if (FIn == TIn::Row || FIn == TIn::Fields || FIn == TIn::Extra)
+            return NotText();
+        return NotRows();
+    }
+    [[noreturn]] void Fail(const std::string& What) const {
+        throw EKvw("bad table: row " + std::to_string(FRow.Number) + ": " + What);
+    }
+    [[noreturn]] bool NotText() const {
+        Fail("\"" + (FIn == TIn::Fields ? FField : FKey) + "\" is no text");
+    }
+    [[noreturn]] bool NotRows() const { throw EKvw("bad table: not a JSON array of rows"); }
+
+    const std::function<void(const TTableRow&)>& FTake;
+    TIn FIn = TIn::Start;
+    int FSkip = 0; // containers open inside a value passed over
+    int FCount = 0;
+    int FHas = 0;
+    bool FHasExtra = false;
+    std::string FKey, FField;
+    TTableRow FRow;
+    std::vector<std::string> FExtra;
+};
 
 // The extra fields as the table gives them, with the stored bytes of each field that
 // differs by number formatting only; nullopt when any other field differs.
@@ -180,24 +305,53 @@ std::optional<std::string> ExtraKept(const std::vector<std::string>& Stored, std
     return JoinExtra(Stored);
 }
 
-// The row's line with the row's differing values written; throws EKvw. Values whose only
-// change is number formatting keep their bytes and are counted in Kept.
-// Every entry, and for each line the one it holds.
-struct TEntryIndex {
-    std::vector<TEntryRow> Entries;
-    std::vector<int> AtLine; // index into Entries, -1 for a line that is no entry
+// Every entry by its line: its list and its name as listed, the names in one buffer, so
+// that a file of a million entries costs a few bytes each.
+class TEntryIndex {
+public:
+    struct TEntry {
+        TEntryList List;
+        std::string_view Name;
+    };
 
-    explicit TEntryIndex(const LineList& Lines)
-        : Entries(ListAllEntries(Lines)), AtLine(static_cast<std::size_t>(Lines.Count()), -1) {
-        for (std::size_t i = 0; i < Entries.size(); ++i)
-            AtLine[static_cast<std::size_t>(Entries[i].Line)] = static_cast<int>(i);
+    explicit TEntryIndex(const LineList& Lines) : FAt(static_cast<std::size_t>(Lines.Count()), 0) {
+        // Counted first, so that nothing grows by doubling.
+        std::size_t count = 0, bytes = 0;
+        for (const TEntryList list : {TEntryList::Weapon, TEntryList::GunAiming})
+            VisitListedEntries(Lines, ListingOf(list), [&](std::string_view Name, int) {
+                ++count;
+                bytes += Name.size();
+            });
+        FStarts.reserve(count + 1);
+        FLists.reserve(count);
+        FNames.reserve(bytes);
+        FStarts.push_back(0);
+        for (const TEntryList list : {TEntryList::Weapon, TEntryList::GunAiming})
+            VisitListedEntries(Lines, ListingOf(list), [&](std::string_view Name, int Line) {
+                FNames += Name;
+                FStarts.push_back(FNames.size());
+                FLists.push_back(list);
+                FAt[static_cast<std::size_t>(Line)] = static_cast<std::uint32_t>(FLists.size());
+            });
     }
-    const TEntryRow* At(int Line) const {
-        const int at = AtLine[static_cast<std::size_t>(Line)];
-        return at < 0 ? nullptr : &Entries[static_cast<std::size_t>(at)];
+
+    std::optional<TEntry> At(int Line) const {
+        const std::uint32_t at = FAt[static_cast<std::size_t>(Line)];
+        if (at == 0)
+            return std::nullopt;
+        const std::size_t from = FStarts[at - 1];
+        return TEntry{FLists[at - 1], std::string_view(FNames).substr(from, FStarts[at] - from)};
     }
+
+private:
+    std::vector<std::uint32_t> FAt; // 1 + the entry's number, 0 for a line that is none
+    std::vector<std::size_t> FStarts;
+    std::vector<TEntryList> FLists;
+    std::string FNames;
 };
 
+// The row's line with the row's differing values written; throws EKvw. Values whose only
+// change is number formatting keep their bytes and are counted in Kept.
 std::string ApplyRow(const LineList& Lines, const TEntryIndex& Entries, const TTableRow& Row,
                      int& Kept) {
     const std::string where = "row " + std::to_string(Row.Number);
@@ -207,7 +361,7 @@ std::string ApplyRow(const LineList& Lines, const TEntryIndex& Entries, const TT
     if (Row.Line < 1 || Row.Line > Lines.Count())
         throw EKvw(where + ": no line " + Row.LineText);
     const int index = static_cast<int>(Row.Line - 1);
-    const TEntryRow* entry = Entries.At(index);
+    const std::optional<TEntryIndex::TEntry> entry = Entries.At(index);
     // The entry as the file names it: the table's cell may be the one that was converted.
     const auto cellName = [&](std::string_view Column) {
         return where + ", entry " + Quote(Utf8From1252(entry ? entry->Name : Row.Entry)) +
@@ -275,18 +429,19 @@ std::string ApplyRow(const LineList& Lines, const TEntryIndex& Entries, const TT
 
 namespace {
 // The changes of Table to Lines, each handed to Put once the whole table is checked.
-TImportResult ImportChanges(const LineList& Lines, std::string_view Table,
+TImportResult ImportChanges(const LineList& Lines, TInputStream& Table,
                             const std::function<bool(int Line, std::string Text)>& Put) {
     // Excel's "CSV UTF-8", Notepad and our own -o files start with a byte-order mark.
-    if (Table.substr(0, 3) == kUtf8Bom)
-        Table.remove_prefix(3);
+    if (Table.Ahead().substr(0, 3) == kUtf8Bom)
+        for (int i = 0; i < 3; ++i)
+            Table.sbumpc();
     const TEntryIndex entries(Lines);
 
     // Rows are applied as they are read; only the lines that change are held.
     TImportResult result;
     std::vector<int> rowOfLine(static_cast<std::size_t>(Lines.Count()), 0);
     std::map<int, std::string> changes;
-    const auto apply = [&](const TTableRow& Row) {
+    const std::function<void(const TTableRow&)> apply = [&](const TTableRow& Row) {
         std::string text = ApplyRow(Lines, entries, Row, result.Kept);
         const int index = static_cast<int>(Row.Line - 1);
         int& row = rowOfLine[static_cast<std::size_t>(index)];
@@ -307,18 +462,23 @@ TImportResult ImportChanges(const LineList& Lines, std::string_view Table,
         rows.Finish();
     };
 
-    const std::size_t first = Table.find_first_not_of(" \t\r\n");
-    if (IsXlsx(Table))
-        applyRecords([Table](const auto& Take) {
-            ReadXlsx(Table, [&Take](TCsvRecord& Record) { Take(Record); });
+    const std::string_view ahead = Table.Ahead();
+    const std::size_t first = ahead.find_first_not_of(" \t\r\n");
+    if (IsXlsx(ahead)) {
+        // A workbook is an archive, read whole; it is the table packed.
+        const std::string workbook = Table.Rest();
+        applyRecords([&workbook](const auto& Take) {
+            ReadXlsx(workbook, [&Take](TCsvRecord& Record) { Take(Record); });
         });
-    else if (first != std::string_view::npos && Table[first] == '[')
-        for (const TTableRow& row : RowsOfJson(Table))
-            apply(row);
-    else
-        applyRecords([Table](const auto& Take) {
+    } else if (first != std::string_view::npos && ahead[first] == '[') {
+        TJsonRows rows(apply);
+        std::istream in(&Table);
+        nlohmann::json::sax_parse(in, &rows);
+    } else {
+        applyRecords([&Table](const auto& Take) {
             ParseCsv(Table, [&Take](TCsvRecord& Record) { Take(Record); });
         });
+    }
 
     for (auto& [index, text] : changes)
         if (Put(index, std::move(text)))
@@ -327,16 +487,26 @@ TImportResult ImportChanges(const LineList& Lines, std::string_view Table,
 }
 } // namespace
 
-TImportResult ImportTable(LineList& Lines, std::string_view Table) {
+TImportResult ImportTable(LineList& Lines, TInputStream& Table) {
     return ImportChanges(Lines, Table, [&Lines](int Line, std::string Text) {
         Lines.Put(Line, std::move(Text));
         return true;
     });
 }
 
-TImportResult ImportTable(TEditSession& Session, std::string_view Table) {
+TImportResult ImportTable(TEditSession& Session, TInputStream& Table) {
     // Each changed line is one step of the session's history.
     return ImportChanges(Session.Lines(), Table, [&Session](int Line, std::string Text) {
         return Session.Replace(Line, std::move(Text));
     });
+}
+
+TImportResult ImportTable(LineList& Lines, std::string_view Table) {
+    TInputStream stream(Table);
+    return ImportTable(Lines, stream);
+}
+
+TImportResult ImportTable(TEditSession& Session, std::string_view Table) {
+    TInputStream stream(Table);
+    return ImportTable(Session, stream);
 }

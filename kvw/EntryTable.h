@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EditSession.h"
+#include "InputStream.h"
 #include "LineList.h"
 #include "TableExport.h"
 
@@ -22,3 +23,6 @@ struct TImportResult {
 TImportResult ImportTable(LineList& Lines, std::string_view Table);
 // The same through Session: each changed line one step; Changed counts the steps made.
 TImportResult ImportTable(TEditSession& Session, std::string_view Table);
+// Both as the table streams in: a CSV or JSON table of any size costs one row.
+TImportResult ImportTable(LineList& Lines, TInputStream& Table);
+TImportResult ImportTable(TEditSession& Session, TInputStream& Table);

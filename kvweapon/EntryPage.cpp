@@ -12,11 +12,12 @@
 #include <vector>
 
 bool TVoVodariZoForm::CommitPage(TEntryComboBox* Box, const TEntryListing& Listing,
-                                 TShownEntry& Shown, const TPageSnapshot& Current,
-                                 const std::function<int()>& Commit) {
+                                 TEntryView& View, const std::function<int()>& Commit) {
+    const TPageSnapshot current = View.Capture();
+    const TShownEntry& Shown = View.Shown();
     // Looking is not editing: a page as the show left it writes nothing, and so does a
     // page with no selected entry.
-    if (!HasPendingEdits(Box, Shown, Current))
+    if (!HasPendingEdits(Box, View))
         return true;
     const int remembered = Box->currentIndex();
     int written = -1;
@@ -36,13 +37,12 @@ bool TVoVodariZoForm::CommitPage(TEntryComboBox* Box, const TEntryListing& Listi
     const std::string selected = ToCp1252(Box->currentText());
     if (Box->currentIndex() < 0 || ResolveEntry(FDocument->Lines(), Listing, selected) != written)
         return false;
-    Shown = {true, selected, Current};
+    View.SetShown({true, selected, current});
     return true;
 }
 
-bool TVoVodariZoForm::HasPendingEdits(const TEntryComboBox* Box, const TShownEntry& Shown,
-                                      const TPageSnapshot& Current) {
-    return Shown.Valid && Box->currentIndex() >= 0 && Current != Shown.Values;
+bool TVoVodariZoForm::HasPendingEdits(const TEntryComboBox* Box, const TEntryView& View) {
+    return View.Shown().Valid && Box->currentIndex() >= 0 && View.Capture() != View.Shown().Values;
 }
 
 void TVoVodariZoForm::RefillEntryBox(TEntryComboBox* Box, const TEntryListing& Listing, int Index) {

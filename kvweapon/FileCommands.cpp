@@ -1,5 +1,7 @@
 #include "kvweapon.h"
 
+#include "WeaponList.h"
+
 #include <QCoreApplication>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -17,7 +19,7 @@ bool TVoVodariZoForm::SettleUnsavedChanges() {
     case TUnsavedAnswer::Save:
         // A save that cannot write throws, which ends the caller too; one with no file to
         // write leaves the changes unsaved.
-        SaveButtonClick();
+        SaveLoadedFile();
         return !HasUnsavedChanges();
     case TUnsavedAnswer::Discard:
         return true;
@@ -27,7 +29,7 @@ bool TVoVodariZoForm::SettleUnsavedChanges() {
     return false;
 }
 
-void TVoVodariZoForm::LoadButtonClick() {
+void TVoVodariZoForm::LoadChosenFile() {
     if (!SettleUnsavedChanges())
         return;
     if (const auto path = FDialogs->AskOpenPath(this))
@@ -66,6 +68,9 @@ void TVoVodariZoForm::dropEvent(QDropEvent* Event) {
 void TVoVodariZoForm::LoadFile(const QString& Path) {
     FDocument->Load(Path); // a failed read changes nothing; another document, another history
     ShowLoadedFile();
+    // Loaded all the same: the lines are kept and written back as they were.
+    if (!HasWeaponList(FDocument->Lines()))
+        FQuestions->TellWarning(this, QString::fromLatin1(kNoWeaponListText));
 }
 
 void TVoVodariZoForm::ShowLoadedFile() {
@@ -74,20 +79,20 @@ void TVoVodariZoForm::ShowLoadedFile() {
 
     // Show without committing: edits still on the pages belong to the previous document.
     RefillEntryBox(WeaponBox, WeaponListing(), 0);
-    WeaponBoxChange();
+    ShowWeaponEntry();
     {
         // The gun-aiming list is filled when its page comes to the front.
         const QSignalBlocker blocker(TabSheet4->GunAimBox);
         TabSheet4->GunAimBox->clear();
     }
-    GunAimBoxChange();
+    ShowGunAimEntry();
 
     WeaponBox->setEnabled(true);
     TabSheet4->GunAimBox->setEnabled(true);
     WeaponPage->setTabVisible(WeaponPage->indexOf(TabSheet4), true);
     // The page may be in front already.
     if (WeaponPage->currentWidget() == TabSheet4)
-        TabSheet4Show();
+        RestartGunAimList();
 }
 
 bool TVoVodariZoForm::HasDocument() {
@@ -97,19 +102,19 @@ bool TVoVodariZoForm::HasDocument() {
     return false;
 }
 
-void TVoVodariZoForm::SaveButtonClick() {
+void TVoVodariZoForm::SaveLoadedFile() {
     if (!HasDocument())
         return;
     const bool saved = FDocument->Save([this] {
-        WeaponBoxDropDown();
-        TabSheet4Show();
-        GunAimBoxDropDown();
+        SettleWeaponPages();
+        RestartGunAimList();
+        SettleGunAimPage();
     });
     if (saved)
         StatusBar->showMessage("Saved .. " + FDocument->Path());
 }
 
-void TVoVodariZoForm::SaveAsButtonClick() {
+void TVoVodariZoForm::SaveCopyAs() {
     if (!HasDocument())
         return;
     const auto path = FDialogs->AskSavePath(this);
@@ -117,16 +122,10 @@ void TVoVodariZoForm::SaveAsButtonClick() {
         return;
     // A copy: Save goes on writing the loaded file.
     const bool saved = FDocument->SaveCopy(*path, [this] {
-        TabSheet4Show();
-        WeaponBoxDropDown();
-        GunAimBoxDropDown();
+        RestartGunAimList();
+        SettleWeaponPages();
+        SettleGunAimPage();
     });
     if (saved)
         StatusBar->showMessage("Saved .. " + *path);
-}
-
-void TVoVodariZoForm::ExitButtonClick() {
-    // Closing asks about unsaved changes; a cancelled close keeps the program running.
-    if (close())
-        QCoreApplication::quit();
 }

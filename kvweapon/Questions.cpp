@@ -2,6 +2,7 @@
 
 #include "kvweapon.h"
 
+#include <QMessageBox>
 #include <QString>
 
 TUnsavedAnswer TQtQuestions::AskSaveChanges(QWidget* Parent) {
@@ -11,4 +12,8 @@ TUnsavedAnswer TQtQuestions::AskSaveChanges(QWidget* Parent) {
 TDiskChangeAnswer TQtQuestions::AskDiskChanged(QWidget* Parent) {
     return AskDiskChangedBox(Parent, QString::fromLatin1(kApplicationTitle),
                              QString::fromLatin1(kDiskChangedText));
+}
+
+void TQtQuestions::TellWarning(QWidget* Parent, const QString& Text) {
+    QMessageBox::warning(Parent, QString::fromLatin1(kApplicationTitle), Text);
 }

@@ -2,6 +2,7 @@
 
 #include "QuestionBoxes.h"
 
+class QString;
 class QWidget;
 
 // The questions the window asks before it would drop work, kept apart so tests can answer.
@@ -12,6 +13,8 @@ public:
     virtual TUnsavedAnswer AskSaveChanges(QWidget* Parent) = 0;
     // The loaded file has changed on disk since it was read, and a save would write over it.
     virtual TDiskChangeAnswer AskDiskChanged(QWidget* Parent) = 0;
+    // Something the user should know that stops nothing.
+    virtual void TellWarning(QWidget* Parent, const QString& Text) = 0;
 };
 
 // The words the window uses for a file another program has changed.
@@ -22,4 +25,5 @@ class TQtQuestions : public TQuestions {
 public:
     TUnsavedAnswer AskSaveChanges(QWidget* Parent) override;
     TDiskChangeAnswer AskDiskChanged(QWidget* Parent) override;
+    void TellWarning(QWidget* Parent, const QString& Text) override;
 };

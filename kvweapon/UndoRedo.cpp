@@ -7,9 +7,8 @@
 bool TVoVodariZoForm::HasUnsavedChanges() const {
     if (!FDocument)
         return false;
-    return !FDocument->IsClean() ||
-           HasPendingEdits(WeaponBox, FShownWeapon, CaptureWeaponPages()) ||
-           HasPendingEdits(TabSheet4->GunAimBox, FShownGunAim, CaptureGunAimPage());
+    return !FDocument->IsClean() || HasPendingEdits(WeaponBox, *FWeaponView) ||
+           HasPendingEdits(TabSheet4->GunAimBox, *TabSheet4);
 }
 
 void TVoVodariZoForm::UpdateModified() {
@@ -24,29 +23,44 @@ void TVoVodariZoForm::WatchEdits() {
         connect(box, &QCheckBox::toggled, this, update);
 }
 
-void TVoVodariZoForm::UndoClick() {
+void TVoVodariZoForm::UndoStep() {
     // What the pages hold becomes a step of its own first, so the undo cannot drop it.
-    WeaponBoxDropDown();
-    GunAimBoxDropDown();
+    SettleWeaponPages();
+    SettleGunAimPage();
     FDocument->Undo();
 }
 
-void TVoVodariZoForm::RedoClick() {
+void TVoVodariZoForm::RedoStep() {
     // An edit on the pages is a new change, and a new change ends what could be redone.
-    WeaponBoxDropDown();
-    GunAimBoxDropDown();
+    SettleWeaponPages();
+    SettleGunAimPage();
     FDocument->Redo();
 }
 
 void TVoVodariZoForm::ShowChangedLine(int Line) {
-    FPages.ShowChanged(FDocument->Session(), Line);
+    const TPageBinding::TShownAnew anew = FPages.ShowChanged(FDocument->Session(), Line);
     // The list whose entry the line is; a line neither reaches (a comment, the end of the
     // list) refills the weapon list where it was.
-    if (EntryPosition(FDocument->Lines(), WeaponListing(), Line) < 0 &&
-        EntryPosition(FDocument->Lines(), GunAimingListing(), Line) >= 0)
+    const bool gunAiming = EntryPosition(FDocument->Lines(), WeaponListing(), Line) < 0 &&
+                           EntryPosition(FDocument->Lines(), GunAimingListing(), Line) >= 0;
+    if (gunAiming)
         ShowChangedLine(TabSheet4->GunAimBox, GunAimingListing(), Line);
     else
         ShowChangedLine(WeaponBox, WeaponListing(), Line);
+    // A step of several lines (a reload) may have changed the other page's line too: it
+    // shows what its name reaches now, or nothing.
+    if (gunAiming ? !anew.Weapon : !anew.GunAim)
+        return;
+    TEntryComboBox* other = gunAiming ? WeaponBox : TabSheet4->GunAimBox;
+    const TEntryListing& listing = gunAiming ? WeaponListing() : GunAimingListing();
+    const int shown = FPages.ShownLine(FDocument->Session(),
+                                       gunAiming ? TEntryList::Weapon : TEntryList::GunAiming);
+    RefillEntryBox(other, listing,
+                   shown < 0 ? -1 : EntryPosition(FDocument->Lines(), listing, shown));
+    if (gunAiming)
+        WeaponBoxChange();
+    else
+        GunAimBoxChange();
 }
 
 void TVoVodariZoForm::ShowChangedLine(TEntryComboBox* Box, const TEntryListing& Listing, int Line) {
@@ -62,7 +76,7 @@ void TVoVodariZoForm::ShowChangedLine(TEntryComboBox* Box, const TEntryListing& 
     const int position = EntryPosition(FDocument->Lines(), Listing, Line);
     RefillEntryBox(Box, Listing, position < 0 ? Box->currentIndex() : position);
     if (gunAiming)
-        GunAimBoxChange();
+        ShowGunAimEntry();
     else
-        WeaponBoxChange();
+        ShowWeaponEntry();
 }

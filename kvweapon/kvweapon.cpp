@@ -35,6 +35,7 @@ TVoVodariZoForm::TVoVodariZoForm(QWidget* Parent)
         QMessageBox::critical(this, Title, Message, QMessageBox::Ok);
     };
     CreateControls();
+    FWeaponView = std::make_unique<TWeaponView>(*TabSheet1, *TabSheet2, *TabSheet3, *WeaponPage);
     ConnectHandlers();
     CreateShortcuts();
     WatchEdits();
@@ -89,8 +90,6 @@ void TVoVodariZoForm::ConnectHandlers() {
         if (WeaponPage->widget(Index) == TabSheet4)
             guarded (&TVoVodariZoForm::TabSheet4Show)();
     });
-    connect(TabSheet1->ComboBox1, &QComboBox::currentTextChanged, this,
-            [this] { FireTypeEdited(); });
     connect(LoadButton, &QPushButton::clicked, this, guarded(&TVoVodariZoForm::LoadButtonClick));
     connect(SaveButton, &QPushButton::clicked, this, guarded(&TVoVodariZoForm::SaveButtonClick));
     connect(SaveAsButton, &QPushButton::clicked, this,

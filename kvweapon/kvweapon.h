@@ -7,10 +7,9 @@
 #include "FlagsPage.h"
 #include "GeneralPage.h"
 #include "GunAimingPage.h"
-#include "PageSnapshot.h"
 #include "Questions.h"
-#include "ShownValues.h"
 #include "WeaponDocument.h"
+#include "WeaponView.h"
 
 #include "EntryEdit.h"
 #include "EntryIndex.h"
@@ -131,35 +130,36 @@ private:
     // Puts the page's edits in place of the line of the entry it shows, when they differ
     // from what the show put there, and refills the list keeping its selection. False when
     // the page no longer shows the selected entry and must be shown anew.
-    bool CommitPage(TEntryComboBox* Box, const TEntryListing& Listing, TShownEntry& Shown,
-                    const TPageSnapshot& Current, const std::function<int()>& Commit);
+    bool CommitPage(TEntryComboBox* Box, const TEntryListing& Listing, TEntryView& View,
+                    const std::function<int()>& Commit);
     // True when a commit of the page would write: it shows a selected entry and differs
     // from what the show put there.
-    static bool HasPendingEdits(const TEntryComboBox* Box, const TShownEntry& Shown,
-                                const TPageSnapshot& Current);
+    static bool HasPendingEdits(const TEntryComboBox* Box, const TEntryView& View);
     // After an undo or redo changed Line: refills the list that reaches it and shows its entry.
     void ShowChangedLine(int Line);
     void ShowChangedLine(TEntryComboBox* Box, const TEntryListing& Listing, int Line);
 
-    // Weapon pages.
-    TPageSnapshot CaptureWeaponPages() const;
-    TWeaponPage EditedWeaponPage() const;
+    // Weapon pages: the selected entry shown; what they hold committed (false when the
+    // selection must be shown anew); committed and, when needed, shown anew.
+    void ShowWeaponEntry();
     int CommitWeaponEdits();
     bool CommitWeaponPages();
-    void ShowWeaponCaptions(bool Melee);
-    // Enables the boxes whose fields the layout of the fire type on the page carries and
-    // empties and disables the others, keeping what they showed for when they come back.
-    void ShowCarriedControls(bool Remember);
-    void FireTypeEdited();
-    // The boxes' texts, those of disabled boxes as they will show again.
-    QStringList WeaponTexts() const;
-    // Gun Aiming page.
-    TPageSnapshot CaptureGunAimPage() const;
-    TGunAimPage EditedGunAimPage() const;
+    void SettleWeaponPages();
+    // Gun Aiming page, the same; and its list filled from the start, its first entry shown.
+    void ShowGunAimEntry();
     int CommitGunAimEdits();
     bool CommitGunAimPage();
+    void SettleGunAimPage();
+    void RestartGunAimList();
 
     // File commands.
+    void LoadChosenFile();
+    void SaveLoadedFile();
+    // Writes a copy where the user chooses: Save goes on writing the loaded file.
+    void SaveCopyAs();
+    // Undo and redo, what the pages hold committed first.
+    void UndoStep();
+    void RedoStep();
     void LoadFile(const QString& Path);
     // Shows the document's file from its first entry, as a load does.
     void ShowLoadedFile();
@@ -176,15 +176,6 @@ private:
     QAction* FRedoAction{};
     TErrorSink FErrorSink;
 
-    // What the last show put on each page, under which name: a commit writes only
-    // when the pages differ from it.
-    TShownEntry FShownWeapon;
-    TShownEntry FShownGunAim;
-    // The stored bytes behind those values, kept wherever the user changes nothing.
-    TShownValues<TWeaponPage> FShownWeaponValues;
-    TShownValues<TGunAimPage> FShownGunAimValues;
-    // What disabled weapon boxes showed before they were emptied.
-    std::array<QString, kWeaponSlotCount> FHiddenTexts;
-    std::array<bool, kFlagCount> FHiddenChecks{};
-    bool FShowingWeapon = false;
+    // What the weapon pages show of their entry.
+    std::unique_ptr<TWeaponView> FWeaponView;
 };

@@ -4,6 +4,7 @@
 #include "FieldEdit.h"
 #include "FlatIds.h"
 #include "SequenceMatch.h"
+#include "TextLines.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -26,6 +27,8 @@ public:
     }
     std::string_view Name(int Id) const { return FIds.Known(Id); }
     int Count() const { return FNext; }
+    // Every version is listed: names are only looked up by number from now on.
+    void Seal() { FIds.ForgetLookups(); }
 
 private:
     int Find(std::string_view Name) {
@@ -67,21 +70,37 @@ std::optional<TEntryKey> KeyOf(const TLineKey& Key, const TEntryNames& Names) {
     return TEntryKey{ListOf(Key), std::string(Names.Name(Key.Name / 2)), Key.Nth};
 }
 
+// A version's lines, as views or as a file's text holds them (a few bytes a line).
+class TLines {
+public:
+    explicit TLines(const TViews& Views) : FViews(&Views) {}
+    explicit TLines(const TTextLines& Text) : FText(&Text) {}
+
+    int Count() const { return FViews ? static_cast<int>(FViews->size()) : FText->Count(); }
+    std::string_view Get(int Index) const {
+        return FViews ? (*FViews)[static_cast<std::size_t>(Index)] : FText->Get(Index);
+    }
+
+private:
+    const TViews* FViews = nullptr;
+    const TTextLines* FText = nullptr;
+};
+
 // The index of the line that ends Lister's listing: the first end marker, the line count
 // when it needs none, 0 (nothing listed) when it needs one and there is none.
-int ListingLimit(const TViews& Lines, const TEntryLister& Lister) {
+int ListingLimit(const TLines& Lines, const TEntryLister& Lister) {
     if (!Lister.NeedsEndMarker())
-        return static_cast<int>(Lines.size());
-    for (std::size_t i = 0; i < Lines.size(); ++i)
-        if (Lister.IsEndMarker(Lines[i]))
-            return static_cast<int>(i);
+        return Lines.Count();
+    for (int i = 0; i < Lines.Count(); ++i)
+        if (Lister.IsEndMarker(Lines.Get(i)))
+            return i;
     return 0;
 }
 
 // Both lists in one reading of the lines. A line both lists show is the gun-aiming entry,
 // and counts in the weapon list's numbering all the same.
-std::vector<TLineKey> ListLineKeys(const TViews& Lines, TEntryNames& Names) {
-    std::vector<TLineKey> keys(Lines.size());
+std::vector<TLineKey> ListLineKeys(const TLines& Lines, TEntryNames& Names) {
+    std::vector<TLineKey> keys(static_cast<std::size_t>(Lines.Count()));
     TEntryLister weapons(ListingOf(TEntryList::Weapon));
     TEntryLister gunAiming(ListingOf(TEntryList::GunAiming));
     const int weaponLimit = ListingLimit(Lines, weapons);
@@ -95,7 +114,7 @@ std::vector<TLineKey> ListLineKeys(const TViews& Lines, TEntryNames& Names) {
     };
     const int limit = std::max(weaponLimit, gunAimingLimit);
     for (int i = 0; i < limit; ++i) {
-        const std::string_view line = Lines[static_cast<std::size_t>(i)];
+        const std::string_view line = Lines.Get(i);
         TLineKey& key = keys[static_cast<std::size_t>(i)];
         if (i < weaponLimit && weapons.Take(line))
             key = count(weapons, 0);
@@ -111,12 +130,12 @@ TViews ViewsOf(const LineList& Lines) {
 
 // A version's lines with the entry each is.
 struct TKeyedLines {
-    const TViews& Lines;
+    const TLines& Lines;
     std::vector<TLineKey> Keys;
     const TEntryNames& Names;
 
-    int Count() const { return static_cast<int>(Lines.size()); }
-    std::string_view Get(int Index) const { return Lines[static_cast<std::size_t>(Index)]; }
+    int Count() const { return Lines.Count(); }
+    std::string_view Get(int Index) const { return Lines.Get(Index); }
     const TLineKey& Key(int Index) const { return Keys[static_cast<std::size_t>(Index)]; }
 };
 
@@ -198,7 +217,8 @@ TEntryChange CompareEntry(const TEntryKey& Key, const TKeyedLines& Old, int OldL
     // A value a checked edit would refuse (one the file already holds, such as a stored
     // text in a number field) goes with its whole line: the patch carries it as it is.
     try {
-        change.WholeLine = ApplyFieldEdits(a, Key.List, edits) != b;
+        // Other blanks alone are the whole line too: no edit writes them.
+        change.WholeLine = edits.empty() || ApplyFieldEdits(a, Key.List, edits) != b;
     } catch (const EFieldEdit&) {
         change.WholeLine = true;
     }
@@ -230,7 +250,7 @@ void SlideRepeats(std::vector<std::pair<int, int>>& Matches, const std::vector<i
 std::vector<std::optional<TEntryKey>> EntryKeysOf(const LineList& Lines) {
     const TViews views = ViewsOf(Lines);
     TEntryNames names;
-    const std::vector<TLineKey> keys = ListLineKeys(views, names);
+    const std::vector<TLineKey> keys = ListLineKeys(TLines(views), names);
     std::vector<std::optional<TEntryKey>> result;
     result.reserve(keys.size());
     for (const TLineKey& key : keys)
@@ -238,22 +258,30 @@ std::vector<std::optional<TEntryKey>> EntryKeysOf(const LineList& Lines) {
     return result;
 }
 
-TEntryDiff DiffLineLists(const LineList& Old, const LineList& New) {
-    return DiffLineViews(ViewsOf(Old), ViewsOf(New));
-}
-
-TEntryDiff DiffLineViews(const std::vector<std::string_view>& OldLines,
-                         const std::vector<std::string_view>& NewLines) {
+namespace {
+TEntryDiff DiffVersions(const TLines& OldLines, const TLines& NewLines) {
     TEntryNames names;
     TKeyedLines Old{OldLines, ListLineKeys(OldLines, names), names};
     TKeyedLines New{NewLines, ListLineKeys(NewLines, names), names};
-    TAlignment alignment(names);
-    const std::vector<int> a = alignment.Ids(Old);
-    const std::vector<int> b = alignment.Ids(New);
-    auto matches = MatchSequences(a, b);
-    SlideRepeats(matches, a, b);
+    names.Seal();
+    std::vector<std::pair<int, int>> matches;
+    {
+        // The lines' numbers only serve the matching: they are let go before the changes,
+        // which may be many, are made.
+        TAlignment alignment(names);
+        const std::vector<int> a = alignment.Ids(Old);
+        const std::vector<int> b = alignment.Ids(New);
+        matches = MatchSequences(a, b);
+        SlideRepeats(matches, a, b);
+    }
 
     TEntryDiff diff;
+    // Counted first, so that the list of changes is made once at its size, never copied over
+    // as it grows.
+    std::size_t changed = 0;
+    for (const auto& [mi, mj] : matches)
+        changed += Old.Get(mi) != New.Get(mj);
+    diff.Changed.reserve(changed);
     int i = 0;
     int j = 0;
     // The ends of both versions close the last hunk, as a match past them would.
@@ -278,4 +306,20 @@ TEntryDiff DiffLineViews(const std::vector<std::string_view>& OldLines,
         j = mj + 1;
     }
     return diff;
+}
+} // namespace
+
+TEntryDiff DiffLineLists(const LineList& Old, const LineList& New) {
+    const TViews oldViews = ViewsOf(Old);
+    const TViews newViews = ViewsOf(New);
+    return DiffVersions(TLines(oldViews), TLines(newViews));
+}
+
+TEntryDiff DiffLineViews(const std::vector<std::string_view>& Old,
+                         const std::vector<std::string_view>& New) {
+    return DiffVersions(TLines(Old), TLines(New));
+}
+
+TEntryDiff DiffTextLines(const TTextLines& Old, const TTextLines& New) {
+    return DiffVersions(TLines(Old), TLines(New));
 }

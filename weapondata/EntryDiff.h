@@ -68,6 +68,9 @@ TEntryDiff DiffLineLists(const LineList& Old, const LineList& New);
 // The same over lines held elsewhere (see TTextLines), which must outlive the call.
 TEntryDiff DiffLineViews(const std::vector<std::string_view>& Old,
                          const std::vector<std::string_view>& New);
+// The same over two files' lines as TTextLines holds them.
+class TTextLines;
+TEntryDiff DiffTextLines(const TTextLines& Old, const TTextLines& New);
 
 // The entry each line is, by index.
 std::vector<std::optional<TEntryKey>> EntryKeysOf(const LineList& Lines);

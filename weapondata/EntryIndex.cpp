@@ -52,6 +52,14 @@ void ListEntryLines(const LineList& Lines, const TEntryListing& Listing,
     });
 }
 
+void VisitListedEntries(const LineList& Lines, const TEntryListing& Listing,
+                        const std::function<void(std::string_view Name, int Line)>& Visit) {
+    VisitEntries(Lines, Listing, [&Visit](std::string_view name, int line) {
+        Visit(name, line);
+        return true;
+    });
+}
+
 void ListEntries(const LineList& Lines, std::string_view Separator, std::string_view EndMarker,
                  std::string_view Markers, int NameField, std::vector<std::string>& Target) {
     const TEntryListing listing{TEntryListing::TKind::Marked, std::string(Separator),

@@ -2,6 +2,7 @@
 
 #include "LineList.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,6 +43,10 @@ struct TListedEntry {
 // The listed names with their lines, in list order (Target is never cleared here).
 void ListEntryLines(const LineList& Lines, const TEntryListing& Listing,
                     std::vector<TListedEntry>& Target);
+// The same handed to Visit one by one, name and line index, with nothing held: the name
+// lasts until the next call.
+void VisitListedEntries(const LineList& Lines, const TEntryListing& Listing,
+                        const std::function<void(std::string_view Name, int Line)>& Visit);
 
 // The name Listing lists line Line under (its suffix included, as the window's lists and kvw
 // show it); "" when the line is not listed. Line lies before the end marker; only the run of

@@ -36,7 +36,7 @@ bool TEntryLister::TakeMarked(std::string_view Line) {
         return false;
     const std::string_view field = TListedLine(Line, FListing.Separator).Field(FListing.Field);
     FName.assign(field);
-    if (field == FPrevious) {
+    if (!FPreviousPassed && field == FPrevious) {
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 // GCC 12 bug 105651: at -O3, "[" + std::string&& inlines to an insert it takes for an
@@ -52,10 +52,22 @@ bool TEntryLister::TakeMarked(std::string_view Line) {
         FRunning = 1;
     }
     FPrevious.assign(field);
+    FPreviousPassed = false;
     if (FName.empty())
         return false;
     FShown = TrimControl(FName);
     return true;
+}
+
+void TEntryLister::Pass(std::string_view Line) {
+    FShown = {};
+    // A line a tagged listing does not list changes nothing; an unmarked one breaks a run,
+    // whose name its own field is not.
+    if (FListing.Kind == TEntryListing::TKind::Marked &&
+        FindCharPos(Line, Line, FListing.MarkersOrTag) == 0) {
+        FPreviousPassed = true;
+        FRunning = 1;
+    }
 }
 
 int TEntryLister::RunStart(const LineList& Lines, const TEntryListing& Listing, int Line) {

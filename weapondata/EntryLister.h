@@ -24,6 +24,11 @@ public:
     // Name() until the next call.
     bool Take(std::string_view Line);
     std::string_view Name() const { return FShown; }
+    // Takes the next line before the end marker as Take would, for a caller that knows
+    // it is not listed under the one name it looks for: only where it ends a run counts.
+    // Then Name() is no name, and lines that come next are listed as after Take.
+    void Pass(std::string_view Line);
+    std::string_view EndMarker() const { return FListing.EndMarker; }
 
     // The line a listing may start afresh from and still name line Line as a listing from
     // the first line does: the line before the run of equal names that Line ends.
@@ -34,8 +39,9 @@ private:
     bool TakeTagged(std::string_view Line);
 
     const TEntryListing& FListing;
-    int FRunning = 1;      // the suffix the next repeat of FPrevious gets
-    std::string FPrevious; // the name field of the last unmarked line
+    int FRunning = 1;             // the suffix the next repeat of FPrevious gets
+    std::string FPrevious;        // the name field of the last unmarked line
+    bool FPreviousPassed = false; // the last unmarked line was passed: it matches no line
     std::string FName;
     std::string_view FShown;
 };

@@ -58,9 +58,29 @@ TPatchConflict InWords(std::string Message) {
     return {std::move(Message), std::nullopt};
 }
 
-bool SameBase(const TEntryKey& A, const TEntryKey& B) {
-    return A.List == B.List && BaseName(A.Name) == BaseName(B.Name);
-}
+// The lines listed under each of a few names (by list and name without a run's suffix),
+// found in one pass over the file: a change or an added entry looks among its own only.
+class TNamedLines {
+public:
+    using TName = std::pair<int, std::string>;
+    static TName NameOf(const TEntryKey& Key) {
+        return {static_cast<int>(Key.List), std::string(BaseName(Key.Name))};
+    }
+    TNamedLines(const TKeys& Keys, const std::set<TName>& Names) {
+        for (const TName& name : Names)
+            FLines.emplace(name, std::vector<int>());
+        for (std::size_t i = 0; i < Keys.size(); ++i)
+            if (Keys[i]) {
+                const auto found = FLines.find(NameOf(*Keys[i]));
+                if (found != FLines.end())
+                    found->second.push_back(static_cast<int>(i));
+            }
+    }
+    const std::vector<int>& Of(const TEntryKey& Key) const { return FLines.at(NameOf(Key)); }
+
+private:
+    std::map<TName, std::vector<int>> FLines;
+};
 
 // A step that cannot be carried anywhere: the patch is bad, whatever the file.
 void RequireSteps(const TEntryDiff& Diff) {
@@ -142,18 +162,14 @@ bool Made(std::string_view Line, const TEntryChange& Change, const std::vector<i
 // changes (so its conflicts are told field by field); when another line of the name is the
 // old line, the lines moved: a conflict, and that line goes to Moved, for no other change
 // to write on.
-int FindChanged(const LineList& Lines, const TKeys& Keys, const TEntryChange& Change,
-                const std::vector<int>& Skip, std::set<int>& Moved,
+int FindChanged(const LineList& Lines, const TKeys& Keys, const TNamedLines& Named,
+                const TEntryChange& Change, const std::vector<int>& Skip, std::set<int>& Moved,
                 std::vector<TPatchConflict>& Conflicts) {
     int byKey = -1;
-    std::vector<int> sameName;
-    for (std::size_t i = 0; i < Keys.size(); ++i) {
-        if (!Keys[i] || !SameBase(*Keys[i], Change.Entry))
-            continue;
-        sameName.push_back(static_cast<int>(i));
-        if (*Keys[i] == Change.Entry)
-            byKey = static_cast<int>(i);
-    }
+    const std::vector<int>& sameName = Named.Of(Change.Entry);
+    for (const int line : sameName)
+        if (*Keys[static_cast<std::size_t>(line)] == Change.Entry)
+            byKey = line;
     const std::string who = ChangeText(Change);
     const bool oneOfSeveral = sameName.size() > 1 || Change.Entry.Nth > 1 ||
                               BaseName(Change.Entry.Name) != Change.Entry.Name;
@@ -212,6 +228,10 @@ void ApplyEntryChanges(LineList& Lines, const TEntryDiff& Diff,
     for (const TEntryChange& change : Diff.Changed)
         for (const TFieldChange& field : change.Fields)
             changedFields[IdOf(change.Entry)].push_back(field.Field);
+    std::set<TNamedLines::TName> names;
+    for (const TEntryChange& change : Diff.Changed)
+        names.insert(TNamedLines::NameOf(change.Entry));
+    const TNamedLines named(keys, names);
     std::set<int> moved;
     std::vector<int> found;
     for (const TEntryChange& change : Diff.Changed) {
@@ -219,7 +239,7 @@ void ApplyEntryChanges(LineList& Lines, const TEntryDiff& Diff,
         std::vector<int> skip;
         for (const TFieldRef& ref : changedFields[IdOf(change.Entry)])
             skip.push_back(ref.Meaning ? layout.FieldNumber(*ref.Meaning) : ref.Number);
-        found.push_back(FindChanged(Lines, keys, change, skip, moved, Conflicts));
+        found.push_back(FindChanged(Lines, keys, named, change, skip, moved, Conflicts));
     }
     std::map<int, std::string> written;
     for (std::size_t c = 0; c < Diff.Changed.size(); ++c) {
@@ -269,10 +289,10 @@ void ApplyEntryChanges(LineList& Lines, const TEntryDiff& Diff,
 }
 
 // An entry is known by its list, name and place among the lines of that name (its fields
-// may differ), any other line by its bytes.
+// may differ), any other line by its bytes; the bytes of an entry are not another line.
 bool LineIs(const LineList& Lines, const TKeys& Keys, int At, const TDiffLine& Wanted) {
     const auto& key = Keys[static_cast<std::size_t>(At)];
-    return Wanted.Entry ? key && *key == *Wanted.Entry : Lines.Get(At) == Wanted.Text;
+    return Wanted.Entry ? key && *key == *Wanted.Entry : !key && Lines.Get(At) == Wanted.Text;
 }
 
 // Whether Body is at At between the hunk's neighbours: its Before line just before it (the
@@ -288,9 +308,13 @@ bool FitsAt(const LineList& Lines, const TKeys& Keys, const TLineHunk& Hunk,
         (Hunk.After ? end == Lines.Count() || !LineIs(Lines, Keys, end, *Hunk.After)
                     : end != Lines.Count()))
         return false;
-    for (std::size_t k = 0; k < Body.size(); ++k)
-        if (Lines.Get(At + static_cast<int>(k)) != Body[k].Text)
+    // The lines themselves by their bytes, each the entry it was where it was one: lines
+    // of equal bytes renumbered by the patch are told apart.
+    for (std::size_t k = 0; k < Body.size(); ++k) {
+        const int at = At + static_cast<int>(k);
+        if (Lines.Get(at) != Body[k].Text || Keys[static_cast<std::size_t>(at)] != Body[k].Entry)
             return false;
+    }
     return true;
 }
 
@@ -306,14 +330,15 @@ struct THunkPlace {
 
 // The line of Lines that is the added entry Added with its bytes, outside the lines the
 // patch removes; -1 when there is none.
-int EntryHere(const LineList& Lines, const TKeys& Keys, const std::vector<bool>& Removed,
-              const TDiffLine& Added) {
+int EntryHere(const LineList& Lines, const TKeys& Keys, const TNamedLines& Named,
+              const std::vector<bool>& Removed, const TDiffLine& Added) {
     if (!Added.Entry)
         return -1;
-    for (std::size_t i = 0; i < Keys.size(); ++i)
-        if (!Removed[i] && Keys[i] && *Keys[i] == *Added.Entry &&
-            Lines.Get(static_cast<int>(i)) == Added.Text)
-            return static_cast<int>(i);
+    for (const int line : Named.Of(*Added.Entry)) {
+        const auto i = static_cast<std::size_t>(line);
+        if (!Removed[i] && *Keys[i] == *Added.Entry && Lines.Get(line) == Added.Text)
+            return line;
+    }
     return -1;
 }
 
@@ -353,14 +378,15 @@ std::vector<THunkPlace> PlaceHunks(const LineList& Lines, const TKeys& Keys,
                 const bool made = FitsAt(Lines, Keys, hunk, hunk.Added, candidate);
                 if (old || made) {
                     // Lines that become the same bytes (entries renumbered by a change
-                    // elsewhere) are as made either way.
+                    // elsewhere) come out the same either way; made over, they count as
+                    // removed, so that an entry added under their old name is added.
                     const bool same =
                         std::equal(hunk.Removed.begin(), hunk.Removed.end(), hunk.Added.begin(),
                                    hunk.Added.end(), [](const TDiffLine& A, const TDiffLine& B) {
                                        return A.Text == B.Text;
                                    });
                     place.At = candidate;
-                    place.State = old && made ? (same ? THunkState::Made : THunkState::Unclear)
+                    place.State = old && made ? (same ? THunkState::Old : THunkState::Unclear)
                                   : old       ? THunkState::Old
                                               : THunkState::Made;
                 }
@@ -388,6 +414,12 @@ std::vector<THunkPlace> PlaceHunks(const LineList& Lines, const TKeys& Keys,
 void ApplyHunks(LineList& Lines, const TEntryDiff& Diff, std::vector<TPatchConflict>& Conflicts) {
     const TKeys keys = EntryKeysOf(Lines);
     std::vector<THunkPlace> places = PlaceHunks(Lines, keys, Diff);
+    std::set<TNamedLines::TName> names;
+    for (const TLineHunk& hunk : Diff.Hunks)
+        for (const TDiffLine& line : hunk.Added)
+            if (line.Entry)
+                names.insert(TNamedLines::NameOf(*line.Entry));
+    const TNamedLines named(keys, names);
     std::vector<bool> removed(static_cast<std::size_t>(Lines.Count()), false);
     for (std::size_t h = 0; h < places.size(); ++h)
         if (places[h].State == THunkState::Old)
@@ -405,7 +437,7 @@ void ApplyHunks(LineList& Lines, const TEntryDiff& Diff, std::vector<TPatchConfl
         int here = -1;
         bool allHere = hunk.Removed.empty();
         for (const TDiffLine& line : hunk.Added) {
-            const int at = EntryHere(Lines, keys, removed, line);
+            const int at = EntryHere(Lines, keys, named, removed, line);
             allHere = allHere && at >= 0;
             if (here < 0)
                 here = at;

@@ -124,9 +124,64 @@ void VisitFileEntryLines(const std::string& Path,
     }
 }
 
+namespace {
+// The part of Name that every line listed under it holds: a name of a run without the
+// suffix its place in the run gave it.
+std::string_view HeldPart(std::string_view Name) {
+    if (Name.size() < 3 || Name.back() != ']')
+        return Name;
+    std::size_t open = Name.size() - 1;
+    while (open > 0 && Name[open - 1] >= '0' && Name[open - 1] <= '9')
+        --open;
+    if (open == 0 || open == Name.size() - 1 || Name[open - 1] != '[')
+        return Name;
+    return Name.substr(0, open - 1);
+}
+
+bool IsBreak(char Byte) {
+    return Byte == '\r' || Byte == '\n';
+}
+
+// True when a line at or after byte From of File ends Lister's listing, searched from the
+// end of the file back, over no more than its last kMaxBack bytes. False says nothing:
+// the file must be read on to know.
+bool EndMarkerFollows(TFileReading& File, const TEntryLister& Lister, std::uint64_t From) {
+    constexpr std::uint64_t kMaxBack = 1 << 20;
+    constexpr std::uint64_t kBlock = 1 << 16;
+    if (!File.CanReadAt())
+        return false;
+    const std::uint64_t size = File.Size();
+    const std::uint64_t marker = Lister.EndMarker().size();
+    const std::uint64_t floor = std::max(From, size > kMaxBack ? size - kMaxBack : 0);
+    for (std::uint64_t high = size; high > floor;) {
+        const std::uint64_t low = std::max(floor, high > kBlock ? high - kBlock : 0);
+        // With the byte before, where a line starts after a break, and the marker's bytes
+        // with the one after them.
+        const std::uint64_t start = low > 0 ? low - 1 : 0;
+        const std::uint64_t end = std::min(size, high + marker + 1);
+        const std::string_view bytes = File.ReadAt(start, static_cast<std::size_t>(end - start));
+        if (bytes.size() != end - start)
+            return false; // the file changed size: read on
+        for (std::uint64_t at = high; at-- > low;) {
+            if (at + marker > size || (at > 0 && !IsBreak(bytes[at - 1 - start])))
+                continue;
+            if ((at + marker == size || IsBreak(bytes[at + marker - start])) &&
+                Lister.IsEndMarker(bytes.substr(at - start, marker)))
+                return true;
+        }
+        high = low;
+    }
+    return false;
+}
+} // namespace
+
 std::optional<TFoundLine> FindFileEntry(const std::string& Path, const TEntryListing& Listing,
                                         std::string_view Name) {
+    if (Name.empty())
+        return std::nullopt;
     TEntryLister lister(Listing);
+    // A line without this part is not listed under Name: only its place in a run counts.
+    const std::string_view held = HeldPart(Name);
     std::optional<TFoundLine> found;
     bool ended = false;
     int next = 0;
@@ -136,15 +191,23 @@ std::optional<TFoundLine> FindFileEntry(const std::string& Path, const TEntryLis
         const int index = next++;
         if (lister.IsEndMarker(Line))
             ended = true;
-        else if (!found && lister.Take(Line) && lister.Name() == Name)
+        else if (found || Line.find(held) == std::string_view::npos)
+            lister.Pass(Line);
+        else if (lister.Take(Line) && lister.Name() == Name)
             found = TFoundLine{index, std::string(Line)};
     });
-    if (Name.empty())
-        return std::nullopt;
-    ReadFileInPieces(Path, [&](std::string_view Piece) {
-        if (!ended)
-            splitter.Feed(Piece);
-    });
+    TFileReading file(Path);
+    bool lookedAtEnd = false;
+    for (std::string_view piece = file.Next(); !ended && !piece.empty(); piece = file.Next()) {
+        splitter.Feed(piece);
+        // Once the line is found, an end marker after it is all that is left to know; the
+        // end of the file shows it without the reading of all that lies between.
+        if (found && !ended && !lookedAtEnd && lister.NeedsEndMarker()) {
+            lookedAtEnd = true;
+            if (EndMarkerFollows(file, lister, file.Given()))
+                return found;
+        }
+    }
     if (!ended)
         splitter.Finish();
     if (!ended && lister.NeedsEndMarker())

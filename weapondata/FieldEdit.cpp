@@ -271,7 +271,8 @@ std::string CheckedCommitWeaponPage(std::string_view OldLine, const TWeaponPage&
         const TRecordField field =
             layout.Kind == TLayoutKind::Melee ? *slots[at].Melee : slots[at].Other;
         const std::string& value = Edited.Slots[at];
-        if (value != Shown.Slots[at]) {
+        // A line written anew writes every value, those the old layout did not write too.
+        if (value != Shown.Slots[at] || recomposed) {
             if (const std::string problem = WritableValueProblem(value, TEntryList::Weapon);
                 !problem.empty())
                 throw EFieldEdit(std::string(FieldName(field)) + "=" + value + ": " + problem);

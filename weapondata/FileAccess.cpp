@@ -165,6 +165,69 @@ TFileStamp WriteInPlace(const std::string& Target, TTemporary& Backup,
 }
 } // namespace
 
+struct TFileReading::TState {
+    std::string Path;
+    TSystemFile File;
+    std::vector<char> Buffer = std::vector<char>(1 << 16);
+    std::string At;
+    std::uint64_t Given = 0;
+    bool CanReadAt = false;
+    std::uint64_t Size = 0;
+};
+
+TFileReading::TFileReading(const std::string& Path) : FState(std::make_unique<TState>()) {
+    FState->Path = Path;
+    try {
+        FState->File = OpenForRead(Path);
+        FState->CanReadAt = ::CanReadAt(FState->File);
+        if (FState->CanReadAt)
+            FState->Size = FactsOf(FState->File).Size;
+    } catch (const ESystemError& e) {
+        throw EFOpenError(FullPath(Path), e.what());
+    }
+}
+
+TFileReading::~TFileReading() = default;
+
+std::string_view TFileReading::Next() {
+    try {
+        const std::size_t got = FState->File.Read(FState->Buffer.data(), FState->Buffer.size());
+        FState->Given += got;
+        return {FState->Buffer.data(), got};
+    } catch (const ESystemError& e) {
+        throw EFOpenError(FullPath(FState->Path), e.what());
+    }
+}
+
+std::uint64_t TFileReading::Given() const {
+    return FState->Given;
+}
+
+bool TFileReading::CanReadAt() const {
+    return FState->CanReadAt;
+}
+
+std::uint64_t TFileReading::Size() const {
+    return FState->Size;
+}
+
+std::string_view TFileReading::ReadAt(std::uint64_t Offset, std::size_t Size) {
+    try {
+        FState->At.resize(Size);
+        std::size_t have = 0;
+        while (have < Size) {
+            const std::size_t got =
+                FState->File.ReadAt(Offset + have, FState->At.data() + have, Size - have);
+            if (got == 0)
+                break;
+            have += got;
+        }
+        return std::string_view(FState->At).substr(0, have);
+    } catch (const ESystemError& e) {
+        throw EFOpenError(FullPath(FState->Path), e.what());
+    }
+}
+
 void ReadFileInPieces(const std::string& Path,
                       const std::function<void(std::string_view Piece)>& Consume,
                       TFileStamp* Stamp) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -14,6 +16,32 @@ struct TFileStamp;
 void ReadFileInPieces(const std::string& Path,
                       const std::function<void(std::string_view Piece)>& Consume,
                       TFileStamp* Stamp = nullptr);
+
+// A file read from its start a piece at a time, for a reader that may stop early; a file on
+// a disk can also be read at any place, its end first, say. Every failure throws
+// EFOpenError naming the full path and the system's reason.
+class TFileReading {
+public:
+    explicit TFileReading(const std::string& Path);
+    ~TFileReading();
+    TFileReading(const TFileReading&) = delete;
+    TFileReading& operator=(const TFileReading&) = delete;
+
+    // The next piece, valid until the next call; empty at the end.
+    std::string_view Next();
+    // How many bytes Next has given.
+    std::uint64_t Given() const;
+    // False for a pipe or a device, which only Next can read.
+    bool CanReadAt() const;
+    // With CanReadAt: the file's size, and up to Size of its bytes from Offset (fewer only
+    // at its end), valid until the next call; Next goes on where it was.
+    std::uint64_t Size() const;
+    std::string_view ReadAt(std::uint64_t Offset, std::size_t Size);
+
+private:
+    struct TState;
+    std::unique_ptr<TState> FState;
+};
 
 // Writes the pieces NextPiece returns, until it returns an empty one, so that a failure
 // never leaves a damaged file behind and the user keeps the file they had:

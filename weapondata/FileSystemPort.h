@@ -28,6 +28,9 @@ public:
 
     // Up to Size bytes; 0 only at the end of the file.
     std::size_t Read(char* Buffer, std::size_t Size);
+    // Up to Size bytes from Offset of a regular file, where Read goes on afterwards as
+    // before; 0 only at the end of the file.
+    std::size_t ReadAt(std::uint64_t Offset, char* Buffer, std::size_t Size);
     void Write(std::string_view Bytes);
     // Returns once every byte written is on the disk.
     void Flush();
@@ -52,6 +55,8 @@ struct TFileFacts {
     std::uint64_t Links = 1; // names the file has
 };
 TFileFacts FactsOf(const TSystemFile& File);
+// True for a file on a disk, which ReadAt can read anywhere; false for a pipe or a device.
+bool CanReadAt(const TSystemFile& File);
 
 // An existing file opened for writing and emptied, keeping its identity, names and access.
 TSystemFile OpenForOverwrite(const std::string& Path);

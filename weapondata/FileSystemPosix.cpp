@@ -67,6 +67,16 @@ std::size_t TSystemFile::Read(char* Buffer, std::size_t Size) {
     }
 }
 
+std::size_t TSystemFile::ReadAt(std::uint64_t Offset, char* Buffer, std::size_t Size) {
+    for (;;) {
+        const ssize_t got = pread(Descriptor(*this), Buffer, Size, static_cast<off_t>(Offset));
+        if (got >= 0)
+            return static_cast<std::size_t>(got);
+        if (errno != EINTR)
+            Fail(errno);
+    }
+}
+
 void TSystemFile::Write(std::string_view Bytes) {
     while (!Bytes.empty()) {
         const ssize_t put = write(Descriptor(*this), Bytes.data(), Bytes.size());
@@ -101,6 +111,11 @@ TSystemFile OpenForRead(const std::string& Path) {
     if (descriptor < 0)
         Fail(errno);
     return TSystemFile(descriptor);
+}
+
+bool CanReadAt(const TSystemFile& File) {
+    struct stat info {};
+    return fstat(Descriptor(File), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 TFileFacts FactsOf(const TSystemFile& File) {

@@ -153,6 +153,26 @@ std::size_t TSystemFile::Read(char* Buffer, std::size_t Size) {
     return got;
 }
 
+std::size_t TSystemFile::ReadAt(std::uint64_t Offset, char* Buffer, std::size_t Size) {
+    // A read at an offset moves the file's own place: it is put back afterwards.
+    LARGE_INTEGER place{};
+    if (!SetFilePointerEx(::Handle(*this), LARGE_INTEGER{}, &place, FILE_CURRENT))
+        FailLast();
+    LARGE_INTEGER offset{};
+    offset.QuadPart = static_cast<LONGLONG>(Offset);
+    if (!SetFilePointerEx(::Handle(*this), offset, nullptr, FILE_BEGIN))
+        FailLast();
+    DWORD got = 0;
+    const DWORD wanted = static_cast<DWORD>(Size < (1u << 30) ? Size : (1u << 30));
+    const BOOL read = ReadFile(::Handle(*this), Buffer, wanted, &got, nullptr);
+    const DWORD error = GetLastError();
+    if (!SetFilePointerEx(::Handle(*this), place, nullptr, FILE_BEGIN))
+        FailLast();
+    if (!read)
+        Fail(error);
+    return got;
+}
+
 void TSystemFile::Write(std::string_view Bytes) {
     while (!Bytes.empty()) {
         const DWORD wanted =
@@ -192,6 +212,10 @@ TSystemFile OpenForRead(const std::string& Path) {
     if (file == INVALID_HANDLE_VALUE)
         FailLast();
     return Adopt(file);
+}
+
+bool CanReadAt(const TSystemFile& File) {
+    return GetFileType(::Handle(File)) == FILE_TYPE_DISK;
 }
 
 TFileFacts FactsOf(const TSystemFile& File) {

@@ -35,6 +35,9 @@ public:
     // How many keys it has numbered, and each in the order first seen: a table that alone
     // numbers from 0 gives each key back by its number, and no one else need hold them.
     int Count() const { return static_cast<int>(FKnown.size()); }
+    // Lets go of the table that finds a key's number: only Known and Count may be asked
+    // afterwards.
+    void ForgetLookups() { std::vector<TSlot>().swap(FSlots); }
     const TKey& Known(int Index) const { return FKnown[static_cast<std::size_t>(Index)].Key; }
 
 private:

@@ -120,7 +120,8 @@ int TPageBinding::CommitGunAim(TEditSession& Session, const TGunAimPage& Edited)
     return line;
 }
 
-void TPageBinding::ShowChanged(const TEditSession& Session, int Line) {
+TPageBinding::TShownAnew TPageBinding::ShowChanged(const TEditSession& Session, int Line) {
+    TShownAnew anew;
     bool weaponShown = false;
     bool gunAimShown = false;
     if (const auto name = NameReaching(Session, TEntryList::Weapon, Line)) {
@@ -134,16 +135,17 @@ void TPageBinding::ShowChanged(const TEditSession& Session, int Line) {
     // now, which a step that renamed, moved or removed lines may have changed.
     const auto refresh = [&Session](TEntryList List, auto& Shown) {
         if (!Shown.Valid)
-            return;
+            return false;
         const int line = Resolve(Session, List, Shown.Name);
         const std::string_view now = line < 0 ? std::string_view() : Session.Lines().Get(line);
-        if (now != Shown.Bytes)
-            Show(Session, List, Shown, Shown.Name);
+        if (now == Shown.Bytes)
+            return false;
+        Show(Session, List, Shown, Shown.Name);
+        return true;
     };
-    if (!weaponShown)
-        refresh(TEntryList::Weapon, FWeapon);
-    if (!gunAimShown)
-        refresh(TEntryList::GunAiming, FGunAim);
+    anew.Weapon = weaponShown || refresh(TEntryList::Weapon, FWeapon);
+    anew.GunAim = gunAimShown || refresh(TEntryList::GunAiming, FGunAim);
+    return anew;
 }
 
 void TPageBinding::Clear() {

@@ -39,10 +39,16 @@ public:
     int CommitWeapon(TEditSession& Session, const TWeaponPage& Edited);
     int CommitGunAim(TEditSession& Session, const TGunAimPage& Edited);
 
-    // After a step, an undo or a redo whose first changed line is Line: the page of Line's list
-    // shows its entry when a listed name reaches it; every other page shows again the entry its
-    // name reaches now, or an empty page when its name no longer lists.
-    void ShowChanged(const TEditSession& Session, int Line);
+    // Which pages ShowChanged showed anew.
+    struct TShownAnew {
+        bool Weapon = false;
+        bool GunAim = false;
+    };
+    // After a step, an undo or a redo whose first changed line is Line: the page of Line's
+    // list shows its entry when a listed name reaches it; every other page whose line changed
+    // shows again the entry its name reaches now, or an empty page when its name no longer
+    // lists.
+    TShownAnew ShowChanged(const TEditSession& Session, int Line);
     // Both pages show nothing (a load, a close).
     void Clear();
 

@@ -1,9 +1,11 @@
 #include "TextLines.h"
 
+#include "Errors.h"
 #include "FileAccess.h"
 #include "LineSplitter.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <system_error>
 
@@ -18,12 +20,27 @@ void TTextLines::LoadFromFile(const std::string& Path) {
     // With a break after the last line every line is split where it lies in the text.
     if (!text.empty() && text.back() != '\n' && text.back() != '\r')
         text += '\n';
+    if (text.size() > UINT32_MAX)
+        throw EFOpenError(Path, "File too large");
     // Moved before it is split: a short string's bytes move with it.
     FText = std::move(text);
-    FLines.clear();
+    FStarts.clear();
     // One line a line feed is exact for LF and CR LF files; the list then never grows.
-    FLines.reserve(static_cast<std::size_t>(std::count(FText.begin(), FText.end(), '\n')) + 1);
-    TLineSplitter splitter([this](std::string_view Line) { FLines.push_back(Line); });
+    FStarts.reserve(static_cast<std::size_t>(std::count(FText.begin(), FText.end(), '\n')) + 2);
+    TLineSplitter splitter([this](std::string_view Line) {
+        FStarts.push_back(static_cast<std::uint32_t>(Line.data() - FText.data()));
+    });
     splitter.Feed(FText);
     splitter.Finish();
+    FStarts.push_back(static_cast<std::uint32_t>(FText.size()));
+}
+
+std::string_view TTextLines::Get(int Index) const {
+    const std::size_t start = FStarts[static_cast<std::size_t>(Index)];
+    // The line ends where its break does, the byte before the next line; a CR before an LF
+    // is the same break.
+    std::size_t end = FStarts[static_cast<std::size_t>(Index) + 1] - 1;
+    if (end > start && FText[end] == '\n' && FText[end - 1] == '\r')
+        --end;
+    return std::string_view(FText).substr(start, end - start);
 }

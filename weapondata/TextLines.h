@@ -1,25 +1,26 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
-// A file's bytes held once, its lines views into them, split as a load splits them: for
-// reading a large file without a string for each line.
+// A file's bytes held once, its lines split as a load splits them and found by where each
+// starts: for reading a large file with four bytes a line besides its text.
 class TTextLines {
 public:
     TTextLines() = default;
     TTextLines(const TTextLines&) = delete;
     TTextLines& operator=(const TTextLines&) = delete;
 
-    // Throws EFOpenError as a load does, with the lines as they were.
+    // Throws EFOpenError as a load does, with the lines as they were; also for a file of
+    // 4 GiB or more.
     void LoadFromFile(const std::string& Path);
 
-    int Count() const { return static_cast<int>(FLines.size()); }
-    std::string_view Get(int Index) const { return FLines[static_cast<std::size_t>(Index)]; }
-    const std::vector<std::string_view>& Lines() const { return FLines; }
+    int Count() const { return FStarts.empty() ? 0 : static_cast<int>(FStarts.size()) - 1; }
+    std::string_view Get(int Index) const;
 
 private:
-    std::string FText;
-    std::vector<std::string_view> FLines;
+    std::string FText;                  // every line followed by its break
+    std::vector<std::uint32_t> FStarts; // where each line starts, then the text's end
 };

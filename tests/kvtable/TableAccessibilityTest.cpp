@@ -1,4 +1,5 @@
 // What a screen reader is told about the table's cells and rows, read through QAccessible.
+#include "EntrySortProxy.h"
 #include "EntryTableModel.h"
 #include "TableTestSupport.h"
 #include "TableWindow.h"
@@ -32,9 +33,24 @@ class TTableAccessibilityTest : public QObject {
         QAccessibleInterface* cell = CellOf(Row, QStringLiteral("Weapon Name"));
         if (!cell || !cell->tableCellInterface())
             return QStringLiteral("(no cell)");
+        // Qt makes the header cells afresh for each call and leaves them to the caller; they
+        // can only be deleted once registered.
         const QList<QAccessibleInterface*> headers = cell->tableCellInterface()->rowHeaderCells();
-        return headers.isEmpty() ? QStringLiteral("(no header)")
-                                 : headers.front()->text(QAccessible::Name);
+        const QString name = headers.isEmpty() ? QStringLiteral("(no header)")
+                                               : headers.front()->text(QAccessible::Name);
+        for (QAccessibleInterface* header : headers)
+            QAccessible::deleteAccessibleInterface(
+                QAccessible::registerAccessibleInterface(header));
+        return name;
+    }
+
+    // With a screen reader running, a view tells its accessible table each time its rows
+    // change (offscreen none runs: the test tells it as the view would), and the table drops
+    // its cells: those read afterwards are the new rows' cells, with their own states.
+    void RowsChanged() {
+        QAccessibleTableModelChangeEvent event(&Weapons(),
+                                               QAccessibleTableModelChangeEvent::ModelReset);
+        Table()->modelChange(&event);
     }
 
 private slots:
@@ -83,6 +99,53 @@ private slots:
         QVERIFY(cell);
         QCOMPARE(cell->text(QAccessible::Name), name);
         QCOMPARE(cell->text(QAccessible::Description), description);
+    }
+
+    void aCellTheLayoutLacksIsNotEditable_data() {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<bool>("editable");
+        // STAFF is a melee weapon (no damage, no spread), pistol a general one (no speed).
+        QTest::newRow("melee damage") << 0 << "Damage" << false;
+        QTest::newRow("melee spread") << 0 << "Spread" << false;
+        QTest::newRow("general speed") << 2 << "Speed" << false;
+        QTest::newRow("projectile damage") << 1 << "Damage" << true;
+        QTest::newRow("melee stealth animation") << 0 << "Stealth Animation" << true;
+        // LANCE is only in the other file, shown and never edited.
+        QTest::newRow("only there") << 5 << "Weapon Range" << false;
+    }
+    void aCellTheLayoutLacksIsNotEditable() {
+        QFETCH(int, row);
+        QFETCH(QString, caption);
+        QFETCH(bool, editable);
+        QAccessibleInterface* cell = CellOf(row, caption);
+        QVERIFY(cell);
+        QCOMPARE(bool(cell->state().editable), editable);
+        QCOMPARE(bool(cell->state().readOnly), !editable);
+    }
+
+    void theStatesFollowTheRowsThroughFilterAndSort() {
+        QCOMPARE(bool(CellOf(0, QStringLiteral("Damage"))->state().editable), false); // STAFF
+        Window().Proxy(TEntryList::Weapon)->SetNameFilter(QStringLiteral("i"));
+        RowsChanged();
+        QCOMPARE(Weapons().model()->index(0, 0).data().toString(), QStringLiteral("pistol"));
+        QCOMPARE(bool(CellOf(0, QStringLiteral("Damage"))->state().editable), true);
+        QCOMPARE(bool(CellOf(0, QStringLiteral("Speed"))->state().editable), false);
+        // pistol 9, RIFLE 10, SPIKER 5.
+        Weapons().sortByColumn(ColumnOf(*Weapons().model(), QStringLiteral("Damage")),
+                               Qt::DescendingOrder);
+        RowsChanged();
+        QAccessibleInterface* cell = CellOf(0, QStringLiteral("Damage"));
+        QVERIFY(cell);
+        QCOMPARE(cell->text(QAccessible::Name), QStringLiteral("10"));
+        QCOMPARE(bool(cell->state().editable), true);
+        // The cell belongs to the table a reader walks.
+        QCOMPARE(cell->parent(), QAccessible::queryAccessibleInterface(&Weapons()));
+        Window().Proxy(TEntryList::Weapon)->SetNameFilter(QString());
+        Weapons().sortByColumn(-1, Qt::AscendingOrder);
+        QVERIFY(FWindow->OpenFile(TestFile(QStringLiteral("table.dat"))));
+        RowsChanged();
+        QCOMPARE(bool(CellOf(0, QStringLiteral("Damage"))->state().readOnly), true);
     }
 
     void aRowHeaderSaysHowTheEntryStands_data() {

@@ -32,6 +32,8 @@ public:
     QString AskSavePath(QWidget*) override { return SavePath; }
     QString AskPatchPath(QWidget*) override { return OpenPath; }
     void TellError(QWidget*, const QString& Message) override { Errors << Message; }
+    QStringList Warnings;
+    void TellWarning(QWidget*, const QString& Message) override { Warnings << Message; }
     // The values SettleConflicts answers with; nullopt cancels. The conflicts asked about
     // are kept.
     std::optional<std::vector<std::string>> Settled;

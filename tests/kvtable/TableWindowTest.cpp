@@ -752,10 +752,23 @@ private slots:
         QTest::newRow("not JSON") << QByteArray("{\"kvw_patch\": 1,") << "bad patch";
         QTest::newRow("another version") << QByteArray(R"({"kvw_patch": 2})") << "bad patch";
         QTest::newRow("already carried over") << QByteArray() << "changes nothing";
+        QTest::newRow("a step that changes no line, beside nothing this file has")
+            << QByteArray("{\"kvw_patch\": 1, \"changed\": [], \"lines\": [{\"old_line\": 2, "
+                          "\"before\": {\"line\": 1, \"text\": \"# not here\"}, \"after\": null, "
+                          "\"removed\": [], \"added\": []}]}")
+            << "removes and adds no line";
+        QTest::newRow("changes given as an object")
+            << QByteArray("{\"kvw_patch\": 1, \"changed\": {}, \"lines\": [{\"old_line\": 5, "
+                          "\"before\": null, \"after\": null, \"removed\": [{\"line\": 5, "
+                          "\"text\": \"# a comment between entries\"}], \"added\": []}]}")
+            << "changed is object, not a list";
     }
+    // With an edit not saved yet, which stays.
     void aPatchThatCannotBeCarriedIsTold() {
         QFETCH(QByteArray, patch);
         QFETCH(QString, error);
+        Window().Document().Edit(
+            {{2, TEntryList::Weapon, {{TFieldRef{TRecordField::Damage, 0}, "101"}}}});
         QString path = TestFile(QStringLiteral("table-patch.json"));
         if (patch.isEmpty()) {
             QVERIFY(Window().ApplyPatch(path));
@@ -771,6 +784,43 @@ private slots:
         QVERIFY2(FQuestions->Errors.front().contains(error),
                  qPrintable(FQuestions->Errors.front()));
         QCOMPARE(Window().Document().Lines().Lines(), before);
+        QVERIFY(Line(2).find(" 5 12 1 101 0.1") != std::string::npos);
+        QVERIFY(Window().isWindowModified());
+    }
+
+    // In a run of three SIDEARM lines the patch makes the last one's accuracy 1.5 (from
+    // 1.25); here it was made 1.75: the field is offered with its three values.
+    void aRunMemberChangedOnBothSidesIsSettledByField_data() {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("keep mine") << "1.75";
+        QTest::newRow("take theirs") << "1.5";
+    }
+    void aRunMemberChangedOnBothSidesIsSettledByField() {
+        QFETCH(QString, value);
+        const QString path = CopyOf(*FDir, QStringLiteral("table-run.dat"));
+        QVERIFY(Window().OpenFile(path));
+        Window().Document().Edit(
+            {{4, TEntryList::Weapon, {{TFieldRef{TRecordField::Accuracy, 0}, "1.75"}}}});
+        FQuestions->Settled = std::vector<std::string>{value.toStdString()};
+        const bool changed = Window().ApplyPatch(TestFile(QStringLiteral("table-run-patch.json")));
+
+        QCOMPARE(FQuestions->Conflicts.size(), 1u);
+        QVERIFY2(FQuestions->Conflicts.front().Field,
+                 FQuestions->Conflicts.front().Message.c_str());
+        const TFieldConflict& conflict = *FQuestions->Conflicts.front().Field;
+        QCOMPARE(conflict.Entry.Name, std::string("SIDEARM[2]"));
+        QCOMPARE(FieldRefName(conflict.Ref), std::string("accuracy"));
+        QCOMPARE(conflict.Mine, std::string("1.75"));
+        QCOMPARE(conflict.Base, std::string("1.25"));
+        QCOMPARE(conflict.Theirs, std::string("1.5"));
+        // Keeping this file's value changes nothing more; taking theirs writes it.
+        QCOMPARE(changed, value == QStringLiteral("1.5"));
+        QVERIFY(Window().Save());
+        QByteArray expected = FileBytes(TestFile(QStringLiteral("table-run.dat")));
+        expected.replace(" 27 0.1 0.05 0.2 2 100 1.25 ",
+                         " 27 0.1 0.05 0.2 2 100 " + value.toLatin1() + " ");
+        expected.replace("\n", "\r\n");
+        QCOMPARE(FileBytes(path), expected);
     }
 
     void aPatchThatCannotBeReadIsTold_data() {

@@ -167,23 +167,6 @@ std::string Shown(const LineList& Lines) {
     return text;
 }
 
-// Whether kvw set would make each entry's changes of the diff.
-bool Writable(const TEntryDiff& Diff, const LineList& Before) {
-    for (const TEntryChange& change : Diff.Changed) {
-        if (change.WholeLine)
-            continue;
-        std::vector<TFieldEdit> edits;
-        for (const TFieldChange& field : change.Fields)
-            edits.push_back({field.Field, field.New});
-        try {
-            ApplyFieldEdits(Before.Get(change.OldLine), change.Entry.List, edits);
-        } catch (const EFieldEdit&) {
-            return false;
-        }
-    }
-    return true;
-}
-
 void CarryDiff(unsigned Seed) {
     TWeaponFileMaker maker(Seed);
     const LineList before = maker.File();
@@ -191,13 +174,8 @@ void CarryDiff(unsigned Seed) {
     const TEntryDiff diff = DiffLineLists(before, after);
     EXPECT_EQ(diff.Empty(), before.Lines() == after.Lines());
 
-    if (!Writable(diff, before)) {
-        // A value that set refuses is refused by a patch too, and nothing changes.
-        LineList refused = before;
-        EXPECT_THROW(ApplyEntryDiff(refused, diff, true), EPatchValue);
-        EXPECT_EQ(refused.Lines(), before.Lines());
-        return;
-    }
+    // Values the file holds that set would refuse go with their whole line: every diff of
+    // two files carries.
     LineList direct = before;
     EXPECT_TRUE(ApplyEntryDiff(direct, diff, false).empty());
     EXPECT_EQ(Shown(direct), Shown(after)) << "from\n" << Shown(before);

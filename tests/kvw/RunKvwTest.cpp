@@ -132,6 +132,10 @@ TEST(KvwPatchConflicts, NameTheEntryTheFieldAndTheLines) {
          "patch_run.json",
          {"SIDEARM[1] skill_level_to_get (line 5 of the old file, line 4 here): the lines of "
           "SIDEARM moved; its old line is now line 6, listed as SIDEARM[2]"}},
+        {"run_mine.dat",
+         "patch_run_member.json",
+         {"SIDEARM[2] accuracy (line 5 of the old file, line 5 here): is \"1.75\", the patch "
+          "changes \"1.25\" to \"1.5\""}},
         {"small.dat",
          "patch_apply.json",
          {"SIDEARM[1] accuracy (line 5 of the old file): no such entry here",

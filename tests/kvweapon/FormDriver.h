@@ -63,6 +63,10 @@ public:
     std::deque<TDiskChangeAnswer> DiskAnswers;
     int DiskAsked = 0;
 
+    // Warnings told, in order.
+    QStringList Warnings;
+    void TellWarning(QWidget*, const QString& Text) override { Warnings << Text; }
+
     TDiskChangeAnswer AskDiskChanged(QWidget*) override {
         ++DiskAsked;
         if (DiskAnswers.empty())

@@ -214,6 +214,40 @@ private slots:
         QCOMPARE(TFormDriver::Bytes(path), it->second.Ticked);
     }
 
+    // A reload changes a gun-aiming line above the weapon's and the weapon's line; undone,
+    // the gun-aiming page comes to the front and the weapon pages must show their line as it
+    // is again, or a value typed there next writes the reloaded values back with it.
+    void undoOfAReloadShowsBothPagesAnew() {
+        const QByteArray gunAim = "% PIKE 0.1 0.2 0.3 0.4 0.5 0.6 0.7 0.8\r\n";
+        const QByteArray tail = " 12.0 401 -1 2 3 6 20 0.1 0.2 0.3 1 10 1.0 1.0 1 2 3 4 5 6 7 "
+                                "11010 0.5 1.0 900 0.1\r\nENDWEAPONDATA\r\n";
+        const QString path = Driver->Scratch.filePath("reload.dat");
+        const auto write = [&](const QByteArray& Bytes) {
+            QFile out(path);
+            QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            out.write(Bytes);
+        };
+        write(gunAim + "$ PIKE PROJECTILE 10.0" + tail);
+        Driver->Load(path);
+        QCOMPARE(Form->General()->Edit2->text(), "10.0");
+        write("% PIKE 9.1 0.2 0.3 0.4 0.5 0.6 0.7 0.8\r\n$ PIKE PROJECTILE 99.0" + tail);
+        Driver->Questions->DiskAnswers.push_back(TDiskChangeAnswer::Reload);
+        Driver->Save();
+        QCOMPARE(Form->General()->Edit2->text(), "99.0");
+
+        Form->UndoClick();
+        WeaponPage(*Form)->setCurrentWidget(Form->General());
+        QCOMPARE(Form->General()->Edit2->text(), "10.0");
+        SetEdit(Form->General()->Edit3, "5.0");
+        TFormDriver::OpenList(WeaponBox(*Form));
+        Driver->Questions->DiskAnswers.push_back(TDiskChangeAnswer::Overwrite);
+        Driver->Save();
+        QVERIFY(Driver->Errors.empty());
+        QCOMPARE(TFormDriver::Bytes(path),
+                 gunAim + "$ PIKE PROJECTILE 10.0 5.0 401 -1 2 3 6 20 0.1 0.2 0.3 1 10 1.0 1.0 1 "
+                          "2 3 4 5 6 7 11010 0.5 1.0 900 0.1\r\nENDWEAPONDATA\r\n");
+    }
+
     void loadStartsANewHistory() {
         const QString path = Driver->CopyFixture("history.dat");
         Driver->Load(path);

@@ -55,6 +55,29 @@ TEST(EditSession, AValueTheLayoutLacksLeavesTheLineAlone) {
     EXPECT_EQ(CheckedCommitWeaponPage(melee, shown, edited), melee);
 }
 
+// GCC 12 bug 105329: at -O3, assigning a short literal to a string is taken for an
+// overlapping copy.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
+// A value given for a field the layout lacks is not written, so not refused; a fire type
+// that then writes the line anew in a layout that has the field must check it.
+TEST(EditSession, ALineWrittenAnewChecksEveryValue) {
+    const std::string melee = "\xA3 CLUB MELEE 1 2 3 4 5 6 7 000 9";
+    TWeaponPage shown = ReadWeaponPage(melee);
+    for (std::string& value : shown.Slots)
+        if (value.empty())
+            value = "1";
+    shown[TRecordField::Accuracy] = "a b";
+    ASSERT_EQ(CheckedCommitWeaponPage(melee, ReadWeaponPage(melee), shown), melee);
+    TWeaponPage edited = shown;
+    edited[TRecordField::FireType] = "USE";
+    EXPECT_THROW(CheckedCommitWeaponPage(melee, shown, edited), EFieldEdit);
+}
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 } // namespace
 
 // Steps of several lines, as the table makes them: written by hand, each with the lines it

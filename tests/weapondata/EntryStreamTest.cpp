@@ -166,6 +166,79 @@ TEST(VisitFileEntries, ListsALargeFileAsItsLoadDoes) {
     }
 }
 
+// An entry near the top of a file of several megabytes, then Tail: what follows decides
+// whether the end marker the entry needs is there. The search stops reading at the entry and
+// looks for the marker from the file's end; these are the places it could go wrong.
+struct TFarCase {
+    const char* What;
+    std::string Tail;
+    bool Found;
+};
+
+void PrintTo(const TFarCase& Case, std::ostream* Out) {
+    *Out << Case.What;
+}
+
+std::string Filler(std::size_t Bytes, const char* Line) {
+    std::string text;
+    for (int i = 0; text.size() < Bytes; ++i)
+        text += Line + std::to_string(i) + " 1 2 3\r\n";
+    return text;
+}
+
+class FindFarFromTheEnd : public testing::TestWithParam<TFarCase> {};
+
+TEST_P(FindFarFromTheEnd, FindsTheEntryOnlyWithTheMarkerAfterIt) {
+    kvtest::TTempDir dir;
+    const auto path = dir / "weapon.dat";
+    // A run of ZAP, so the suffix comes from the lines before it.
+    const std::string text = "$ ZAP 1\r\n$ ZAP 2\r\n" + Filler(3 << 20, "$ FILL") + GetParam().Tail;
+    kvtest::WriteBytes(path, text);
+    const auto found = FindFileEntry(kvtest::Utf8(path), WeaponListing(), "ZAP[1]");
+    ASSERT_EQ(found.has_value(), GetParam().Found);
+    if (found) {
+        EXPECT_EQ(found->Index, 1);
+        EXPECT_EQ(found->Text, "$ ZAP 2");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tails, FindFarFromTheEnd,
+    testing::Values(
+        TFarCase{"marker_last", "ENDWEAPONDATA\r\n", true},
+        TFarCase{"marker_in_small_letters_without_a_break", "endweapondata", true},
+        TFarCase{"marker_after_CR_alone", "\rENDWEAPONDATA\r", true},
+        TFarCase{"marker_then_lines", "ENDWEAPONDATA\r\n$ LATE 1\r\n# after\r\n", true},
+        // More after the marker than is searched from the end: the file is read on.
+        TFarCase{"marker_then_megabytes", "ENDWEAPONDATA\r\n" + Filler(3 << 20, "# note"), true},
+        TFarCase{"no_marker", "", false},
+        TFarCase{"marker_with_a_blank", "ENDWEAPONDATA \r\n", false},
+        TFarCase{"marker_inside_a_line", "# ENDWEAPONDATA\r\nXENDWEAPONDATA\r\n", false},
+        TFarCase{"marker_cut_short", "ENDWEAPONDAT\r\nNDWEAPONDATA\r\n", false}),
+    [](const testing::TestParamInfo<TFarCase>& Info) { return std::string(Info.param.What); });
+
+// Lines without the name searched for are passed over quickly; they still end a run, or
+// not, as the listing says.
+TEST(FindFileEntry, LinesWithoutTheNameEndARunAsTheListingSays) {
+    kvtest::TTempDir dir;
+    const auto path = dir / "weapon.dat";
+    kvtest::WriteBytes(path, "$ ZAP 1\n$ ZAP 2\n$ BOLT 3\n$ ZAP 4\n# note\n$ ZAP 5\n"
+                             "$ BOLT 6 100%\n$ ZAP 7\nENDWEAPONDATA\n");
+    const struct {
+        const char* Name;
+        int Line; // -1: not found
+    } cases[] = {{"ZAP", 0},
+                 {"ZAP[1]", 1},
+                 {"BOLT", 2},
+                 // BOLT ended the first run; a comment or a line with % ends none.
+                 {"ZAP[2]", 7},
+                 {"ZAP[3]", -1}};
+    for (const auto& c : cases) {
+        const auto found = FindFileEntry(kvtest::Utf8(path), WeaponListing(), c.Name);
+        EXPECT_EQ(found ? found->Index : -1, c.Line) << c.Name;
+    }
+}
+
 TEST(FindFileEntry, AMissingFileIsAnOpenError) {
     kvtest::TTempDir dir;
     EXPECT_THROW(FindFileEntry(kvtest::Utf8(dir / "missing.dat"), WeaponListing(), "ZAP"),

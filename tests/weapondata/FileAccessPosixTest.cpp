@@ -1,6 +1,8 @@
 // The safe save's POSIX mechanisms: special files, failing writes and flushes, the
 // kernel's own write permission.
 #include "ChildProcess.h"
+#include "EntryLists.h"
+#include "EntryStream.h"
 #include "Errors.h"
 #include "FileAccess.h"
 #include "LineList.h"
@@ -11,6 +13,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <sys/resource.h>
@@ -28,6 +31,34 @@ protected:
     void TearDown() override { SyncProbe = nullptr; }
     TTempDir Dir;
 };
+
+// The bytes this process has read so far, as the kernel counts them.
+long long BytesRead() {
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    long long value = 0;
+    while (io >> key >> value)
+        if (key == "rchar:")
+            return value;
+    return -1;
+}
+
+// An entry near the top of a file of 20 MB is found without the file read to its end.
+TEST_F(FileAccessPosix, EntrySearchStopsReadingAtTheEntry) {
+    const auto path = Dir / "weapon.dat";
+    std::string text = "$ ZAP 1\r\n";
+    while (text.size() < (20 << 20))
+        text += "$ FILLER" + std::to_string(text.size()) + " 1 2 3 4 5 6 7 8 9 10\r\n";
+    text += "ENDWEAPONDATA\r\n";
+    WriteBytes(path, text);
+    const long long before = BytesRead();
+    ASSERT_GE(before, 0) << "no /proc/self/io";
+    const auto found = FindFileEntry(Utf8(path), WeaponListing(), "ZAP");
+    const long long read = BytesRead() - before;
+    ASSERT_TRUE(found.has_value());
+    EXPECT_EQ(found->Text, "$ ZAP 1");
+    EXPECT_LT(read, 1 << 20) << "of " << text.size();
+}
 
 TEST_F(FileAccessPosix, NonRegularTargetIsRefused) {
     const auto fifo = Dir / "pipe";

@@ -127,7 +127,9 @@ TEST(PageBinding, AStepOfSeveralLinesShowsBothPagesAnew) {
     ASSERT_TRUE(session.Commit(
         {{{0, {weapon}, {weapon + "0"}}, {1, {"% ALPHA 1 2 3 4 5 6 7 8"}, {patched}}}}));
     pages.ShowChanged(session, session.Undo());
-    pages.ShowChanged(session, session.Redo());
+    const TPageBinding::TShownAnew anew = pages.ShowChanged(session, session.Redo());
+    EXPECT_TRUE(anew.Weapon);
+    EXPECT_TRUE(anew.GunAim);
     EXPECT_EQ(pages.ShownGunAimPage(), ReadGunAimPage(patched));
     TGunAimPage page = pages.ShownGunAimPage();
     page[1] = "7.5"; // aim x
@@ -179,7 +181,7 @@ TEST(PageBinding, AStepOnALineNoNameReachesLeavesThePageWhereItWas) {
     session.Open("$ ALPHA USE 1 2\n$ \x01 USE 1\nENDWEAPONDATA\n", "");
     pages.ShowWeapon(session, "ALPHA");
     ASSERT_TRUE(session.Replace(1, "$ \x01 USE 2"));
-    pages.ShowChanged(session, 1);
+    EXPECT_FALSE(pages.ShowChanged(session, 1).Weapon);
     EXPECT_EQ(pages.ShownName(TEntryList::Weapon), "ALPHA");
     EXPECT_EQ(pages.ShownLine(session, TEntryList::Weapon), 0);
     pages.ShowChanged(session, session.Undo());

@@ -8,6 +8,7 @@
 #include <array>
 #include <cctype>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -301,7 +302,8 @@ inline std::optional<std::string> CommittedWeapon(const std::string& Line, const
     for (std::size_t slot = 0; slot < kSlots.size(); ++slot) {
         if (!WrittenField(slot, layout))
             continue;
-        if (Edited.Slots[slot] != Shown.Slots[slot] && !Writable(Edited.Slots[slot], false))
+        if ((anew || Edited.Slots[slot] != Shown.Slots[slot]) &&
+            !Writable(Edited.Slots[slot], false))
             return std::nullopt;
         if (anew && Edited.Slots[slot].empty())
             return std::nullopt;
@@ -378,13 +380,17 @@ struct TShownPage {
 
 // A session's lines, its history and what the editor's pages show, as the rules have them.
 struct TSessionModel {
-    std::vector<std::vector<std::string>> States{{}}; // the lines before each step, and now
+    // The lines before each step, and now; shared, so that a copy of the model is cheap.
+    using TLines = std::shared_ptr<const std::vector<std::string>>;
+    std::vector<TLines> States{std::make_shared<const std::vector<std::string>>()};
     std::vector<TSteps> Steps;
     int Done = 0;
     int CleanAt = 0;
     TShownPage Weapon, GunAim;
 
-    const std::vector<std::string>& Lines() const { return States[static_cast<std::size_t>(Done)]; }
+    const std::vector<std::string>& Lines() const {
+        return *States[static_cast<std::size_t>(Done)];
+    }
     bool Clean() const { return Done == CleanAt; }
     TShownPage& Page(bool GunAiming) { return GunAiming ? GunAim : Weapon; }
     const TShownPage& Page(bool GunAiming) const { return GunAiming ? GunAim : Weapon; }
@@ -418,7 +424,7 @@ struct TSessionModel {
         Steps.resize(static_cast<std::size_t>(Done));
         if (CleanAt > Done)
             CleanAt = -1;
-        States.push_back(after);
+        States.push_back(std::make_shared<const std::vector<std::string>>(after));
         Steps.push_back(Step);
         ++Done;
     }
@@ -463,7 +469,7 @@ struct TSessionModel {
     }
     // Text opened: its lines, no history, pages that show nothing.
     void Open(const std::string& Text) {
-        States = {SplitLines(Text)};
+        States = {std::make_shared<const std::vector<std::string>>(SplitLines(Text))};
         Steps.clear();
         Done = CleanAt = 0;
         Weapon = GunAim = {};

@@ -24,6 +24,9 @@ TEST(TextLines, SplitsAsALoadDoes) {
         "a\r",
         "ab\r\n",
         "x\ry\nz\r\n\r\nw",
+        "a\r\r\nb\n\r\n\n\rc",
+        "\r\n",
+        "\n\n",
         "one line longer than a short string holds\r\nand another\n",
         std::string(5000, 'q') + "\r" + std::string(3, 'r'),
     };
@@ -35,7 +38,9 @@ TEST(TextLines, SplitsAsALoadDoes) {
         TTextLines lines;
         lines.LoadFromFile(Utf8(path));
         // Read through after the loader's own buffers are gone.
-        const std::vector<std::string> held(lines.Lines().begin(), lines.Lines().end());
+        std::vector<std::string> held;
+        for (int i = 0; i < lines.Count(); ++i)
+            held.emplace_back(lines.Get(i));
         EXPECT_EQ(held, loaded.Lines()) << testing::PrintToString(text);
         ASSERT_EQ(lines.Count(), loaded.Count());
         for (int i = 0; i < lines.Count(); ++i)
