@@ -10,14 +10,15 @@ TCellValue TypedCellValue(const LineList& Lines, const TTableCell& Cell, std::st
     if (Cell.Line < 0)
         return {{}, "the other file is read-only"};
     const std::string& line = Lines.Get(Cell.Line);
-    if (!ReadField(line, EntryLayout(Cell.List, line), field))
+    const std::optional<std::string> stored = ReadField(line, EntryLayout(Cell.List, line), field);
+    if (!stored)
         return {{}, "this entry has no such field"};
     const std::optional<std::string> bytes = BytesFromUtf8(Text);
     if (!bytes) {
         const auto characters = CharactersOfUtf8(Text);
         return {{}, characters ? TypedTextProblem(*characters) : "the text is not UTF-8"};
     }
-    return {{field, TypedValue(field, *bytes)}, {}};
+    return {{field, TypedValue(field, *bytes, *stored)}, {}};
 }
 
 TPasteResult BuildPaste(const LineList& Lines, const std::vector<std::vector<std::string>>& Block,

@@ -393,6 +393,8 @@ bool TTableWindow::CopySelection() {
         left = std::min(left, range.left());
         right = std::max(right, range.right());
     }
+    // A whole long table is a while in the copying.
+    const TBusyIndication busy(*this, QStringLiteral("Copying"));
     std::vector<std::vector<std::string>> rows(
         static_cast<std::size_t>(bottom - top + 1),
         std::vector<std::string>(static_cast<std::size_t>(right - left + 1)));
@@ -446,7 +448,7 @@ bool TTableWindow::TakeTheirEntry() {
         return false;
     TEntryTableModel* model = Model(CurrentList());
     const int row = cell.row();
-    const QString name = FromCp1252(model->Name(row));
+    const QString name = model->EntryName(row);
     const TTaken taken =
         TheirEntryStep(FDocument.Lines(), FDocument.Theirs(), FDocument.Comparison(), CurrentList(),
                        model->LineOfRow(row), model->TheirLineOfRow(row));

@@ -1,6 +1,7 @@
 #include "CellCoercion.h"
 
 #include "Text1252.h"
+#include "ValueRules.h"
 
 #include <algorithm>
 #include <optional>
@@ -139,7 +140,7 @@ bool IsFlags(const TFieldRef& Ref) {
     return Ref.Meaning == F::Flags;
 }
 
-bool IsWeaponMarker(const TFieldRef& Ref, TEntryList List) {
+bool IsWeaponMarkerCell(const TFieldRef& Ref, TEntryList List) {
     return List == TEntryList::Weapon && !Ref.Meaning && Ref.Number == 1;
 }
 
@@ -175,7 +176,7 @@ std::string CoercionProblem(const TFieldRef& Ref, TEntryList List, std::string_v
     if (Value == Utf8From1252(Stored))
         return Quoted(Utf8From1252(Value)) + " is " + Quoted(Utf8From1252(Stored)) +
                " decoded twice: the table was read in another code page than UTF-8";
-    if (IsWeaponMarker(Ref, List) && Value != "$" && Value != "\xA3")
+    if (IsWeaponMarkerCell(Ref, List) && !IsWeaponMarker(Value))
         return "a weapon's marker is \"$\" or \"\xC2\xA3\" (the byte 0xA3), not " +
                Quoted(Utf8From1252(Value));
     if (IsFlags(Ref)) {

@@ -384,9 +384,7 @@ std::string ApplyRow(const LineList& Lines, const TEntryIndex& Entries, const TT
         const std::string now = ReadField(line, layout, ref).value_or("");
         // The stored bytes as exported are no change, whatever they hold: a skill name
         // stored as text stays text.
-        if (cell == now)
-            continue;
-        const std::string value = TypedValue(ref, cell);
+        const std::string value = TypedValue(ref, cell, now);
         if (value == now)
             continue;
         if (const std::string problem = CoercionProblem(ref, *list, now, value); !problem.empty())

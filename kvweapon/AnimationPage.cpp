@@ -40,6 +40,7 @@ TAnimationPage::TAnimationPage(QWidget* Parent) : QWidget(Parent) {
     setObjectName(QStringLiteral("TabSheet2"));
     GroupBox2 = CreatePageGroup(this, "GroupBox2", "Animation", 393, 193);
     BuildControls<TAnimationPage>(*this, GroupBox2, kControls);
+    ReportEdits(this, [this] { emit Changed(); });
 }
 
 QList<QWidget*> TAnimationPage::Fields() const {

@@ -10,6 +10,7 @@ class QLineEdit;
 // The Animation page (TabSheet2): skill, accuracy, speed, the animation loops and the
 // projectile's fields.
 class TAnimationPage : public QWidget {
+    Q_OBJECT
 public:
     explicit TAnimationPage(QWidget* Parent = nullptr);
     // The page's fields in focus order.
@@ -20,4 +21,8 @@ public:
         *Label21{}, *Label22{}, *Label23{};
     QLineEdit *Edit12{}, *Edit13{}, *Edit14{}, *Edit15{}, *Edit16{}, *Edit17{}, *Edit18{},
         *Edit19{}, *Edit20{}, *Edit21{}, *Edit22{}, *Edit23{}, *Edit24{}, *Edit25{};
+
+signals:
+    // The user changed a text or a check on the page.
+    void Changed();
 };

@@ -8,6 +8,9 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include <optional>
+#include <utility>
+
 QString ControlText(const QWidget* Control) {
     if (const auto* edit = qobject_cast<const QLineEdit*>(Control))
         return edit->text();
@@ -33,10 +36,11 @@ void SetControlBytes(QWidget* Control, std::string_view Bytes) {
 
 std::string TypedControlBytes(const QWidget* Control, std::string_view Field) {
     const QString text = ControlText(Control);
-    const std::u32string characters = text.toStdU32String();
-    if (const std::string problem = TypedTextProblem(characters); !problem.empty())
+    std::string problem;
+    std::optional<std::string> bytes = TypedBytes(text, &problem);
+    if (!bytes)
         throw EFieldEdit(std::string(Field) + "=" + text.toStdString() + ": " + problem);
-    return ToCp1252(text);
+    return std::move(*bytes);
 }
 
 std::string ValueMessageText(std::string_view Message) {

@@ -56,6 +56,7 @@ TFlagsPage::TFlagsPage(QWidget* Parent) : QWidget(Parent) {
                                           static_cast<qsizetype>(kFlags[i].Caption.size())));
         this->*kFlagBoxes[i] = box;
     }
+    ReportEdits(this, [this] { emit Changed(); });
 }
 
 std::array<QCheckBox*, 17> TFlagsPage::FlagBoxes() const {

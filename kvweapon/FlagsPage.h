@@ -11,6 +11,7 @@ class QLabel;
 
 // The Flags page (TabSheet3): a box per flag, in five groups.
 class TFlagsPage : public QWidget {
+    Q_OBJECT
 public:
     explicit TFlagsPage(QWidget* Parent = nullptr);
     // The seventeen flag boxes in flag order: CheckBox1 first.
@@ -21,4 +22,8 @@ public:
     QCheckBox *CheckBox1{}, *CheckBox2{}, *CheckBox3{}, *CheckBox4{}, *CheckBox5{}, *CheckBox6{},
         *CheckBox7{}, *CheckBox8{}, *CheckBox9{}, *CheckBox10{}, *CheckBox11{}, *CheckBox12{},
         *CheckBox13{}, *CheckBox14{}, *CheckBox15{}, *CheckBox16{}, *CheckBox17{};
+
+signals:
+    // The user changed a text or a check on the page.
+    void Changed();
 };

@@ -53,6 +53,7 @@ TGeneralPage::TGeneralPage(QWidget* Parent) : QWidget(Parent) {
         ComboBox3->addItem(QString::fromStdString(SkillCodeToName(std::to_string(code))));
     for (QComboBox* box : {ComboBox1, ComboBox2, ComboBox3})
         box->setCurrentIndex(-1);
+    ReportEdits(this, [this] { emit Changed(); });
 }
 
 QList<QWidget*> TGeneralPage::Fields() const {

@@ -56,6 +56,7 @@ TGunAimingPage::TGunAimingPage(QWidget* Parent) : QWidget(Parent) {
     setObjectName(QStringLiteral("TabSheet4"));
     GroupBox4 = CreatePageGroup(this, "GroupBox4", "Gun Aiming:", 265, 201);
     BuildControls<TGunAimingPage>(*this, GroupBox4, kControls);
+    ReportEdits(this, [this] { emit Changed(); });
 }
 
 QList<QWidget*> TGunAimingPage::Fields() const {

@@ -18,6 +18,7 @@ class TEntryComboBox;
 // The Gun Aiming page (TabSheet4): its own list of entries and their aim, duck and reload
 // fields, which show one entry and what the user typed over it.
 class TGunAimingPage : public QWidget, public TEntryView {
+    Q_OBJECT
 public:
     explicit TGunAimingPage(QWidget* Parent = nullptr);
     // The page's fields in focus order, its list first.
@@ -38,6 +39,10 @@ public:
         *Label36{}, *Label37{};
     QLineEdit *Edit26{}, *Edit27{}, *Edit28{}, *Edit29{}, *Edit30{}, *Edit31{}, *Edit32{},
         *Edit33{}, *Edit34{};
+
+signals:
+    // The user changed a text or a check on the page.
+    void Changed();
 
 private:
     // The stored bytes behind what the fields show, kept wherever the user changes nothing.

@@ -13,6 +13,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 
+#include <functional>
 #include <limits>
 #include <span>
 #include <type_traits>
@@ -112,6 +113,9 @@ QList<QWidget*> FieldsOf(const TOwner& Owner, std::span<const TControlRow<TOwner
             fields << PageControlsDetail::ControlOf(Owner, row);
     return fields;
 }
+
+// Edited runs whenever the user changes a text or a check on Page.
+void ReportEdits(QWidget* Page, const std::function<void()>& Edited);
 
 // The group box that fills a page, Width by Height, named Name and headed Caption.
 QGroupBox* CreatePageGroup(QWidget* Page, const char* Name, const char* Caption, int Width,

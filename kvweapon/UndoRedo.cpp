@@ -17,10 +17,10 @@ void TVoVodariZoForm::UpdateModified() {
 
 void TVoVodariZoForm::WatchEdits() {
     const auto update = [this] { UpdateModified(); };
-    for (QLineEdit* edit : findChildren<QLineEdit*>())
-        connect(edit, &QLineEdit::textChanged, this, update);
-    for (QCheckBox* box : findChildren<QCheckBox*>())
-        connect(box, &QCheckBox::toggled, this, update);
+    connect(TabSheet1, &TGeneralPage::Changed, this, update);
+    connect(TabSheet2, &TAnimationPage::Changed, this, update);
+    connect(TabSheet3, &TFlagsPage::Changed, this, update);
+    connect(TabSheet4, &TGunAimingPage::Changed, this, update);
 }
 
 void TVoVodariZoForm::UndoStep() {

@@ -239,10 +239,20 @@ void RequireFlagsNotCut(std::string_view Line, const TRecordLayout& NewLayout,
 }
 
 std::string ApplyFieldEdits(std::string_view Line, TEntryList List,
-                            const std::vector<TFieldEdit>& Edits) {
-    for (const auto& edit : Edits)
+                            const std::vector<TFieldEdit>& Given) {
+    for (const auto& edit : Given)
         if (const std::string problem = FieldNumberProblem(edit.Field); !problem.empty())
             throw EFieldEdit(EditText(edit) + ": " + problem);
+    // A field given the bytes it holds is no change, and no value to judge: a skill level
+    // stored as its name may be given back as it is.
+    std::vector<TFieldEdit> edits;
+    const TRecordLayout& stored = EntryLayout(List, Line);
+    for (const auto& edit : Given)
+        if (ReadField(Line, stored, edit.Field) != edit.Value)
+            edits.push_back(edit);
+    if (edits.empty())
+        return std::string(Line);
+    const std::vector<TFieldEdit>& Edits = edits;
     const TRecordLayout& layout = EditedLayout(Line, List, Edits);
     for (const auto& edit : Edits)
         if (const std::string problem = ValueProblem(edit.Field, layout, edit.Value);

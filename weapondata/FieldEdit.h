@@ -65,7 +65,8 @@ void RequireReadBack(std::string_view NewLine, const TRecordLayout& Layout,
 // Line with Edits made, after every check of its values: each value as ValueProblem wants
 // it in the layout the edits leave, the values a recomposed line needs, flag digits that
 // a new layout's groups keep (given, or the line's own), and a line that reads back as set.
-// Throws EFieldEdit naming the field and the value.
+// A field given the bytes it holds already is no change and not judged; Line itself when
+// no edit is left. Throws EFieldEdit naming the field and the value.
 std::string ApplyFieldEdits(std::string_view Line, TEntryList List,
                             const std::vector<TFieldEdit>& Edits);
 

@@ -61,6 +61,10 @@ std::string TypedValue(const TFieldRef& Ref, std::string_view Value) {
     return std::string(Value);
 }
 
+std::string TypedValue(const TFieldRef& Ref, std::string_view Value, std::string_view Stored) {
+    return Value == Stored ? std::string(Stored) : TypedValue(Ref, Value);
+}
+
 std::string ShownValue(const TFieldRef& Ref, std::string_view Stored) {
     if (Ref.Meaning == F::SkillLevel) {
         std::string name = SkillCodeToName(Stored);

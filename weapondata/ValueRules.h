@@ -11,6 +11,9 @@
 // A value as typed for a field: a skill level may be given by its name.
 // (ShownValue gives a stored one as shown: a known skill code as its name.)
 std::string TypedValue(const TFieldRef& Ref, std::string_view Value);
+// The same typed over Stored: the stored bytes given again are no change, so that a skill
+// level stored as its name ("PRO") stays the name when copied back as it was.
+std::string TypedValue(const TFieldRef& Ref, std::string_view Value, std::string_view Stored);
 std::string ShownValue(const TFieldRef& Ref, std::string_view Stored);
 
 // Why Value cannot be written as one field of a line of List as it stands, "" when it

@@ -205,23 +205,38 @@ private slots:
     // table-runs.dat holds RIVETGUN twice in a row: the second is RIVETGUN[1] in the lists.
     void messagesNameAnEntryAsTheListsDo_data() {
         QTest::addColumn<int>("row");
-        QTest::addColumn<bool>("paste");
+        QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("named");
-        QTest::newRow("first of a run") << 0 << false << "RIVETGUN, Damage: ";
-        QTest::newRow("second of a run") << 1 << false << "RIVETGUN[1], Damage: ";
-        QTest::newRow("after the run") << 2 << false << "BOLTER, Damage: ";
-        QTest::newRow("pasted") << 1 << true << "Nothing was pasted: RIVETGUN[1], Damage: ";
+        QTest::newRow("first of a run") << 0 << "type"
+                                        << "RIVETGUN, Damage: ";
+        QTest::newRow("second of a run") << 1 << "type"
+                                         << "RIVETGUN[1], Damage: ";
+        QTest::newRow("after the run") << 2 << "type"
+                                       << "BOLTER, Damage: ";
+        QTest::newRow("pasted") << 1 << "paste"
+                                << "Nothing was pasted: RIVETGUN[1], Damage: ";
+        // Compared with itself, every entry is the same in both.
+        QTest::newRow("their cell") << 1 << "take cell"
+                                    << "RIVETGUN[1], Damage: ";
+        QTest::newRow("their entry") << 1 << "take entry"
+                                     << "RIVETGUN[1]: ";
     }
     void messagesNameAnEntryAsTheListsDo() {
         QFETCH(int, row);
-        QFETCH(bool, paste);
+        QFETCH(QString, action);
         QFETCH(QString, named);
-        QVERIFY(Window().OpenFile(TestFile(QStringLiteral("table-runs.dat"))));
-        if (paste) {
-            Weapons().setCurrentIndex(Cell(row, kDamage));
+        const QString file = TestFile(QStringLiteral("table-runs.dat"));
+        QVERIFY(Window().OpenFile(file));
+        Weapons().setCurrentIndex(Cell(row, kDamage));
+        if (action == QStringLiteral("paste")) {
             QVERIFY(!Window().PasteText(QStringLiteral("x\n")));
-        } else {
+        } else if (action == QStringLiteral("type")) {
             QVERIFY(!Shown().setData(Cell(row, kDamage), QStringLiteral("x"), Qt::EditRole));
+        } else {
+            QVERIFY(Window().CompareWith(file));
+            Weapons().setCurrentIndex(Cell(row, kDamage));
+            QVERIFY(!(action == QStringLiteral("take cell") ? Window().TakeTheirCell()
+                                                            : Window().TakeTheirEntry()));
         }
         QCOMPARE(FQuestions->Errors.size(), 1);
         QVERIFY2(FQuestions->Errors.front().startsWith(named),

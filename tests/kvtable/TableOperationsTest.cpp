@@ -208,6 +208,23 @@ TEST_F(Paste, IsOneStepOverEveryLine) {
     EXPECT_EQ(made[2], Gun("RIVETGUN", "14"));
 }
 
+TEST_F(Paste, TheStoredTextPastedBackIsNoChange) {
+    // A skill level stored as its name, copied and pasted back as it was, stays the name; a
+    // name typed over a code is written as the code.
+    LineList lines = LinesOf({Gun("NAILGUN", "12"), Gun("RIVETGUN", "12"), "ENDWEAPONDATA"});
+    std::string stored = lines.Get(0);
+    stored.replace(stored.find(" 0.10 1 100 "), 12, " 0.10 PRO 100 ");
+    lines.Put(0, stored);
+    const TPasteTarget skill = [](int Row, int) -> std::optional<TTableCell> {
+        return TTableCell{Row, TEntryList::Weapon, TRecordField::SkillLevel};
+    };
+    const TPasteResult paste = BuildPaste(lines, {{"PRO"}, {"PRO"}}, skill);
+    ASSERT_FALSE(paste.Refused()) << paste.Problem;
+    const std::vector<std::string> made = Made(lines, paste.Step);
+    EXPECT_EQ(made[0], stored);
+    EXPECT_NE(made[1].find(" 0.10 2 100 "), std::string::npos) << made[1];
+}
+
 struct TRefusedPaste {
     const char* Name;
     std::vector<std::vector<std::string>> Block;
