@@ -1,5 +1,7 @@
 # Cross-compiles for 64-bit Windows with Debian's MinGW-w64 (POSIX threads flavour):
-#   cmake -S . -B build/windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DKV_BUILD_GUI=OFF
+#   cmake -S . -B build/windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+#         -DKV_WINDOWS_QT=$(bash tools/windows-qt.sh)
+# or with -DKV_BUILD_GUI=OFF and no Qt. tools/windows-qt.sh builds Qt with this file too.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
@@ -18,8 +20,13 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # (GCC bug 105651); our own code is not concerned.
 set(CMAKE_CXX_FLAGS_INIT "-Wno-restrict")
 
-# The runtime goes into each program, so it starts without the compiler's DLLs beside it.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+# The Qt for Windows of tools/windows-qt.sh: found as a package of the target, its tools (moc,
+# rcc, uic) taken from the host's Qt of the same version.
+if(KV_WINDOWS_QT)
+    list(APPEND CMAKE_FIND_ROOT_PATH ${KV_WINDOWS_QT})
+    set(QT_HOST_PATH /usr CACHE PATH "")
+    set(QT_HOST_PATH_CMAKE_DIR /usr/lib/x86_64-linux-gnu/cmake CACHE PATH "")
+endif()
 
 # CTest runs the programs under Wine when it is there.
 find_program(KV_WINE64 NAMES wine64 PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH)

@@ -1,4 +1,5 @@
-# The Debian package: `cpack -G DEB` in the build folder (tools/package.sh does it all).
+# The Debian package: `cpack -G DEB` in the build folder (tools/package.sh does it all); in a
+# Windows build, the setup program and the zip of share/WindowsPackage.cmake instead.
 set(CPACK_PACKAGE_NAME kv-weapon-editor)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Kv Weapon Editor maintainers")
@@ -11,6 +12,11 @@ pages. A second window shows every entry in one sortable table and compares it\n
 with another version of the file. Lines that are not changed are written back\n\
 byte for byte, and a save replaces the file only once the new one is complete.")
 set(CPACK_STRIP_FILES ON)
+if(WIN32)
+    include(${CMAKE_CURRENT_LIST_DIR}/WindowsPackage.cmake)
+    include(CPack)
+    return()
+endif()
 set(CPACK_GENERATOR DEB)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_RELEASE 1)

@@ -6,8 +6,13 @@ TEST_PACKAGES=(libgtest-dev libgmock-dev librapidcheck-dev xvfb xdotool imagemag
 BENCH_PACKAGES=(libbenchmark-dev xvfb xauth)
 SCREENSHOT_PACKAGES=(xvfb xdotool imagemagick)
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
-# The Windows build of the core and its run under Wine (tools/wine-test.sh).
-WINE_PACKAGES=(cmake make g++-mingw-w64-x86-64-posix googletest wine64)
+# The Windows build of the programs and their tests' run under Wine (tools/wine-test.sh).
+WINE_PACKAGES=(cmake make g++-mingw-w64-x86-64-posix googletest wine64 fonts-dejavu-core
+    fonts-liberation)
+# Qt for Windows, cross-built from Debian's qt6-base source with the host Qt's tools
+# (tools/windows-qt.sh).
+WINDOWS_QT_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-posix qt6-base-dev qt6-base-dev-tools
+    dpkg-dev perl xz-utils)
 CHECK_PACKAGES=(desktop-file-utils appstream)
 PACKAGE_PACKAGES=(desktop-file-utils appstream lintian dpkg-dev file)
 ICON_PACKAGES=(librsvg2-bin)

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # The table program answers --help and --version with no display, refuses wrong arguments
 # with exit 2, and names the version of project().
-# Usage: ProgramTest.sh SOURCE_DIR KVWEAPONTABLE
+# Usage: ProgramTest.sh SOURCE_DIR [EMULATOR] KVWEAPONTABLE
 set -uo pipefail
 source_dir=$1
-table=$2
+table=("${@:2}")
 failures=0
 fail() {
     echo "FAIL: $*" >&2
@@ -14,8 +14,10 @@ version=$(sed -n 's/^project(KvWeaponEditor VERSION \([0-9][0-9.]*\)[ )].*/\1/p'
     "$source_dir/CMakeLists.txt")
 run() {
     status=0
-    out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 20 "$table" "$@" 2>&1) ||
+    out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 20 "${table[@]}" "$@" 2>&1) ||
         status=$?
+    # Windows ends its lines with CR LF.
+    out=${out//$'\r'/}
 }
 run --version
 [ "$status" = 0 ] && [ "$out" = "KvWeaponTable $version" ] ||

@@ -2,7 +2,8 @@
 
 #include <QUndoStack>
 
-#include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 Q_DECLARE_METATYPE(TDiskChangeAnswer)
 
@@ -194,10 +195,17 @@ private slots:
     void replacedFileIsNoticed() {
         Loaded = Driver->CopyFixture("history.dat");
         Driver->Load(Loaded);
+        // Written now, as a saving program writes it: a copy would keep the fixture's time,
+        // by which alone Windows tells a replaced file from the one it replaced.
         const QString replacement = Driver->Scratch.filePath("replacement.dat");
-        QVERIFY(QFile::copy(DataPath("weapons.dat"), replacement));
-        QVERIFY(std::rename(replacement.toLocal8Bit().constData(),
-                            Loaded.toLocal8Bit().constData()) == 0);
+        QFile written(replacement);
+        QVERIFY(written.open(QIODevice::WriteOnly));
+        written.write(TFormDriver::Bytes(DataPath("weapons.dat")));
+        written.close();
+        // std::filesystem replaces the file on Windows too, as such programs do.
+        std::error_code failed;
+        std::filesystem::rename(replacement.toStdU16String(), Loaded.toStdU16String(), failed);
+        QVERIFY2(!failed, failed.message().c_str());
         QTRY_COMPARE(Driver->Status(), kChanged);
         StatusBar(*Form)->clearMessage();
         QFile file(Loaded);

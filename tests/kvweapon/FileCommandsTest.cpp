@@ -1,4 +1,5 @@
 #include "FormDriver.h"
+#include "SystemTexts.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -26,6 +27,13 @@ QByteArray UntouchedWith(int Line, const QByteArray& Text) {
         TFormDriver::Bytes(DataPath("weapons-untouched.expected")).split('\n');
     lines[Line] = Text + '\r';
     return lines.join('\n');
+}
+
+// The system's reason as the message ends with it: one full stop, whether or not its own
+// wording (Windows') has one.
+QString System(const std::string& Reason) {
+    const QString reason = QString::fromStdString(Reason);
+    return reason.endsWith('.') ? reason : reason + '.';
 }
 
 // Brings the tab that holds Control to the front, as the user must before touching it.
@@ -146,12 +154,10 @@ private slots:
     void failedLoadChangesNothing_data() {
         QTest::addColumn<QString>("target"); // below the scratch folder
         QTest::addColumn<QString>("reason");
-        QTest::newRow("missing file") << "missing.dat"
-                                      << "No such file or directory";
-        QTest::newRow("missing folder") << "nowhere/weapon.dat"
-                                        << "No such file or directory";
-        QTest::newRow("folder") << "folder"
-                                << "Is a directory";
+        QTest::newRow("missing file") << "missing.dat" << System(kvtest::NoSuchFileText());
+        QTest::newRow("missing folder")
+            << "nowhere/weapon.dat" << System(kvtest::NoSuchFolderText());
+        QTest::newRow("folder") << "folder" << System(kvtest::ReadFolderText());
     }
     void failedLoadChangesNothing() {
         QFETCH(QString, target);
@@ -167,7 +173,7 @@ private slots:
         const QString bad = Scratch(target);
         Driver->Load(bad);
 
-        ExpectOneError("Cannot open file \"" + bad + "\". " + reason + ".");
+        ExpectOneError("Cannot open file \"" + QDir::toNativeSeparators(bad) + "\". " + reason);
         QVERIFY(StateOf(*Driver) == before);
 
         Driver->Save();
@@ -492,9 +498,9 @@ private slots:
         QTest::addColumn<QString>("target"); // below the scratch folder
         QTest::addColumn<QString>("reason");
         QTest::newRow("folder") << "folder"
-                                << "Is a directory";
-        QTest::newRow("below a regular file") << "plain.txt/x.dat"
-                                              << "Not a directory";
+                                << "Is a directory.";
+        QTest::newRow("below a regular file")
+            << "plain.txt/x.dat" << System(kvtest::NotAFolderText());
     }
     void failedSaveKeepsFileAndStatus() {
         QFETCH(QString, target);
@@ -509,7 +515,7 @@ private slots:
         const QString bad = Scratch(target);
         Driver->SaveAs(bad);
 
-        ExpectOneError("Cannot create file \"" + bad + "\". " + reason + ".");
+        ExpectOneError("Cannot create file \"" + QDir::toNativeSeparators(bad) + "\". " + reason);
         QCOMPARE(Driver->Status(), "Loading " + loaded);
         QCOMPARE(TFormDriver::Bytes(loaded), TFormDriver::Bytes(DataPath("weapons.dat")));
         // No half-written file is left behind.

@@ -1,5 +1,6 @@
 #include "StartUp.h"
 #include "FormDriver.h"
+#include "SystemTexts.h"
 
 class StartUpTest : public QObject {
     Q_OBJECT
@@ -17,12 +18,11 @@ private slots:
                                        << "";
         QTest::newRow("after --") << QStringList{"--", "weapons.dat"} << "weapons.dat"
                                   << "";
-        QTest::newRow("dash name after --")
-            << QStringList{"--", "-v"} << ""
-            << "Cannot open file \"<scratch>/-v\". No such file or directory.";
+        QTest::newRow("dash name after --") << QStringList{"--", "-v"} << ""
+                                            << "Cannot open file \"<scratch>/-v\". <no such file>";
         QTest::newRow("missing file")
             << QStringList{"<scratch>/missing.dat"} << ""
-            << "Cannot open file \"<scratch>/missing.dat\". No such file or directory.";
+            << "Cannot open file \"<scratch>/missing.dat\". <no such file>";
     }
     void pathOnTheCommandLineIsLoaded() {
         QFETCH(QStringList, arguments);
@@ -44,7 +44,12 @@ private slots:
             QVERIFY(driver.Errors.empty());
         } else {
             QCOMPARE(driver.Errors.size(), std::size_t{1});
-            QCOMPARE(driver.Errors[0].Message, error.replace("<scratch>", scratch));
+            // The message names the path as the system writes it.
+            // The system's reason, ended with one full stop whether or not its wording has one.
+            QString reason = QString::fromStdString(kvtest::NoSuchFileText());
+            error.replace("<no such file>", reason.endsWith('.') ? reason : reason + '.');
+            QCOMPARE(driver.Errors[0].Message,
+                     QDir::toNativeSeparators(error.replace("<scratch>", scratch)));
         }
         const QString path = loaded.isEmpty() ? QString() : driver.Scratch.filePath(loaded);
         QCOMPARE(driver.Form->CurrentFileName(), path);

@@ -147,8 +147,9 @@ private slots:
         Trigger(trigger, other);
 
         QCOMPARE(Driver->Errors.size(), std::size_t{1});
-        QCOMPARE(Driver->Errors[0].Message,
-                 "Cannot create file \"" + Loaded + "\". Is a directory.");
+        QCOMPARE(Driver->Errors[0].Message, "Cannot create file \"" +
+                                                QDir::toNativeSeparators(Loaded) +
+                                                "\". Is a directory.");
         QVERIFY(Form->isVisible());
         QCOMPARE(Driver->Dialogs->OpenAsked, 1);
         QCOMPARE(Form->CurrentFileName(), Loaded);

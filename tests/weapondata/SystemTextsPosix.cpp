@@ -1,0 +1,19 @@
+#include "SystemTexts.h"
+
+namespace kvtest {
+std::string NoSuchFileText() {
+    return "No such file or directory";
+}
+std::string NoSuchFolderText() {
+    return "No such file or directory";
+}
+std::string NotAFolderText() {
+    return "Not a directory";
+}
+std::string ReadFolderText() {
+    return "Is a directory";
+}
+std::string AccessDeniedText() {
+    return "Permission denied";
+}
+} // namespace kvtest
