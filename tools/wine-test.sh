@@ -15,8 +15,11 @@ started=$SECONDS
 qt=$(timeout 5400 bash "$root/tools/windows-qt.sh")
 qt_ready=$SECONDS
 
+# The windows are asked for by name: a build folder made when this script built kvw alone
+# keeps KV_BUILD_GUI=OFF in its cache and would build no window.
 timeout 300 cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
-    -DCMAKE_BUILD_TYPE=Release -DKV_WINDOWS_QT="$qt" -DCMAKE_COMPILE_WARNING_AS_ERROR="$werror"
+    -DCMAKE_BUILD_TYPE=Release -DKV_WINDOWS_QT="$qt" -DKV_BUILD_GUI=ON \
+    -DCMAKE_COMPILE_WARNING_AS_ERROR="$werror"
 timeout 1800 cmake --build "$build" -j"$jobs"
 built=$SECONDS
 
