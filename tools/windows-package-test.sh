@@ -10,7 +10,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build/windows}" && pwd)
 source "$root/tools/packages.sh"
-bash "$root/tools/setup.sh" "${WINE_PACKAGES[@]}" "${SCREENSHOT_PACKAGES[@]}" nsis unzip
+bash "$root/tools/setup.sh" "${WINE_PACKAGES[@]}" "${SCREENSHOT_PACKAGES[@]}" "${WINDOWS_PACKAGE_PACKAGES[@]}"
 version=$(sed -n 's/^project(KvWeaponEditor VERSION \([0-9][0-9.]*\)[ )].*/\1/p' "$root/CMakeLists.txt")
 name=kv-weapon-editor-$version-win64
 rm -f "$build/$name.exe" "$build/$name.zip"
