@@ -51,6 +51,7 @@ void Diff(TRun& Run, const std::string& OldPath, const std::string& NewPath, boo
           const std::string& Out) {
     if (!Out.empty())
         RefuseInputAsOutput(Out, {OldPath, NewPath});
+    RefuseOneStreamTwice({OldPath, NewPath});
     TEntryDiff diff;
     {
         // Each file is held once as it was read, its lines views into it, and let go once
@@ -71,6 +72,9 @@ void Diff(TRun& Run, const std::string& OldPath, const std::string& NewPath, boo
 
 void Patch(TRun& Run, const std::string& Path, const std::string& PatchPath, bool Force,
            const std::string& Out) {
+    RefuseOneStreamTwice({Path, PatchPath});
+    if (!Out.empty())
+        RefuseInputAsOutput(Out, {PatchPath});
     TEditSession session = LoadSession(Path);
     const TEntryDiff diff = PatchFromJson(ReadInput(PatchPath));
     LineList lines = session.Lines();

@@ -72,6 +72,9 @@ void Export(TRun& Run, const std::string& Path, const TExportArgs& Args) {
 }
 
 void Import(TRun& Run, const std::string& Path, const std::string& Table, const std::string& Out) {
+    RefuseOneStreamTwice({Path, Table});
+    if (!Out.empty())
+        RefuseInputAsOutput(Out, {Table});
     TEditSession session = LoadSession(Path);
     TInputStream table(Table);
     const TImportResult result = ImportTable(session, table);

@@ -92,6 +92,40 @@ void RefuseInputAsOutput(const std::string& Output, std::initializer_list<std::s
     }
 }
 
+void RefuseOneStreamTwice(std::initializer_list<std::string> Inputs) {
+    namespace fs = std::filesystem;
+    const auto pathOf = [](const std::string& Utf8) {
+        return fs::path(std::u8string(Utf8.begin(), Utf8.end()));
+    };
+    // A pipe or FIFO gives its bytes to one read: a second one finds it empty.
+    const auto isPipe = [&](const std::string& Path) {
+        std::error_code ignored;
+        return fs::is_fifo(fs::status(pathOf(Path), ignored));
+    };
+    const auto sameStream = [&](const std::string& First, const std::string& Second) {
+        if (!isPipe(First) || !isPipe(Second))
+            return false;
+        std::error_code error;
+        if (fs::equivalent(pathOf(First), pathOf(Second), error))
+            return true;
+        // The library compares no two pipes: compared by their names and where they lead.
+        if (fs::absolute(pathOf(First), error).lexically_normal() ==
+            fs::absolute(pathOf(Second), error).lexically_normal())
+            return true;
+        std::error_code firstError;
+        std::error_code secondError;
+        const fs::path first = fs::canonical(pathOf(First), firstError);
+        const fs::path second = fs::canonical(pathOf(Second), secondError);
+        return !firstError && !secondError && first == second;
+    };
+    for (auto first = Inputs.begin(); first != Inputs.end(); ++first)
+        for (auto second = std::next(first); second != Inputs.end(); ++second)
+            if ((*first == "-" && *second == "-") || sameStream(*first, *second))
+                throw EKvw(Quote(*first) + " and " + Quote(*second) +
+                           " are one stream, which can be read only once; save it to a file "
+                           "and name that");
+}
+
 TEntryList ListOf(bool GunAiming) {
     return GunAiming ? TEntryList::GunAiming : TEntryList::Weapon;
 }

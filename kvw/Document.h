@@ -41,6 +41,9 @@ void SaveText(const std::string& Path, std::string_view Text);
 // Throws EKvw when Output is one of Inputs, by any spelling or link: writing it would
 // replace a file the command reads.
 void RefuseInputAsOutput(const std::string& Output, std::initializer_list<std::string> Inputs);
+// Throws EKvw when two of Inputs are one pipe, FIFO or device: its bytes go to the first
+// read only, and the second input would be read as empty.
+void RefuseOneStreamTwice(std::initializer_list<std::string> Inputs);
 
 TEntryList ListOf(bool GunAiming);
 // The line Name resolves to, as the list shows it; throws EKvw when there is none.

@@ -93,6 +93,16 @@ void RequireSteps(const TEntryDiff& Diff) {
         if (hunk.Removed.empty() && hunk.Added.empty())
             throw EPatchValue("bad patch: the step at line " + std::to_string(hunk.OldLine + 1) +
                               " of the old file removes and adds no line");
+    // A diff lists its steps in the old file's order, each past the lines the one before
+    // removed: a step given twice, or out of order, would be carried twice or misplaced.
+    for (std::size_t h = 1; h < Diff.Hunks.size(); ++h) {
+        const TLineHunk& before = Diff.Hunks[h - 1];
+        if (Diff.Hunks[h].OldLine <= before.OldLine + static_cast<int>(before.Removed.size()))
+            throw EPatchValue("bad patch: the step at line " +
+                              std::to_string(Diff.Hunks[h].OldLine + 1) +
+                              " of the old file does not come after the step at line " +
+                              std::to_string(before.OldLine + 1));
+    }
 }
 
 // The edits Change makes to Line: one for each field that has its old value. A field that

@@ -172,4 +172,29 @@ TEST(KvwFifoInput, ASaveOverAFifoIsRefusedWithAMessage) {
         EXPECT_NE(run.Err.find("-o"), std::string::npos) << run.Err;
     }
 }
+
+// One FIFO named as both inputs gives its bytes to the first read only: the second input
+// would be empty, and a diff of a file against nothing lists every line as removed.
+TEST(KvwFifoInput, OneFifoNamedAsTwoInputsIsRefused) {
+    TTempDir dir;
+    const fs::path fifo = dir / "input.fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"diff", fifo.string(), fifo.string()},
+          {"diff", "--json", fifo.string(), fifo.string()},
+          {"import", fifo.string(), fifo.string(), "-o", (dir / "out.dat").string()},
+          {"patch", fifo.string(), fifo.string(), "-o", (dir / "out.dat").string()}}) {
+        SCOPED_TRACE(arguments.front());
+        TProgramRun run;
+        {
+            const TFifoWriter writer(fifo, ReadBytes(DataDir() / "traps.dat"));
+            run = RunProgram(KVW_PATH, arguments, dir.Path());
+        }
+        ASSERT_EQ(run.Failure, "");
+        EXPECT_EQ(run.Exit, 2) << run.Out;
+        EXPECT_EQ(run.Out, "");
+        EXPECT_NE(run.Err.find("read only once"), std::string::npos) << run.Err;
+        EXPECT_FALSE(fs::exists(dir / "out.dat"));
+    }
+}
 } // namespace

@@ -158,3 +158,34 @@ TEST(KvwPatchConflicts, NameTheEntryTheFieldAndTheLines) {
         EXPECT_EQ(run.Err, expected);
     }
 }
+
+// A command that reads a table or a patch does not write its result over it: the table the
+// user edited, or the patch, would be lost for a copy of the weapon file.
+TEST(KvwOutputs, ATableOrPatchReadIsNotTheOutput) {
+    TTempDir dir;
+    const std::string weapons = (dir / "weapon.dat").string();
+    const std::string table = (dir / "table.csv").string();
+    const std::string patch = (dir / "patch.json").string();
+    WriteBytes(weapons, ReadBytes(DataDir() / "traps.dat"));
+    WriteBytes(patch, ReadBytes(DataDir() / "patch_apply.json"));
+    std::ostringstream exported;
+    ASSERT_EQ(RunIn({"export", weapons, "-o", table}, exported).Exit, 0);
+    std::string edited = ReadBytes(table);
+    const std::size_t at = edited.find(",SPITTER,PROJECTILE,40.0,");
+    ASSERT_NE(at, std::string::npos);
+    edited.replace(at, 25, ",SPITTER,PROJECTILE,41,");
+    WriteBytes(table, edited);
+    const std::string weaponBytes = ReadBytes(weapons);
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"import", weapons, table, "-o", table},
+          {"patch", "--force", weapons, patch, "-o", patch}}) {
+        SCOPED_TRACE(Words(arguments));
+        const std::string input = ReadBytes(arguments.back());
+        std::ostringstream out;
+        const TKvwRun run = RunIn(arguments, out);
+        EXPECT_EQ(run.Exit, 2);
+        EXPECT_NE(run.Err.find("is the input"), std::string::npos) << run.Err;
+        EXPECT_EQ(ReadBytes(arguments.back()), input);
+        EXPECT_EQ(ReadBytes(weapons), weaponBytes);
+    }
+}

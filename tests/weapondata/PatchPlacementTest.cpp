@@ -144,4 +144,27 @@ TEST(PatchPlacement, StepsThatChangeNothingAreRefused) {
         }
     }
 }
+
+// A step given twice, or steps out of the old file's order, would be carried twice or
+// looked for in the wrong place: a bad patch, refused before anything is changed.
+TEST(PatchPlacement, RepeatedOrReorderedStepsAreRefused) {
+    const TLines base{"# base", kNailgun, "# middle", kPistol, "ENDWEAPONDATA"};
+    const TLines mod{"# base", "# added", kNailgun, "# middle", kPistol, kBlower, "ENDWEAPONDATA"};
+    const TEntryDiff patch = DiffLineLists(Lines(base), Lines(mod));
+    ASSERT_EQ(patch.Hunks.size(), 2u);
+    TEntryDiff repeated = patch;
+    repeated.Hunks.push_back(patch.Hunks[1]);
+    TEntryDiff reordered = patch;
+    std::swap(reordered.Hunks[0], reordered.Hunks[1]);
+    for (const TEntryDiff* bad : {&repeated, &reordered}) {
+        for (const bool force : {false, true}) {
+            LineList lines = Lines(base);
+            EXPECT_THROW(ApplyEntryDiff(lines, *bad, force), EPatchValue);
+            EXPECT_EQ(lines.Lines(), base);
+        }
+    }
+    LineList lines = Lines(base);
+    EXPECT_TRUE(ApplyEntryDiff(lines, patch, false).empty());
+    EXPECT_EQ(lines.Lines(), mod);
+}
 } // namespace
