@@ -15,3 +15,5 @@ set(CPACK_NSIS_INSTALLED_ICON_NAME "bin\\\\VoVodariZo.exe")
 set(CPACK_NSIS_EXECUTABLES_DIRECTORY bin)
 # Start-menu entries: program, then the name its Linux desktop entry gives it.
 set(CPACK_PACKAGE_EXECUTABLES VoVodariZo "Kv Weapon Editor" KvWeaponTable "Kv Weapon Table")
+# A 64-bit setup program, so that a 64-bit Wine runs it as Windows does.
+set(CPACK_NSIS_DEFINES "Target amd64-unicode")
