@@ -2,19 +2,10 @@
 
 #include "Document.h"
 #include "InputStream.h"
+#include "QuotedCell.h"
 
 void AppendCsvCell(std::string& Text, std::string_view Cell) {
-    if (Cell.find_first_of(std::string_view(",\"\r\n\0", 5)) == std::string_view::npos) {
-        Text += Cell;
-        return;
-    }
-    Text += '"';
-    for (const char c : Cell) {
-        if (c == '"')
-            Text += '"';
-        Text += c;
-    }
-    Text += '"';
+    AppendQuotedCell(Text, Cell, ',');
 }
 
 void AppendCsvRecord(std::string& Text, const TCsvRecord& Cells) {
