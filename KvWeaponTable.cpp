@@ -31,9 +31,15 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationVersion(QString::fromLatin1(kKvVersion));
     TTableWindow window;
     window.show();
-    // File names as the system gave them: the same bytes QFile would use.
-    if (!request.File.empty() && window.OpenFile(QString::fromLocal8Bit(request.File)) &&
-        !request.Compare.empty())
-        window.CompareWith(QString::fromLocal8Bit(request.Compare));
+    // The file names again from Qt's arguments, which on Windows come from the wide command
+    // line: argv holds only what the local code page can spell.
+    const QStringList arguments = QApplication::arguments();
+    std::vector<std::string> utf8;
+    for (qsizetype i = 1; i < arguments.size(); ++i)
+        utf8.push_back(arguments[i].toStdString());
+    const TTableRequest files = ParseTableArguments(utf8);
+    if (!files.File.empty() && window.OpenFile(QString::fromStdString(files.File)) &&
+        !files.Compare.empty())
+        window.CompareWith(QString::fromStdString(files.Compare));
     return QApplication::exec();
 }

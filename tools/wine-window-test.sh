@@ -97,7 +97,8 @@ if start VoVodariZo editor '^Korvane Weapon Editor'; then
     save_and_check VoVodariZo
     stop
 fi
-if start KvWeaponTable table 'Korvane Weapon Table$'; then
+# In a folder whose name the local code page cannot spell: the file is opened all the same.
+if start KvWeaponTable table-Ω '^weapon.dat - Korvane Weapon Table$'; then
     [ -z "$pictures" ] || import -window "$window" "$pictures/windows-table.png"
     # KNUCKLES' Model ID cell, typed over and committed.
     xdotool mousemove --window "$window" 490 106 click 1
