@@ -44,26 +44,7 @@ out=$(cd "$out" && pwd)
 suffix=""
 [ "$scale" = 1 ] || suffix="@${scale}x"
 
-work=$(mktemp -d)
-xvfb=""
-app=""
-finish() {
-    [ -z "$app" ] || kill "$app" 2>/dev/null || true
-    [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap finish EXIT
-
-# A display of our own; Xvfb names its number once it accepts clients.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-[ -s "$work/display" ] || { echo "screenshots.sh: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
-export DISPLAY=":$(cat "$work/display")"
+source "$root/tools/xvfb-display.sh"
 
 # The Load dialog opens in the working folder with weapon.dat proposed.
 cp "$root/examples/weapon.dat" "$work/"

@@ -18,26 +18,10 @@ started=$SECONDS
 (cd "$build" && timeout 900 cpack -G "NSIS;ZIP" >/dev/null)
 echo "setup program and zip made in $((SECONDS - started)) s"
 
-work=$(mktemp -d)
-xvfb=""
-app=""
-finish() {
-    [ -z "$app" ] || kill "$app" 2>/dev/null || true
-    [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true
-    wine_cleanup 2>/dev/null || true
-    rm -rf "$work"
-}
-trap finish EXIT
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-[ -s "$work/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(cat "$work/display")"
+source "$root/tools/xvfb-display.sh"
+# Wine's desktop process starts with the prefix and keeps the display it saw then.
 source "$root/tools/wine-prefix.sh"
-trap finish EXIT
+trap display_finish EXIT
 unset WINEPATH
 
 failures=0

@@ -25,27 +25,10 @@ for program in VoVodariZo KvWeaponTable CaptionTest; do
 done
 expected="$root/tests/data/windows/weapon-model-id-501.expected"
 
-work=$(mktemp -d)
-xvfb=""
-app=""
-finish() {
-    [ -z "$app" ] || kill "$app" 2>/dev/null || true
-    [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true
-    wine_cleanup 2>/dev/null || true
-    rm -rf "$work"
-}
-trap finish EXIT
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-[ -s "$work/display" ] || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+source "$root/tools/xvfb-display.sh"
 # Wine's desktop process starts with the prefix and keeps the display it saw then.
-export DISPLAY=":$(cat "$work/display")"
 source "$root/tools/wine-prefix.sh"
-trap finish EXIT
+trap display_finish EXIT
 
 failures=0
 fail() {
