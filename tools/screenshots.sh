@@ -53,6 +53,20 @@ app=$!
 window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Korvane Weapon Editor$' | head -n1)
 [ -n "$window" ] || { echo "screenshots.sh: the editor's window did not appear" >&2; exit 1; }
 settle() { sleep "${SCREENSHOT_SETTLE:-0.7}"; }
+# The picture of $window, found by the title Pattern. On a loaded machine the window found may
+# be gone by the time it is read (BadWindow) while the program puts up its final one: the
+# title is then looked up again, twice at most.
+capture() { # Pattern, file
+    local try
+    for try in 1 2 3; do
+        import -window "$window" "$2" 2>"$work/import.log" && return 0
+        sleep 1
+        window=$(timeout 30 xdotool search --sync --onlyvisible --name "$1" | head -n1)
+    done
+    echo "screenshots.sh: no picture for $2" >&2
+    cat "$work/import.log" >&2
+    return 1
+}
 settle
 
 # Load: the button's middle, then Return in the dialog.
@@ -74,7 +88,7 @@ settle
 pages=(general animation flags gun-aiming about)
 for i in "${!pages[@]}"; do
     [ "$i" = 0 ] || { xdotool key Right; settle; }
-    import -window "$window" "$out/${pages[$i]}$suffix.png"
+    capture '^Korvane Weapon Editor$' "$out/${pages[$i]}$suffix.png"
     echo "wrote $out/${pages[$i]}$suffix.png"
 done
 
@@ -97,7 +111,7 @@ shoot_table() {
         xdotool key ctrl+d
         settle
     fi
-    import -window "$window" "$out/$name$suffix.png"
+    capture 'Korvane Weapon Table$' "$out/$name$suffix.png"
     echo "wrote $out/$name$suffix.png"
     kill "$app" 2>/dev/null || true
     wait "$app" 2>/dev/null || true
