@@ -1,10 +1,20 @@
 #include "Comparison.h"
 
-TComparison::TComparison(const LineList& Mine, const LineList& Theirs) {
-    const TEntryDiff diff = DiffLineLists(Mine, Theirs);
-    for (const TEntryChange& change : diff.Changed)
+TComparison::TComparison(const LineList& Mine, const LineList& Theirs)
+    : TComparison(DiffLineLists(Mine, Theirs)) {}
+
+std::optional<TComparison> TComparison::Made(const LineList& Mine, const LineList& Theirs,
+                                             const TDiffProgress& Progress) {
+    std::optional<TEntryDiff> diff = DiffLineLists(Mine, Theirs, Progress);
+    if (!diff)
+        return std::nullopt;
+    return TComparison(*diff);
+}
+
+TComparison::TComparison(const TEntryDiff& Diff) {
+    for (const TEntryChange& change : Diff.Changed)
         FChanged.emplace(change.OldLine, TChanged{change.NewLine, change.Fields});
-    for (const TLineHunk& hunk : diff.Hunks) {
+    for (const TLineHunk& hunk : Diff.Hunks) {
         for (const TDiffLine& removed : hunk.Removed)
             if (removed.Entry)
                 FOnlyHere.insert(removed.Line);

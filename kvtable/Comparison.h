@@ -26,6 +26,9 @@ public:
 
     TComparison() = default;
     TComparison(const LineList& Mine, const LineList& Theirs);
+    // The same, telling Progress how far it has come; nullopt when Progress stopped it.
+    static std::optional<TComparison> Made(const LineList& Mine, const LineList& Theirs,
+                                           const TDiffProgress& Progress);
 
     TCompareState StateOf(int MyLine) const;
     // The entry the other file has for MyLine when it differs; nullptr otherwise.
@@ -37,6 +40,8 @@ public:
     }
 
 private:
+    explicit TComparison(const TEntryDiff& Diff);
+
     std::unordered_map<int, TChanged> FChanged;
     std::unordered_set<int> FOnlyHere;
     std::vector<TOnlyThere> FOnlyThere[2];

@@ -23,14 +23,18 @@ void TTableDocument::Commit(THistoryStep Step) {
     FFile.Commit(std::move(Step));
 }
 
-void TTableDocument::Compare(const QString& Path) {
+bool TTableDocument::Compare(const QString& Path, const TDiffProgress& Progress) {
     LineList theirs;
     theirs.LoadFromFile(ToCorePath(Path));
+    std::optional<TComparison> comparison = TComparison::Made(FFile.Lines(), theirs, Progress);
+    if (!comparison)
+        return false;
     FTheirs = std::move(theirs);
     FTheirPath = Path;
-    Recompare();
+    FComparison = std::move(*comparison);
     emit Reloaded();
     emit StateChanged();
+    return true;
 }
 
 void TTableDocument::StopComparing() {

@@ -35,7 +35,9 @@ public:
     void Redo() { FFile.Redo(); }
 
     // Reads Path as the other version; throws the core's file error and keeps the last one.
-    void Compare(const QString& Path);
+    // Progress (may be empty) is told how far the comparison has come; false from it
+    // stops it, keeps the last one and returns false.
+    bool Compare(const QString& Path, const TDiffProgress& Progress = nullptr);
     void StopComparing();
     bool IsComparing() const { return FTheirs.has_value(); }
     const LineList& Theirs() const { return *FTheirs; }

@@ -414,15 +414,26 @@ QModelIndex TTableWindow::CurrentSourceCell() const {
     return Proxy(CurrentList())->mapToSource(shown);
 }
 
+TDiffProgress TTableWindow::ProgressTo(TProgressIndication& Shown) const {
+    if (FProgressHook)
+        return FProgressHook;
+    return [&Shown](std::size_t Done, std::size_t Total) { return Shown.Report(Done, Total); };
+}
+
 bool TTableWindow::CompareWith(const QString& Path) {
+    const QString doing = QStringLiteral("Comparing with ") + Path;
+    bool compared = false;
     try {
-        const TBusyIndication busy(*this, QStringLiteral("Comparing with ") + Path);
-        FDocument.Compare(Path);
+        const TBusyIndication busy(*this, doing);
+        TProgressIndication progress(*this, doing);
+        compared = FDocument.Compare(Path, ProgressTo(progress));
     } catch (const std::exception& error) {
         FQuestions->TellError(this, QString::fromStdString(error.what()));
         return false;
     }
-    return true;
+    if (!compared)
+        statusBar()->showMessage(QStringLiteral("Compare With cancelled; nothing changed."));
+    return compared;
 }
 
 bool TTableWindow::TakeTheirCell() {
@@ -467,9 +478,20 @@ bool TTableWindow::TakeTheirEntry() {
 bool TTableWindow::TakeAllTheirs() {
     if (!FDocument.IsComparing())
         return false;
+    const QString doing = QStringLiteral("Taking every difference");
     std::optional<TBusyIndication> busy;
-    busy.emplace(*this, QStringLiteral("Taking every difference"));
-    const TTaken taken = AllTheirsStep(FDocument.Lines(), FDocument.Theirs());
+    busy.emplace(*this, doing);
+    std::optional<TTaken> made;
+    {
+        TProgressIndication progress(*this, doing);
+        made = AllTheirsStep(FDocument.Lines(), FDocument.Theirs(), ProgressTo(progress));
+    }
+    if (!made) {
+        busy.reset();
+        statusBar()->showMessage(QStringLiteral("Take All Theirs cancelled; nothing changed."));
+        return false;
+    }
+    const TTaken& taken = *made;
     if (!taken.Taken()) {
         busy.reset();
         FQuestions->TellError(this, QString::fromStdString(taken.Told));

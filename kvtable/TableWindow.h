@@ -7,6 +7,7 @@
 
 #include <array>
 #include <memory>
+#include <utility>
 
 class QAction;
 class QLineEdit;
@@ -14,6 +15,7 @@ class QTabWidget;
 class QTableView;
 class TEntrySortProxy;
 class TEntryTableModel;
+class TProgressIndication;
 
 inline constexpr char kTableTitle[] = "Korvane Weapon Table";
 
@@ -59,6 +61,9 @@ public:
     QLineEdit* FilterBox() const { return FFilter; }
     QTabWidget* Tabs() const { return FTabs; }
     QAction* DifferingOnlyAction() const { return FDifferingOnlyAction; }
+    // Told how far Compare With and Take All Theirs have come instead of the progress
+    // dialog, false from it cancelling them as Cancel does; empty for the dialog.
+    void SetProgressHook(TDiffProgress Hook) { FProgressHook = std::move(Hook); }
 
 protected:
     void closeEvent(QCloseEvent* Event) override;
@@ -74,6 +79,8 @@ private:
     // The model index of the current view's current cell; invalid when none.
     QModelIndex CurrentSourceCell() const;
     TEntryList CurrentList() const;
+    // What the core tells how far it has come: Shown, or the hook when one is set.
+    TDiffProgress ProgressTo(TProgressIndication& Shown) const;
 
     TTableDocument FDocument;
     std::unique_ptr<TTableQuestions> FQuestions;
@@ -94,4 +101,5 @@ private:
     QAction* FTakeEntryAction = nullptr;
     QAction* FTakeAllAction = nullptr;
     QAction* FApplyPatchAction = nullptr;
+    TDiffProgress FProgressHook;
 };

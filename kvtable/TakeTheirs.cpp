@@ -64,7 +64,15 @@ bool CommentedOut(const TDiffLine& Removed, const std::vector<TDiffLine>& Added)
 } // namespace
 
 TTaken AllTheirsStep(const LineList& Mine, const LineList& Theirs) {
-    const TEntryDiff diff = DiffLineLists(Mine, Theirs);
+    return *AllTheirsStep(Mine, Theirs, nullptr);
+}
+
+std::optional<TTaken> AllTheirsStep(const LineList& Mine, const LineList& Theirs,
+                                    const TDiffProgress& Progress) {
+    const std::optional<TEntryDiff> made = DiffLineLists(Mine, Theirs, Progress);
+    if (!made)
+        return std::nullopt;
+    const TEntryDiff& diff = *made;
     std::map<int, TLineSpan> spans;
     std::size_t changed = 0, added = 0, linesAdded = 0, linesRemoved = 0, kept = 0, commented = 0;
     for (const TEntryChange& change : diff.Changed) {

@@ -4,6 +4,7 @@
 #include "EditSession.h"
 #include "LineList.h"
 
+#include <optional>
 #include <string>
 
 // Taking the other file's values, entries and lines into the document, each as one step.
@@ -29,4 +30,7 @@ TTaken TheirEntryStep(const LineList& Mine, const LineList& Theirs, const TCompa
 // lines (comments, blank lines) only they have are added where they have them, other lines
 // only this file has are removed. An entry they hold commented out (a comment line that
 // ends with the entry's line) gives way to their comment. Told says what was taken.
+// With a Progress that stops it, nullopt.
 TTaken AllTheirsStep(const LineList& Mine, const LineList& Theirs);
+std::optional<TTaken> AllTheirsStep(const LineList& Mine, const LineList& Theirs,
+                                    const TDiffProgress& Progress);

@@ -14,6 +14,36 @@ namespace {
 using F = TRecordField;
 using TViews = std::vector<std::string_view>;
 
+// Thrown from the passes when the progress said stop; caught where the diff was asked for.
+struct TDiffStopped {};
+
+// Counts the lines the passes go over and asks the progress, if any, now and then: a call
+// every few thousand lines costs nothing next to the lines themselves.
+class TDiffSteps {
+public:
+    TDiffSteps() = default;
+    TDiffSteps(const TDiffProgress& Progress, std::size_t Total)
+        : FProgress(&Progress), FTotal(Total) {}
+
+    // A pass starts: asked at once, so that even a short one can be stopped.
+    void Start() { Ask(); }
+    void Step() {
+        if (FProgress && ++FDone % kEvery == 0)
+            Ask();
+    }
+
+private:
+    static constexpr std::size_t kEvery = 4096;
+    void Ask() {
+        if (FProgress && !(*FProgress)(std::min(FDone, FTotal), FTotal))
+            throw TDiffStopped{};
+    }
+
+    const TDiffProgress* FProgress = nullptr;
+    std::size_t FTotal = 0;
+    std::size_t FDone = 0;
+};
+
 // The names listed in the files of one comparison, each kept once, numbered from 0.
 class TEntryNames {
 public:
@@ -99,7 +129,7 @@ int ListingLimit(const TLines& Lines, const TEntryLister& Lister) {
 
 // Both lists in one reading of the lines. A line both lists show is the gun-aiming entry,
 // and counts in the weapon list's numbering all the same.
-std::vector<TLineKey> ListLineKeys(const TLines& Lines, TEntryNames& Names) {
+std::vector<TLineKey> ListLineKeys(const TLines& Lines, TEntryNames& Names, TDiffSteps& Steps) {
     std::vector<TLineKey> keys(static_cast<std::size_t>(Lines.Count()));
     TEntryLister weapons(ListingOf(TEntryList::Weapon));
     TEntryLister gunAiming(ListingOf(TEntryList::GunAiming));
@@ -113,7 +143,9 @@ std::vector<TLineKey> ListLineKeys(const TLines& Lines, TEntryNames& Names) {
         return TLineKey{name, ++seen[static_cast<std::size_t>(name)]};
     };
     const int limit = std::max(weaponLimit, gunAimingLimit);
+    Steps.Start();
     for (int i = 0; i < limit; ++i) {
+        Steps.Step();
         const std::string_view line = Lines.Get(i);
         TLineKey& key = keys[static_cast<std::size_t>(i)];
         if (i < weaponLimit && weapons.Take(line))
@@ -145,10 +177,12 @@ class TAlignment {
 public:
     explicit TAlignment(const TEntryNames& Names) : FNextRepeat(2 * Names.Count()) {}
 
-    std::vector<int> Ids(const TKeyedLines& Lines) {
+    std::vector<int> Ids(const TKeyedLines& Lines, TDiffSteps& Steps) {
         std::vector<int> ids;
         ids.reserve(Lines.Keys.size());
+        Steps.Start();
         for (int i = 0; i < Lines.Count(); ++i) {
+            Steps.Step();
             const TLineKey& key = Lines.Key(i);
             ids.push_back(key.Name < 0 ? FTexts.Id(Lines.Get(i), FNextText) : -1 - EntryId(key));
         }
@@ -250,7 +284,8 @@ void SlideRepeats(std::vector<std::pair<int, int>>& Matches, const std::vector<i
 std::vector<std::optional<TEntryKey>> EntryKeysOf(const LineList& Lines) {
     const TViews views = ViewsOf(Lines);
     TEntryNames names;
-    const std::vector<TLineKey> keys = ListLineKeys(TLines(views), names);
+    TDiffSteps steps;
+    const std::vector<TLineKey> keys = ListLineKeys(TLines(views), names, steps);
     std::vector<std::optional<TEntryKey>> result;
     result.reserve(keys.size());
     for (const TLineKey& key : keys)
@@ -259,18 +294,20 @@ std::vector<std::optional<TEntryKey>> EntryKeysOf(const LineList& Lines) {
 }
 
 namespace {
-TEntryDiff DiffVersions(const TLines& OldLines, const TLines& NewLines) {
+// Steps counts each version's lines twice (their entries, then their numbers) and the old
+// version's once more (the changes).
+TEntryDiff DiffVersions(const TLines& OldLines, const TLines& NewLines, TDiffSteps& Steps) {
     TEntryNames names;
-    TKeyedLines Old{OldLines, ListLineKeys(OldLines, names), names};
-    TKeyedLines New{NewLines, ListLineKeys(NewLines, names), names};
+    TKeyedLines Old{OldLines, ListLineKeys(OldLines, names, Steps), names};
+    TKeyedLines New{NewLines, ListLineKeys(NewLines, names, Steps), names};
     names.Seal();
     std::vector<std::pair<int, int>> matches;
     {
         // The lines' numbers only serve the matching: they are let go before the changes,
         // which may be many, are made.
         TAlignment alignment(names);
-        const std::vector<int> a = alignment.Ids(Old);
-        const std::vector<int> b = alignment.Ids(New);
+        const std::vector<int> a = alignment.Ids(Old, Steps);
+        const std::vector<int> b = alignment.Ids(New, Steps);
         matches = MatchSequences(a, b);
         SlideRepeats(matches, a, b);
     }
@@ -284,8 +321,10 @@ TEntryDiff DiffVersions(const TLines& OldLines, const TLines& NewLines) {
     diff.Changed.reserve(changed);
     int i = 0;
     int j = 0;
+    Steps.Start();
     // The ends of both versions close the last hunk, as a match past them would.
     for (std::size_t m = 0; m <= matches.size(); ++m) {
+        Steps.Step();
         const auto [mi, mj] = m < matches.size() ? matches[m] : std::pair(Old.Count(), New.Count());
         if (i < mi || j < mj) {
             TLineHunk hunk;
@@ -312,14 +351,31 @@ TEntryDiff DiffVersions(const TLines& OldLines, const TLines& NewLines) {
 TEntryDiff DiffLineLists(const LineList& Old, const LineList& New) {
     const TViews oldViews = ViewsOf(Old);
     const TViews newViews = ViewsOf(New);
-    return DiffVersions(TLines(oldViews), TLines(newViews));
+    TDiffSteps steps;
+    return DiffVersions(TLines(oldViews), TLines(newViews), steps);
+}
+
+std::optional<TEntryDiff> DiffLineLists(const LineList& Old, const LineList& New,
+                                        const TDiffProgress& Progress) {
+    if (!Progress)
+        return DiffLineLists(Old, New);
+    const TViews oldViews = ViewsOf(Old);
+    const TViews newViews = ViewsOf(New);
+    TDiffSteps steps(Progress, 3 * oldViews.size() + 2 * newViews.size());
+    try {
+        return DiffVersions(TLines(oldViews), TLines(newViews), steps);
+    } catch (const TDiffStopped&) {
+        return std::nullopt;
+    }
 }
 
 TEntryDiff DiffLineViews(const std::vector<std::string_view>& Old,
                          const std::vector<std::string_view>& New) {
-    return DiffVersions(TLines(Old), TLines(New));
+    TDiffSteps steps;
+    return DiffVersions(TLines(Old), TLines(New), steps);
 }
 
 TEntryDiff DiffTextLines(const TTextLines& Old, const TTextLines& New) {
-    return DiffVersions(TLines(Old), TLines(New));
+    TDiffSteps steps;
+    return DiffVersions(TLines(Old), TLines(New), steps);
 }

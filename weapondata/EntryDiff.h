@@ -4,6 +4,8 @@
 #include "FieldNames.h"
 #include "LineList.h"
 
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -65,6 +67,12 @@ struct TEntryDiff {
 };
 
 TEntryDiff DiffLineLists(const LineList& Old, const LineList& New);
+// How far a comparison has come, asked at the start of each pass over the lines and every
+// few thousand lines; false stops it.
+using TDiffProgress = std::function<bool(std::size_t Done, std::size_t Total)>;
+// The same, telling Progress; nullopt when Progress stopped it, and nothing else is done.
+std::optional<TEntryDiff> DiffLineLists(const LineList& Old, const LineList& New,
+                                        const TDiffProgress& Progress);
 // The same over lines held elsewhere (see TTextLines), which must outlive the call.
 TEntryDiff DiffLineViews(const std::vector<std::string_view>& Old,
                          const std::vector<std::string_view>& New);

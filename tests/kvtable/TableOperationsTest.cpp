@@ -185,6 +185,22 @@ TEST(TakeAllTheirs, NothingToTakeIsSaid) {
     EXPECT_EQ(taken.Told, "The other file has nothing to take.");
 }
 
+// Stopped by its progress, Take All Theirs makes no step and the comparison none.
+TEST(TakeAllTheirs, StoppedMakesNothing) {
+    const LineList mine = LinesOf({Gun("NAILGUN", "12"), "ENDWEAPONDATA"});
+    const LineList theirs = LinesOf({Gun("NAILGUN", "14"), Gun("ZAPGUN", "1"), "ENDWEAPONDATA"});
+    const auto stop = [](std::size_t, std::size_t) { return false; };
+    EXPECT_FALSE(AllTheirsStep(mine, theirs, stop).has_value());
+    EXPECT_FALSE(TComparison::Made(mine, theirs, stop).has_value());
+    const auto go = [](std::size_t, std::size_t) { return true; };
+    const std::optional<TTaken> taken = AllTheirsStep(mine, theirs, go);
+    ASSERT_TRUE(taken && taken->Taken());
+    EXPECT_EQ(Made(mine, taken->Step), theirs.Lines());
+    const std::optional<TComparison> compared = TComparison::Made(mine, theirs, go);
+    ASSERT_TRUE(compared.has_value());
+    EXPECT_EQ(compared->StateOf(0), TCompareState::Changed);
+}
+
 // A block over two rows: NAILGUN's and RIVETGUN's damage and fire offset x; a third row
 // is an entry only the other file has.
 class Paste : public testing::Test {

@@ -643,6 +643,56 @@ private slots:
         QCOMPARE(FileBytes(sample), FileBytes(TestFile(QStringLiteral("sample-taken.expected"))));
     }
 
+    // Each row's name and how it stands against the other file, as the view shows them.
+    QStringList RowsAndStates() {
+        QStringList rows;
+        for (int row = 0; row < Shown().rowCount(); ++row)
+            rows << Cell(row, kDamage).data().toString() + QStringLiteral(" ") +
+                        Shown().index(row, 0).data().toString() + QStringLiteral(" ") +
+                        QString::number(
+                            Cell(row, kDamage).data(TEntryTableModel::kStateRole).toInt());
+        return rows;
+    }
+
+    // Cancelled at its first report, as Cancel in the progress dialog does: Compare With keeps
+    // the comparison it had, and Take All Theirs takes nothing.
+    void cancelledWorkLeavesEverythingAsItWas() {
+        QVERIFY(Window().CompareWith(TestFile(QStringLiteral("table-theirs.dat"))));
+        const QStringList rows = RowsAndStates();
+        const std::vector<std::string> lines = Window().Document().Lines().Lines();
+        QVERIFY(rows.contains(QStringLiteral("100 CANNON 1")));
+        bool asked = false;
+        Window().SetProgressHook([&asked](std::size_t, std::size_t) {
+            asked = true;
+            return false;
+        });
+        QVERIFY(!Window().CompareWith(TestFile(QStringLiteral("table-commented.dat"))));
+        QVERIFY(asked);
+        QCOMPARE(Window().Document().TheirPath(), TestFile(QStringLiteral("table-theirs.dat")));
+        QCOMPARE(RowsAndStates(), rows);
+        asked = false;
+        QVERIFY(!Window().TakeAllTheirs());
+        QVERIFY(asked);
+        QCOMPARE(RowsAndStates(), rows);
+        QVERIFY(Window().Document().Lines().Lines() == lines);
+        QVERIFY(!Window().Document().File().CanUndo());
+        QVERIFY(!Window().isWindowModified());
+        QVERIFY2(FQuestions->Errors.isEmpty(), qPrintable(FQuestions->Errors.join('\n')));
+        // Let go of, the hook no longer stops them.
+        Window().SetProgressHook(nullptr);
+        QVERIFY(Window().TakeAllTheirs());
+        QVERIFY(Window().Document().File().CanUndo());
+    }
+
+    void aCancelledFirstComparisonComparesWithNothing() {
+        const QStringList rows = RowsAndStates();
+        Window().SetProgressHook([](std::size_t, std::size_t) { return false; });
+        QVERIFY(!Window().CompareWith(TestFile(QStringLiteral("table-theirs.dat"))));
+        QVERIFY(!Window().Document().IsComparing());
+        QCOMPARE(RowsAndStates(), rows);
+        QVERIFY(!Window().Document().File().CanUndo());
+    }
+
     void anUnreadableOtherFileIsTold() {
         QVERIFY(!Window().CompareWith(FDir->filePath(QStringLiteral("missing.dat"))));
         QCOMPARE(FQuestions->Errors.size(), 1);

@@ -183,3 +183,39 @@ TEST(PatchConflicts, ARunMemberOtherwiseChangedIsNotGuessed) {
         EXPECT_EQ(mine.Lines(), RunFile("30", "1.75"));
     }
 }
+
+// A progress that stops the comparison at its first report, or at a later one, when the
+// passes over the lines are under way: nothing is made.
+TEST(DiffProgress, StoppedTheComparisonMakesNothing) {
+    bool asked = false;
+    EXPECT_FALSE(DiffLineLists(Lines(kBase), Lines(kTheirs), [&](std::size_t, std::size_t) {
+                     asked = true;
+                     return false;
+                 }).has_value());
+    EXPECT_TRUE(asked);
+    bool later = false;
+    EXPECT_FALSE(DiffLineLists(Lines(kBase), Lines(kTheirs), [&](std::size_t Done, std::size_t) {
+                     later = later || Done > 0;
+                     return Done == 0;
+                 }).has_value());
+    EXPECT_TRUE(later);
+}
+
+// Told how far it has come and never stopped, the comparison is the one without progress.
+TEST(DiffProgress, UnstoppedGivesTheSameChanges) {
+    bool inBounds = true;
+    const std::optional<TEntryDiff> told =
+        DiffLineLists(Lines(kBase), Lines(kTheirs), [&](std::size_t Done, std::size_t Total) {
+            inBounds = inBounds && Done <= Total;
+            return true;
+        });
+    ASSERT_TRUE(told.has_value());
+    EXPECT_TRUE(inBounds);
+    ASSERT_EQ(told->Changed.size(), 2u);
+    EXPECT_EQ(told->Changed[0].Entry.Name, "RIFLE");
+    EXPECT_EQ(told->Changed[0].NewText, kTheirs[1]);
+    ASSERT_EQ(told->Changed[1].Fields.size(), 1u);
+    EXPECT_EQ(told->Changed[1].Fields[0].Old, "9");
+    EXPECT_EQ(told->Changed[1].Fields[0].New, "20");
+    EXPECT_TRUE(told->Hunks.empty());
+}
