@@ -16,7 +16,7 @@ bash "$root/tools/setup.sh" "${BUILD_PACKAGES[@]}" "${BENCH_PACKAGES[@]}"
 
 if [ "${1:-}" = --smoke ]; then
     build=${2:-$root/build/test}
-    cmake --build "$build" -j"$(nproc)" --target document_bench window_bench table_bench \
+    cmake --build "$build" -j"${KV_JOBS:-$(nproc)}" --target document_bench window_bench table_bench \
         startup_bench kvw_bench
     export QT_QPA_PLATFORM=offscreen
     started=$SECONDS
@@ -32,7 +32,7 @@ fi
 build="$root/build/bench"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DKV_BUILD_BENCH=ON -DBUILD_TESTING=OFF \
     -DKV_BUILD_GUI=ON
-cmake --build "$build" -j"$(nproc)"
+cmake --build "$build" -j"${KV_JOBS:-$(nproc)}"
 "$build/bench/document_bench" "$@"
 QT_QPA_PLATFORM=offscreen "$build/bench/window_bench"
 QT_QPA_PLATFORM=offscreen "$build/bench/table_bench"

@@ -11,7 +11,7 @@ build="$root/build/fuzz"
 targets=(text_tools_fuzzer document_fuzzer codes_fuzzer session_fuzzer)
 cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DKV_BUILD_FUZZ=ON \
     -DKV_BUILD_GUI=OFF -DBUILD_TESTING=OFF -DCMAKE_COMPILE_WARNING_AS_ERROR="${KV_WERROR:-OFF}"
-cmake --build "$build" -j"$(nproc)" --target "${targets[@]}"
+cmake --build "$build" -j"${KV_JOBS:-$(nproc)}" --target "${targets[@]}"
 
 # The fuzzer adds what it finds to the corpus it runs on: never the seeds in the tree.
 work=$(mktemp -d)

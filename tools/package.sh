@@ -10,7 +10,7 @@ bash "$root/tools/setup.sh" "${BUILD_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}"
 if [ ! -f "$build/CMakeCache.txt" ]; then
     cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
 fi
-cmake --build "$build" -j"$(nproc)"
+cmake --build "$build" -j"${KV_JOBS:-$(nproc)}"
 rm -f "$build"/*.deb
 (cd "$build" && cpack -G DEB) >&2
 ls "$build"/*.deb

@@ -27,7 +27,7 @@ source "$root/tools/packages.sh"
 if [ -z "$editor" ]; then
     bash "$root/tools/setup.sh" "${BUILD_PACKAGES[@]}" "${SCREENSHOT_PACKAGES[@]}"
     cmake -S "$root" -B "$root/build/release" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
-    cmake --build "$root/build/release" -j"$(nproc)" --target VoVodariZo KvWeaponTable
+    cmake --build "$root/build/release" -j"${KV_JOBS:-$(nproc)}" --target VoVodariZo KvWeaponTable
     editor="$root/build/release/kvweapon/VoVodariZo"
     table="$root/build/release/kvtable/KvWeaponTable"
 fi

@@ -3,7 +3,7 @@
 # optimiser's warnings show only there) and once in a Debug build with AddressSanitizer and
 # UndefinedBehaviorSanitizer. KV_WERROR=ON makes every warning fatal (the default when CI=true).
 # KV_BUILD_BENCH=ON builds the benchmarks too, in the Release build (build/test), for
-# tools/bench.sh --smoke to run.
+# tools/bench.sh --smoke to run. KV_JOBS=N builds and tests with N jobs (default: every core).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/tools/packages.sh"
@@ -13,7 +13,7 @@ extra=()
 bash "$root/tools/setup.sh" "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${CHECK_PACKAGES[@]}" \
     "${extra[@]}"
 export QT_QPA_PLATFORM=offscreen
-jobs=$(nproc)
+jobs=${KV_JOBS:-$(nproc)}
 werror=${KV_WERROR:-$([ "${CI:-}" = true ] && echo ON || echo OFF)}
 
 run_suite() { # build folder, extra cmake arguments...

@@ -9,7 +9,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/tools/packages.sh"
 bash "$root/tools/setup.sh" "${WINE_PACKAGES[@]}"
 build="$root/build/windows"
-jobs=$(nproc)
+jobs=${KV_JOBS:-$(nproc)}
 werror=${KV_WERROR:-$([ "${CI:-}" = true ] && echo ON || echo OFF)}
 started=$SECONDS
 qt=$(timeout 5400 bash "$root/tools/windows-qt.sh")
