@@ -1,9 +1,19 @@
+// The window's controls in their start state, the handlers they run and the keys that run
+// them.
 #include "kvweapon.h"
 
+#include "AboutPage.h"
+#include "AnimationPage.h"
+#include "FlagsPage.h"
+#include "GeneralPage.h"
+#include "GunAimingPage.h"
 #include "PageControls.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -29,6 +39,15 @@ QFont FormFont() {
     return font;
 }
 
+// The platform's keys for Standard, and Usual wherever the platform lacks it.
+QList<QKeySequence> Keys(QKeySequence::StandardKey Standard,
+                         std::initializer_list<QKeySequence> Usual) {
+    QList<QKeySequence> keys = QKeySequence::keyBindings(Standard);
+    for (const QKeySequence& key : Usual)
+        if (!keys.contains(key))
+            keys << key;
+    return keys;
+}
 } // namespace
 
 void TVoVodariZoForm::CreateControls() {
@@ -86,4 +105,69 @@ void TVoVodariZoForm::CreateControls() {
     chain << SaveButton << SaveAsButton << ExitButton << LoadButton;
     for (qsizetype i = 0; i + 1 < chain.size(); ++i)
         setTabOrder(chain[i], chain[i + 1]);
+}
+
+void TVoVodariZoForm::ConnectHandlers() {
+    // Every handler runs through RunHandler: an error ends the handler, never the program.
+    const auto guarded = [this](void (TVoVodariZoForm::*Handler)()) {
+        return [this, Handler] { RunHandler([this, Handler] { (this->*Handler)(); }); };
+    };
+    connect(WeaponBox, &QComboBox::activated, this, guarded(&TVoVodariZoForm::WeaponBoxChange));
+    connect(WeaponBox, &TEntryComboBox::dropDown, this,
+            guarded(&TVoVodariZoForm::WeaponBoxDropDown));
+    connect(TabSheet4->GunAimBox, &QComboBox::activated, this,
+            guarded(&TVoVodariZoForm::GunAimBoxChange));
+    connect(TabSheet4->GunAimBox, &TEntryComboBox::dropDown, this,
+            guarded(&TVoVodariZoForm::GunAimBoxDropDown));
+    connect(WeaponPage, &QTabWidget::currentChanged, this, [this, guarded](int Index) {
+        // Brought to the front by an undo or redo, the page shows the entry it changed.
+        if (WeaponPage->widget(Index) == TabSheet4 && !FBringingIntoView)
+            guarded (&TVoVodariZoForm::TabSheet4Show)();
+    });
+    connect(LoadButton, &QPushButton::clicked, this, guarded(&TVoVodariZoForm::LoadButtonClick));
+    connect(SaveButton, &QPushButton::clicked, this, guarded(&TVoVodariZoForm::SaveButtonClick));
+    connect(SaveAsButton, &QPushButton::clicked, this,
+            guarded(&TVoVodariZoForm::SaveAsButtonClick));
+    connect(ExitButton, &QPushButton::clicked, this, guarded(&TVoVodariZoForm::ExitButtonClick));
+
+    // The caption's unsaved-changes mark follows what the user types.
+    const auto update = [this] { UpdateModified(); };
+    connect(TabSheet1, &TGeneralPage::Changed, this, update);
+    connect(TabSheet2, &TAnimationPage::Changed, this, update);
+    connect(TabSheet3, &TFlagsPage::Changed, this, update);
+    connect(TabSheet4, &TGunAimingPage::Changed, this, update);
+}
+
+void TVoVodariZoForm::CreateShortcuts() {
+    const auto add = [this](const QList<QKeySequence>& Keys, void (TVoVodariZoForm::*Handler)()) {
+        auto* action = new QAction(this);
+        action->setShortcuts(Keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, this,
+                [this, Handler] { RunHandler([this, Handler] { (this->*Handler)(); }); });
+        addAction(action);
+        return action;
+    };
+    add(Keys(QKeySequence::Open, {QKeySequence(Qt::CTRL | Qt::Key_O)}),
+        &TVoVodariZoForm::LoadButtonClick);
+    add(Keys(QKeySequence::Save, {QKeySequence(Qt::CTRL | Qt::Key_S)}),
+        &TVoVodariZoForm::SaveButtonClick);
+    add(Keys(QKeySequence::SaveAs, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}),
+        &TVoVodariZoForm::SaveAsButtonClick);
+    FUndoAction = add(Keys(QKeySequence::Undo, {QKeySequence(Qt::CTRL | Qt::Key_Z)}),
+                      &TVoVodariZoForm::UndoClick);
+    FRedoAction = add(Keys(QKeySequence::Redo, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
+                                                QKeySequence(Qt::CTRL | Qt::Key_Y)}),
+                      &TVoVodariZoForm::RedoClick);
+
+    // "&Save" and "&Save As" share Alt+S, which would only move the focus between them;
+    // the first of them takes it. The caption keeps its underline.
+    SaveAsButton->setShortcut(QKeySequence());
+
+    // An edit box would keep undo and redo to itself (see eventFilter). A typed list hands
+    // the keys to its edit box past that box's filters.
+    for (QLineEdit* edit : findChildren<QLineEdit*>())
+        edit->installEventFilter(this);
+    for (QComboBox* box : findChildren<QComboBox*>())
+        box->installEventFilter(this);
 }

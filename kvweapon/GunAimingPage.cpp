@@ -2,14 +2,6 @@
 
 #include "PageControls.h"
 
-#include "ControlText.h"
-
-#include "FieldEdit.h"
-#include "RecordLayout.h"
-
-#include <array>
-#include <utility>
-
 namespace {
 using namespace PageControls;
 
@@ -37,21 +29,6 @@ const TControlRow<TGunAimingPage> kControls[] = {
 };
 } // namespace
 
-namespace {
-// The edits of the page in the order of the record's fields 2 to 10.
-std::array<QLineEdit*, kGunAimSlotCount> GunAimControls(const TGunAimingPage& Page) {
-    return std::to_array({Page.Edit34, Page.Edit26, Page.Edit27, Page.Edit28, Page.Edit29,
-                          Page.Edit30, Page.Edit31, Page.Edit32, Page.Edit33});
-}
-
-QStringList Texts(const std::array<QLineEdit*, kGunAimSlotCount>& Edits) {
-    QStringList texts;
-    for (const QLineEdit* edit : Edits)
-        texts << edit->text();
-    return texts;
-}
-} // namespace
-
 TGunAimingPage::TGunAimingPage(QWidget* Parent) : QWidget(Parent) {
     setObjectName(QStringLiteral("TabSheet4"));
     GroupBox4 = CreatePageGroup(this, "GroupBox4", "Gun Aiming:", 265, 201);
@@ -61,32 +38,4 @@ TGunAimingPage::TGunAimingPage(QWidget* Parent) : QWidget(Parent) {
 
 QList<QWidget*> TGunAimingPage::Fields() const {
     return FieldsOf<TGunAimingPage>(*this, kControls);
-}
-
-void TGunAimingPage::ShowEntry(const TGunAimPage& Page, const std::string& Name) {
-    const auto edits = GunAimControls(*this);
-    for (std::size_t slot = 0; slot < edits.size(); ++slot)
-        SetControlBytes(edits[slot], Page[slot]);
-    FValues = {Page, Texts(edits)};
-    FShown = {true, Name, Capture()};
-}
-
-TPageSnapshot TGunAimingPage::Capture() const {
-    return {Texts(GunAimControls(*this)), {}};
-}
-
-TGunAimPage TGunAimingPage::Edited() const {
-    const auto edits = GunAimControls(*this);
-    TGunAimPage edited;
-    for (std::size_t slot = 0; slot < edits.size(); ++slot)
-        edited[slot] =
-            FValues.Unchanged(static_cast<int>(slot), edits[slot]->text())
-                ? FValues.Stored[slot]
-                : TypedControlBytes(edits[slot],
-                                    FieldName(LayoutOf(TLayoutKind::GunAiming).Fields[slot]));
-    return edited;
-}
-
-void TGunAimingPage::Committed(TGunAimPage Edited) {
-    FValues = {std::move(Edited), Texts(GunAimControls(*this))};
 }

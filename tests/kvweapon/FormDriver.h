@@ -1,6 +1,13 @@
 #pragma once
 
+#include "AboutPage.h"
+#include "AnimationPage.h"
+#include "FileQuestions.h"
+#include "FlagsPage.h"
 #include "FormChild.h"
+#include "GeneralPage.h"
+#include "GunAimingPage.h"
+#include "WeaponDocument.h"
 #include "kvweapon.h"
 
 #include <QApplication>
@@ -45,7 +52,7 @@ private:
 
 // Answers the question about unsaved changes from a queue; with none queued it cancels,
 // which a test that expects no question sees through Asked.
-class TScriptedQuestions : public TQuestions {
+class TScriptedQuestions : public TFileQuestions {
 public:
     std::deque<TUnsavedAnswer> Answers;
     int Asked = 0;

@@ -1,4 +1,9 @@
+#include "AboutPage.h"
+#include "AnimationPage.h"
+#include "FlagsPage.h"
 #include "FormChild.h"
+#include "GeneralPage.h"
+#include "GunAimingPage.h"
 #include "kvweapon.h"
 
 #include <QApplication>
