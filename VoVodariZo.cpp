@@ -23,8 +23,7 @@ int main(int argc, char* argv[]) {
     // Before any thread starts: an interrupted save leaves no file behind and no file cut.
     RemoveTemporaryFileOnInterruption();
     QApplication application(argc, argv);
-    QApplication::setApplicationName(kApplicationTitle);
-    QApplication::setApplicationVersion(kKvVersion);
+    SetUpEditorApplication();
     TVoVodariZoForm VoVodariZoForm;
     StartEditor(VoVodariZoForm, QApplication::arguments());
     return QApplication::exec();

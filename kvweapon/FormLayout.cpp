@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -24,17 +25,17 @@ using namespace PageControls;
 constexpr int kClientWidth = 415;
 constexpr int kClientHeight = 301;
 constexpr int kFontPoints = 8;
-// Where the window's own face is missing, the one of the closest widths that Debian ships
+// The window's own face; where it is missing, the one of the closest widths that Debian ships
 // (fonts-liberation): the captions were laid out for those widths.
-const char* const kFontFamilies[] = {"MS Sans Serif", "Liberation Sans"};
+constexpr char kOwnFace[] = "MS Sans Serif";
+constexpr char kStandInFace[] = "Liberation Sans";
 
-// Named, not looked up: asking the font database what it has costs a start-up its time.
+// One face, not a list: a face the font database lacks costs each font of the window a
+// search for what could stand in for it.
 QFont FormFont() {
     QFont font;
-    QStringList families;
-    for (const char* family : kFontFamilies)
-        families << QLatin1String(family);
-    font.setFamilies(families);
+    const QString own = QString::fromLatin1(kOwnFace);
+    font.setFamily(QFontDatabase::hasFamily(own) ? own : QString::fromLatin1(kStandInFace));
     font.setPointSize(kFontPoints);
     return font;
 }
@@ -97,14 +98,30 @@ void TVoVodariZoForm::CreateControls() {
     WeaponPage->setTabVisible(WeaponPage->indexOf(TabSheet4), false);
     WeaponPage->setCurrentIndex(0);
 
+    ChainFocus();
+}
+
+void TVoVodariZoForm::ChainFocus() {
     // Tab reaches the shown page's fields right after its tab; the hidden pages' are skipped.
     QList<QWidget*> chain{WeaponBox, WeaponPage};
     chain << TabSheet1->Fields() << TabSheet2->Fields() << TabSheet4->Fields();
-    for (QCheckBox* box : TabSheet3->FlagBoxes())
-        chain << box;
+    if (TabSheet3->IsBuilt())
+        for (QCheckBox* box : TabSheet3->FlagBoxes())
+            chain << box;
     chain << SaveButton << SaveAsButton << ExitButton << LoadButton;
     for (qsizetype i = 0; i + 1 < chain.size(); ++i)
         setTabOrder(chain[i], chain[i + 1]);
+}
+
+void TVoVodariZoForm::FollowPageBuilds() {
+    // A page made later joins the focus chain, and its boxes leave undo and redo to the
+    // document.
+    for (TLazyPage* page : {static_cast<TLazyPage*>(TabSheet2), static_cast<TLazyPage*>(TabSheet3),
+                            static_cast<TLazyPage*>(TabSheet4)})
+        connect(page, &TLazyPage::Built, this, [this, page] {
+            ChainFocus();
+            LeaveUndoToTheDocument(*page);
+        });
 }
 
 void TVoVodariZoForm::ConnectHandlers() {
@@ -164,10 +181,14 @@ void TVoVodariZoForm::CreateShortcuts() {
     // the first of them takes it. The caption keeps its underline.
     SaveAsButton->setShortcut(QKeySequence());
 
+    LeaveUndoToTheDocument(*this);
+}
+
+void TVoVodariZoForm::LeaveUndoToTheDocument(QWidget& Within) {
     // An edit box would keep undo and redo to itself (see eventFilter). A typed list hands
     // the keys to its edit box past that box's filters.
-    for (QLineEdit* edit : findChildren<QLineEdit*>())
+    for (QLineEdit* edit : Within.findChildren<QLineEdit*>())
         edit->installEventFilter(this);
-    for (QComboBox* box : findChildren<QComboBox*>())
+    for (QComboBox* box : Within.findChildren<QComboBox*>())
         box->installEventFilter(this);
 }

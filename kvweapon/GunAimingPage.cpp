@@ -2,12 +2,16 @@
 
 #include "PageControls.h"
 
+#include <QLabel>
+
 namespace {
 using namespace PageControls;
 
-// In focus order, column by column; a label names the field after it.
-const TControlRow<TGunAimingPage> kControls[] = {
+const TControlRow<TGunAimingPage> kList[] = {
     {KV_CONTROL(TGunAimingPage, GunAimBox), 8, 16, kEditW, kEditH, nullptr},
+};
+// After the list, in focus order, column by column; a label names the field after it.
+const TControlRow<TGunAimingPage> kControls[] = {
     {KV_CONTROL(TGunAimingPage, Label24), 8, 40, kFitText, kLabelH, "Aim X:"},
     {KV_CONTROL(TGunAimingPage, Edit26), 8, 56, kEditW, kEditH, nullptr},
     {KV_CONTROL(TGunAimingPage, Label25), 8, 80, kFitText, kLabelH, "Aim Y:"},
@@ -29,13 +33,30 @@ const TControlRow<TGunAimingPage> kControls[] = {
 };
 } // namespace
 
-TGunAimingPage::TGunAimingPage(QWidget* Parent) : QWidget(Parent) {
+TGunAimingPage::TGunAimingPage(QWidget* Parent) : TLazyPage(Parent) {
     setObjectName(QStringLiteral("TabSheet4"));
+    // The list's own entry editor holds it from the start.
     GroupBox4 = CreatePageGroup(this, "GroupBox4", "Gun Aiming:", 265, 201);
+    BuildControls<TGunAimingPage>(*this, GroupBox4, kList);
+    // A list is named by its own name where the platform reads names of lists; on Linux it
+    // is read by its value and named by the labels that point at it, so one points at it
+    // here, unseen: the page shows no caption for it.
+    const QString entry = QStringLiteral("Gun Aiming entry");
+    GunAimBox->setAccessibleName(entry);
+    auto* label = new QLabel(entry, GroupBox4);
+    label->setObjectName(QStringLiteral("GunAimBoxName"));
+    label->setBuddy(GunAimBox);
+    label->hide();
+}
+
+void TGunAimingPage::MakeControls() {
     BuildControls<TGunAimingPage>(*this, GroupBox4, kControls);
     ReportEdits(this, [this] { emit Changed(); });
 }
 
 QList<QWidget*> TGunAimingPage::Fields() const {
-    return FieldsOf<TGunAimingPage>(*this, kControls);
+    QList<QWidget*> fields = FieldsOf<TGunAimingPage>(*this, kList);
+    if (IsBuilt())
+        fields << FieldsOf<TGunAimingPage>(*this, kControls);
+    return fields;
 }

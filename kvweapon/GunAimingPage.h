@@ -1,20 +1,21 @@
 #pragma once
 
+#include "LazyPage.h"
+
 #include <QList>
-#include <QWidget>
 
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class TEntryComboBox;
 
-// The Gun Aiming page (TabSheet4): its own list of entries and their aim, duck and reload
-// fields.
-class TGunAimingPage : public QWidget {
+// The Gun Aiming page (TabSheet4): its own list of entries, made with the window, and their
+// aim, duck and reload fields, made when first needed.
+class TGunAimingPage : public TLazyPage {
     Q_OBJECT
 public:
     explicit TGunAimingPage(QWidget* Parent = nullptr);
-    // The page's fields in focus order, its list first.
+    // The page's fields in focus order, its list first; the list alone before they are made.
     QList<QWidget*> Fields() const;
 
     QGroupBox* GroupBox4{};
@@ -27,4 +28,7 @@ public:
 signals:
     // The user changed a text or a check on the page.
     void Changed();
+
+protected:
+    void MakeControls() override;
 };

@@ -20,6 +20,7 @@ std::array<QLineEdit*, kGunAimSlotCount> GunAimControls(const TGunAimingPage& Pa
 } // namespace
 
 void TGunAimingView::Show(const TGunAimBinding::TShown& Shown) {
+    FPage.Build();
     const auto edits = GunAimControls(FPage);
     for (std::size_t slot = 0; slot < edits.size(); ++slot)
         SetControlBytes(edits[slot], Shown.Boxes[slot]);

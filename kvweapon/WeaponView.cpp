@@ -44,6 +44,8 @@ TWeaponView::~TWeaponView() {
 }
 
 void TWeaponView::Show(const TWeaponBinding::TShown& Shown) {
+    FAnimation.Build();
+    FFlags.Build();
     FShowing = true;
     const auto controls = WeaponSlotControls(FGeneral, FAnimation);
     for (std::size_t slot = 0; slot < controls.size(); ++slot) {

@@ -102,9 +102,9 @@ TVoVodariZoForm::TVoVodariZoForm(QWidget* Parent)
 
     ConnectHandlers();
     CreateShortcuts();
+    FollowPageBuilds();
     KeepHiddenPagesOutOfReach(WeaponPage);
-    NameFieldsForAssistiveTechnology(*TabSheet1, *TabSheet2, *TabSheet4, *TabSheet5,
-                                     WeaponPage->tabBar());
+    PassFocusToTabs(*TabSheet5, WeaponPage->tabBar());
     AnnounceModifiedMark(this);
     setAcceptDrops(true);
 }
@@ -137,6 +137,21 @@ void TVoVodariZoForm::RunHandler(const std::function<void()>& Handler) {
         FErrorSink(QString::fromLatin1(kApplicationTitle), WithFullStop(ErrorText(error)));
     }
     UpdateModified();
+}
+
+TAnimationPage* TVoVodariZoForm::Animation() const {
+    TabSheet2->Build();
+    return TabSheet2;
+}
+
+TFlagsPage* TVoVodariZoForm::Flags() const {
+    TabSheet3->Build();
+    return TabSheet3;
+}
+
+TGunAimingPage* TVoVodariZoForm::GunAiming() const {
+    TabSheet4->Build();
+    return TabSheet4;
 }
 
 const LineList* TVoVodariZoForm::WeaponLines() const {

@@ -79,11 +79,11 @@ public:
     void UndoClick();
     void RedoClick();
 
-    // The pages, each the widget of its tab.
+    // The pages, each the widget of its tab, with their controls (made when first asked for).
     TGeneralPage* General() const { return TabSheet1; }
-    TAnimationPage* Animation() const { return TabSheet2; }
-    TFlagsPage* Flags() const { return TabSheet3; }
-    TGunAimingPage* GunAiming() const { return TabSheet4; }
+    TAnimationPage* Animation() const;
+    TFlagsPage* Flags() const;
+    TGunAimingPage* GunAiming() const;
     TAboutPage* About() const { return TabSheet5; }
 
 protected:
@@ -111,8 +111,11 @@ private:
 
     // FormLayout.cpp: the controls in their start state, their handlers and keys.
     void CreateControls();
+    void ChainFocus();
+    void FollowPageBuilds();
     void ConnectHandlers();
     void CreateShortcuts();
+    void LeaveUndoToTheDocument(QWidget& Within);
 
     // kvweapon.cpp: the file as the window shows it.
     void UpdateModified();
