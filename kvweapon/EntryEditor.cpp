@@ -3,6 +3,7 @@
 #include "ControlText.h"
 #include "Cp1252.h"
 #include "EntryComboBox.h"
+#include "EntryNamesModel.h"
 #include "GunAimingView.h"
 #include "WeaponDocument.h"
 #include "WeaponView.h"
@@ -11,10 +12,6 @@
 
 #include <QListView>
 #include <QSignalBlocker>
-#include <QStringListModel>
-
-#include <string>
-#include <vector>
 
 namespace {
 TEntryList OtherList(TEntryList List) {
@@ -123,25 +120,23 @@ template <class TView> void TEntryEditor<TView>::Select(int Index) {
     FBox.setCurrentIndex(Index < FBox.count() ? Index : -1);
 }
 
-template <class TView> void TEntryEditor<TView>::Refill(int Index) {
-    std::vector<std::string> names;
-    ListEntries(FDocument->Lines(), ListingOf(List), names);
-    QStringList items;
-    items.reserve(static_cast<qsizetype>(names.size()));
-    for (const auto& name : names)
-        items << FromCp1252(name);
-    const QSignalBlocker blocker(FBox);
-    // A string model takes a long list at once; adding items one by one does not scale.
-    auto* model = qobject_cast<QStringListModel*>(FBox.model());
-    if (!model) {
-        model = new QStringListModel(&FBox);
-        FBox.setModel(model);
+template <class TView> TEntryNamesModel& TEntryEditor<TView>::Names() {
+    // Given when the list is first filled: a start that never fills it does not make it.
+    if (!FNames) {
+        FNames = new TEntryNamesModel(&FBox);
+        FBox.setModel(FNames);
         // Equal rows let a long list open without measuring every entry.
         if (auto* view = qobject_cast<QListView*>(FBox.view()))
             view->setUniformItemSizes(true);
     }
-    model->setStringList(items);
-    FBox.setCurrentIndex(Index < items.size() ? Index : -1);
+    return *FNames;
+}
+
+template <class TView> void TEntryEditor<TView>::Refill(int Index) {
+    const QSignalBlocker blocker(FBox);
+    TEntryNamesModel& names = Names();
+    names.List(FDocument->Lines(), ListingOf(List));
+    FBox.setCurrentIndex(Index < names.rowCount() ? Index : -1);
     FListed = true;
 }
 
@@ -152,7 +147,7 @@ template <class TView> void TEntryEditor<TView>::StartOver() {
         Refill(0);
     } else {
         const QSignalBlocker blocker(FBox);
-        FBox.clear();
+        Names().Clear();
         FListed = false;
     }
     Show();

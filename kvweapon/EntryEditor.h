@@ -8,6 +8,7 @@
 #include <memory>
 
 class TEntryComboBox;
+class TEntryNamesModel;
 class TWeaponDocument;
 
 // One entry list of the editor, as the table has one model per list: its list box, the view
@@ -55,6 +56,7 @@ public:
 private:
     // The list's names as the document lists them, Index selected (none when out of range).
     void Refill(int Index);
+    TEntryNamesModel& Names();
     void Select(int Index);
     int PositionOf(int Line) const;
     bool ShowsSelection() const;
@@ -66,6 +68,7 @@ private:
     TEntryComboBox& FBox;
     std::unique_ptr<TView> FView;
     TOptions FOptions;
+    TEntryNamesModel* FNames = nullptr; // the box's, which owns it
     TEntryBinding<TPage> FBinding;
     TWeaponDocument* FDocument = nullptr;
     std::unique_ptr<QObject> FFollowing;
