@@ -160,10 +160,9 @@ template <class TView> void TEntryEditor<TView>::FollowStep() {
         return;
     const TEditSession& session = FDocument->Session();
     if (FCommitting) {
-        // The list selects the place it had; a rename can make it name another entry.
+        // The list selects the place it had (Settle shows what it names where a rename made
+        // that another entry).
         Refill(FBox.currentIndex());
-        if (!ShowsSelection())
-            Show();
         return;
     }
     // Another change: the pages show anew what their name reaches where their line changed,

@@ -27,8 +27,7 @@ int TEntryNamesModel::rowCount(const QModelIndex& Parent) const {
 }
 
 QVariant TEntryNamesModel::data(const QModelIndex& Index, int Role) const {
-    if (!Index.isValid() || Index.row() >= rowCount() ||
-        (Role != Qt::DisplayRole && Role != Qt::EditRole))
+    if (!Index.isValid() || Index.row() >= rowCount() || Role != Qt::DisplayRole)
         return {};
     const auto row = static_cast<std::size_t>(Index.row());
     const std::size_t begin = row == 0 ? 0 : FEnds[row - 1];

@@ -53,12 +53,10 @@ TWeaponPage EditedPage(const TWeaponPage& Stored, const TWeaponPage& Shown,
             FlagCarried(static_cast<int>(flag), layout) ? Boxes.Flags[flag] : Stored.Flags[flag];
     return edited;
 }
-TGunAimPage EditedPage(const TGunAimPage& Stored, const TGunAimPage& Shown,
-                       const TGunAimPage& Boxes) {
-    TGunAimPage edited;
-    for (std::size_t slot = 0; slot < Boxes.size(); ++slot)
-        edited[slot] = Boxes[slot] == Shown[slot] ? Stored[slot] : Boxes[slot];
-    return edited;
+
+// A gun-aiming box shows its stored bytes as they are: what it holds is the value.
+TGunAimPage EditedPage(const TGunAimPage&, const TGunAimPage&, const TGunAimPage& Boxes) {
+    return Boxes;
 }
 
 // What the boxes show once Boxes are committed: the boxes whose fields the layout lacks keep

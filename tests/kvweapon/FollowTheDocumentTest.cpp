@@ -99,6 +99,23 @@ private slots:
         QVERIFY(Form->WeaponLines()->Get(kPikeLine).starts_with("$ PIKE PROJECTILE 11.5 12.0"));
         QCOMPARE(Form->WeaponLines()->Get(kDartLine), renamed);
     }
+
+    // The shown line changed while the page holds typed values: they stay on the page, and
+    // a commit is refused rather than written over what the other change made.
+    void typedValuesStayWhenTheirLineChanges() {
+        Load();
+        SetEdit(Form->General()->Edit2, "11.5");
+        std::string pike = kPike;
+        pike.replace(pike.find(" 12.0 "), 6, " 13.5 ");
+        Replace({{kPikeLine, {kPike}, {pike}}});
+        QCOMPARE(Form->General()->Edit2->text(), "11.5");
+        QCOMPARE(Form->General()->Edit3->text(), "12.0");
+        QVERIFY(Form->HasUnsavedChanges());
+        TFormDriver::OpenList(WeaponBox(*Form));
+        QCOMPARE(Driver->Errors.size(), std::size_t{1});
+        QCOMPARE(Form->WeaponLines()->Get(kPikeLine), pike);
+        QCOMPARE(Form->General()->Edit2->text(), "11.5");
+    }
 };
 
 QTEST_MAIN(FollowTheDocumentTest)

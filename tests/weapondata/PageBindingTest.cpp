@@ -278,4 +278,31 @@ TEST(EntryBinding, APageWhoseLineChangedIsStaleUntilShownAnew) {
     EXPECT_FALSE(binding.Stale(session));
     EXPECT_EQ(binding.Shown().Boxes[TRecordField::FireType], "USE");
 }
+
+// The fire type changed to melee and back, committed each time: the fields melee has no
+// place for keep their bytes through it, as the boxes that held them kept them.
+TEST(EntryBinding, FieldsAnotherLayoutLacksSurviveItsRoundTrip) {
+    const std::string projectile = "$ PROJ PROJECTILE p4 p5 p6 p7 p8 p9 p10 p11 p12 p13 p14 1 p16 "
+                                   "p17 p18 p19 p20 p21 p22 p23 p24 p25 12345 p27 p28 p29 p30";
+    TEditSession session;
+    TWeaponBinding binding;
+    session.Open(projectile + "\nENDWEAPONDATA\n", "");
+    binding.Show(session, "PROJ");
+    const TWeaponPage shown = binding.Shown().Boxes;
+    // As the pages hold them: boxes whose fields melee lacks are emptied and take nothing.
+    TWeaponPage melee = shown;
+    melee[TRecordField::FireType] = "MELEE";
+    const TRecordLayout& layout = WeaponLayoutFor("MELEE");
+    for (std::size_t slot = 0; slot < melee.Slots.size(); ++slot)
+        if (!WeaponSlotCarried(static_cast<int>(slot), layout))
+            melee.Slots[slot].clear();
+    for (std::size_t flag = 0; flag < melee.Flags.size(); ++flag)
+        if (!FlagCarried(static_cast<int>(flag), layout))
+            melee.Flags[flag] = false;
+    ASSERT_EQ(binding.CommitBoxes(session, melee), 0);
+    EXPECT_EQ(session.Lines().Get(0), "\xA3 PROJ MELEE p4 p5 p6 p7 p8 p9 p10 123 p11");
+    // Back: the boxes show again what they held.
+    ASSERT_EQ(binding.CommitBoxes(session, shown), 0);
+    EXPECT_EQ(session.Lines().Get(0), projectile);
+}
 } // namespace
