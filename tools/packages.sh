@@ -13,6 +13,9 @@ WINE_PACKAGES=(cmake make g++-mingw-w64-x86-64-posix googletest wine64 fonts-dej
 # (tools/windows-qt.sh).
 WINDOWS_QT_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-posix qt6-base-dev qt6-base-dev-tools
     dpkg-dev perl xz-utils)
+# kvw's xlsx libraries for Windows, cross-built from Debian's sources (tools/windows-libs.sh).
+WINDOWS_LIBS_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-posix libz-mingw-w64-dev dpkg-dev
+    xz-utils)
 # The Windows setup program and zip (tools/windows-package-test.sh).
 WINDOWS_PACKAGE_PACKAGES=(nsis unzip)
 CHECK_PACKAGES=(desktop-file-utils appstream)
