@@ -16,8 +16,9 @@ WINDOWS_QT_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-posix qt6-base-dev q
 # kvw's xlsx libraries for Windows, cross-built from Debian's sources (tools/windows-libs.sh).
 WINDOWS_LIBS_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-posix libz-mingw-w64-dev dpkg-dev
     xz-utils)
-# The Windows setup program and zip (tools/windows-package-test.sh).
-WINDOWS_PACKAGE_PACKAGES=(nsis unzip)
+# The Windows setup program and zip (tools/windows-package-test.sh); wrestool reads the
+# programs' icons and version information.
+WINDOWS_PACKAGE_PACKAGES=(nsis unzip icoutils)
 CHECK_PACKAGES=(desktop-file-utils appstream)
 PACKAGE_PACKAGES=(desktop-file-utils appstream lintian dpkg-dev file)
 ICON_PACKAGES=(librsvg2-bin icoutils)
