@@ -30,4 +30,5 @@ string(JOIN "\n" CPACK_NSIS_DEFINES
     "!define KV_VERSION4 `${kv_version4}`"
     "!define KV_COPYRIGHT `${KV_COPYRIGHT}`"
     "!define KV_ICON `${PROJECT_SOURCE_DIR}/share/icons/windows/org.kvweapon.VoVodariZo.ico`"
+    "!define KV_WELCOME `${PROJECT_SOURCE_DIR}/share/icons/windows/setup-welcome.bmp`"
     "!define KV_SETUP_PATH `${PROJECT_BINARY_DIR}/bin/setup-path.exe`")

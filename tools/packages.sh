@@ -21,4 +21,4 @@ WINDOWS_LIBS_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-posix libz-mingw-w
 WINDOWS_PACKAGE_PACKAGES=(nsis unzip icoutils)
 CHECK_PACKAGES=(desktop-file-utils appstream)
 PACKAGE_PACKAGES=(desktop-file-utils appstream lintian dpkg-dev file)
-ICON_PACKAGES=(librsvg2-bin icoutils)
+ICON_PACKAGES=(librsvg2-bin icoutils imagemagick)

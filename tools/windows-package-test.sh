@@ -50,17 +50,21 @@ unpacked=$work/zip/$name
 check_resources() { # FILE DESCRIPTION
     local file=$1 description=$2 label
     label=$(basename "$file")
+    if [ ! -f "$file" ]; then
+        fail "no $file"
+        return
+    fi
     # The group icon's directory: a 6-byte header, then 14 bytes a picture, its width first
     # (0 for 256).
     local sizes
-    sizes=$(wrestool --extract --raw --type=14 "$file" 2>/dev/null | od -An -tu1 -v | tr -s ' \n' '\n' |
-        sed '/^$/d' | awk 'NR > 6 && (NR - 7) % 14 == 0 { print ($1 == 0 ? 256 : $1) }' |
-        sort -n -u | tr '\n' ' ')
+    sizes=$({ wrestool --extract --raw --type=14 "$file" 2>/dev/null || true; } | od -An -tu1 -v |
+        tr -s ' \n' '\n' | sed '/^$/d' |
+        awk 'NR > 6 && (NR - 7) % 14 == 0 { print ($1 == 0 ? 256 : $1) }' | sort -n -u | tr '\n' ' ')
     for size in 16 32 48 256; do
         [[ " $sizes" == *" $size "* ]] || fail "$label's icon has no $size px picture (has: $sizes)"
     done
     local strings
-    strings=$(wrestool --extract --raw --type=16 "$file" 2>/dev/null | strings -e l -n 3)
+    strings=$({ wrestool --extract --raw --type=16 "$file" 2>/dev/null || true; } | strings -e l -n 3)
     [ -n "$strings" ] || fail "$label has no version information"
     for pair in "ProductName=Kv Weapon Editor" "ProductVersion=$version" "FileVersion=$version" \
         "FileDescription=$description" "CompanyName=Kv Weapon Editor maintainers"; do
@@ -148,7 +152,7 @@ registry() { # FILE
         rm -f "$raw"
         timeout 60 "$WINE" reg export "$key" "$(win_path "$raw")" /y >/dev/null 2>&1 || continue
         iconv -f UTF-16LE -t UTF-8 "$raw" | tr -d '\r' |
-            awk '/^\[/ { keep = ($0 !~ /\\Wine(\\|\])|\\Explorer\\|MuiCache|\\ShellNoRoam|\\Notifications|\\RunMRU/) } keep' >>"$1"
+            awk '/^\[/ { keep = ($0 !~ /\\Wine(\\|\])|\\Explorer\\|MuiCache|\\NetworkCards|\\ShellNoRoam|\\Notifications|\\RunMRU/) } keep' >>"$1"
     done
 }
 # Keys every Windows has, which a fresh Wine prefix has not yet: an uninstaller leaves them.
@@ -168,7 +172,7 @@ installed="$WINEPREFIX/drive_c/KvWeaponEditorTest"
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Kv Weapon Editor'
 start_menu="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Kv Weapon Editor"
 [ -z "$(kvw_on_path)" ] || fail "kvw is on the PATH before it is installed"
-timeout 300 "$WINE" "$(win_path "$setup")" /S /AllUsers "/D=$target"
+timeout 300 "$WINE" "$(win_path "$setup")" /S /AllUsers "/D=$target" || fail "the machine-wide install failed"
 for file in bin/VoVodariZo.exe bin/KvWeaponTable.exe cmd/kvw.exe bin/Qt6Core.dll bin/Qt6Gui.dll \
     bin/Qt6Widgets.dll bin/platforms/qwindows.dll bin/styles/qwindowsvistastyle.dll \
     bin/libstdc++-6.dll bin/libgcc_s_seh-1.dll bin/libwinpthread-1.dll LICENSE.txt README.txt \
@@ -190,7 +194,7 @@ value() { # KEY [NAME]: the data of the value (the key's default without NAME), 
 [ "$(value "$uninstall_key" InstallLocation)" = "$target" ] || fail "Add/Remove Programs shows no location"
 [ "$(value "$uninstall_key" HelpLink)" = "$target\\README.txt" ] || fail "Add/Remove Programs has no link to the README"
 size=$(value "$uninstall_key" EstimatedSize)
-kib=$(du -sk "$installed" | cut -f1)
+kib=$(du -sk "$installed" 2>/dev/null | cut -f1) || true
 [ -n "$size" ] && [ $((size)) -gt $((kib / 2)) ] && [ $((size)) -le $((kib * 2)) ] ||
     fail "Add/Remove Programs shows the size '$size' KiB, the folder has $kib"
 for progid in KvWeaponEditor.WeaponFile KvWeaponTable.WeaponFile; do
@@ -254,7 +258,7 @@ wait_gone() { # FOLDER
 }
 # Installing again into another folder takes the first copy away, its PATH entry included.
 moved='C:\KvWeaponEditorMoved'
-timeout 300 "$WINE" "$(win_path "$setup")" /S /AllUsers "/D=$moved"
+timeout 300 "$WINE" "$(win_path "$setup")" /S /AllUsers "/D=$moved" || fail "the install into another folder failed"
 left=$(find "$installed" -type f 2>/dev/null) || true
 [ -z "$left" ] || fail "installing into another folder left the first copy: $left"
 [ "$(value "$uninstall_key" InstallLocation)" = "$moved" ] || fail "Add/Remove Programs does not show the new folder"
@@ -262,7 +266,7 @@ path=$(value 'HKLM\System\CurrentControlSet\Control\Session Manager\Environment'
 [[ "$path" != *"$target"* ]] || fail "the first copy's folder stayed on the PATH: $path"
 [[ "$path" == *"$moved\\cmd"* ]] || fail "the new folder is not on the PATH: $path"
 
-timeout 120 "$WINE" "$moved\\Uninstall.exe" /S
+timeout 120 "$WINE" "$moved\\Uninstall.exe" /S || fail "the machine-wide uninstall failed"
 wait_gone "$WINEPREFIX/drive_c/KvWeaponEditorMoved"
 left=$(find "$WINEPREFIX/drive_c/KvWeaponEditorMoved" "$start_menu" 2>/dev/null) || true
 [ -z "$left" ] || fail "the uninstaller left: $left"
@@ -283,7 +287,7 @@ timeout 60 "$WINE" reg add 'HKCU\Environment' /v Path /t REG_EXPAND_SZ /d "$long
 registry "$work/before-user.reg"
 user_folder=$(find "$WINEPREFIX/drive_c/users" -maxdepth 1 -mindepth 1 -type d ! -name Public | head -n 1)
 user_installed="$user_folder/AppData/Local/Programs/Kv Weapon Editor"
-timeout 300 "$WINE" "$(win_path "$setup")" /S /CurrentUser
+timeout 300 "$WINE" "$(win_path "$setup")" /S /CurrentUser || fail "the per-user install failed"
 [ -f "$user_installed/cmd/kvw.exe" ] || fail "the per-user install put nothing in the user's programs folder"
 [ -f "$user_folder/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Kv Weapon Editor/Kv Weapon Editor.lnk" ] ||
     fail "the per-user install made no Start-menu entry of the user's"
@@ -307,7 +311,7 @@ exe=${quiet% /S}
 exe=${exe#\"}
 exe=${exe%\"}
 [ "$quiet" = "\"$exe\" /S" ] || fail "the per-user entry's silent uninstall command is '$quiet'"
-timeout 120 "$WINE" "$exe" /S
+[ -z "$exe" ] || timeout 120 "$WINE" "$exe" /S || fail "the per-user uninstall failed"
 wait_gone "$user_installed"
 left=$(find "$user_installed" "$user_folder/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Kv Weapon Editor" 2>/dev/null) || true
 [ -z "$left" ] || fail "the per-user uninstall left: $left"
