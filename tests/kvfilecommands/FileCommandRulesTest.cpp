@@ -2,6 +2,7 @@
 // document and file; the questions and dialogs are answered from queues as a user would.
 #include "FileCommands.h"
 #include "FileQuestions.h"
+#include "ScriptedAnswers.h"
 #include "WeaponDocument.h"
 
 #include <QFile>
@@ -34,35 +35,6 @@ QByteArray Bytes(const QString& Path) {
     QFile file(Path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
 }
-
-template <class T> std::optional<T> Next(std::deque<std::optional<T>>& Answers, int& Asked) {
-    ++Asked;
-    std::optional<T> answer;
-    if (!Answers.empty()) {
-        answer.swap(Answers.front());
-        Answers.pop_front();
-    }
-    return answer;
-}
-
-class TScripted : public TFileQuestions, public TFileDialogs {
-public:
-    std::deque<std::optional<TUnsavedAnswer>> Unsaved;
-    std::deque<std::optional<TDiskChangeAnswer>> Disk;
-    std::deque<std::optional<QString>> OpenPaths, SavePaths;
-    int UnsavedAsked = 0, DiskAsked = 0, OpenAsked = 0, SaveAsked = 0;
-    QStringList Warnings;
-
-    TUnsavedAnswer AskSaveChanges(QWidget*) override {
-        return Next(Unsaved, UnsavedAsked).value_or(TUnsavedAnswer::Cancel);
-    }
-    TDiskChangeAnswer AskDiskChanged(QWidget*) override {
-        return Next(Disk, DiskAsked).value_or(TDiskChangeAnswer::Cancel);
-    }
-    void TellWarning(QWidget*, const QString& Text) override { Warnings << Text; }
-    std::optional<QString> AskOpenPath(QWidget*) override { return Next(OpenPaths, OpenAsked); }
-    std::optional<QString> AskSavePath(QWidget*) override { return Next(SavePaths, SaveAsked); }
-};
 } // namespace
 
 class FileCommandRulesTest : public QObject {
@@ -71,7 +43,8 @@ class FileCommandRulesTest : public QObject {
     std::unique_ptr<QTemporaryDir> Dir;
     std::unique_ptr<QWidget> Window;
     std::unique_ptr<TWeaponDocument> Document;
-    std::unique_ptr<TScripted> Asked;
+    std::unique_ptr<TScriptedQuestions> Questions;
+    std::unique_ptr<TScriptedDialogs> Dialogs;
     std::unique_ptr<TFileCommands> Files;
     QString Path;
     // Pending edits the window's views hold: committed as AWL's target range.
@@ -82,8 +55,8 @@ class FileCommandRulesTest : public QObject {
     void Make(const TFileRules& Rules) {
         Files = std::make_unique<TFileCommands>(*Window, Rules);
         Files->SetDocument(Document.get());
-        Files->SetQuestions(Asked.get());
-        Files->SetDialogs(Asked.get());
+        Files->SetQuestions(Questions.get());
+        Files->SetDialogs(Dialogs.get());
         Files->SetStatus([this](const QString& Text) { Told << Text; });
         Files->SetPendingEdits([this] { return Pending; },
                                [this](TFileCommand Command) {
@@ -109,7 +82,8 @@ private slots:
         Dir = std::make_unique<QTemporaryDir>();
         Window = std::make_unique<QWidget>();
         Document = std::make_unique<TWeaponDocument>();
-        Asked = std::make_unique<TScripted>();
+        Questions = std::make_unique<TScriptedQuestions>();
+        Dialogs = std::make_unique<TScriptedDialogs>();
         Path = Dir->filePath(QStringLiteral("weapon.dat"));
         QVERIFY(QFile::copy(kLf, Path));
         QFile::setPermissions(Path, QFile::ReadOwner | QFile::WriteOwner);
@@ -158,7 +132,7 @@ private slots:
         Load();
         Pending = true;
         const QString other = Dir->filePath(QStringLiteral("other.dat"));
-        Asked->SavePaths.push_back(other);
+        Dialogs->SaveAnswers.push_back(other);
         const TSaved saved = Files->SaveAs();
         QCOMPARE(saved.Outcome, TSaveOutcome::Written);
         QCOMPARE(saved.Path, other);
@@ -167,7 +141,7 @@ private slots:
         QCOMPARE(Bytes(Path), Bytes(kLf));
         QCOMPARE(Document->Path(), writesCopy ? Path : other);
         // Cancelled in the dialog, nothing is committed or written.
-        Asked->SavePaths.push_back(std::nullopt);
+        Dialogs->SaveAnswers.push_back(std::nullopt);
         QCOMPARE(Files->SaveAs().Outcome, TSaveOutcome::NotSaved);
         QCOMPARE(Committed.size(), 1);
     }
@@ -186,18 +160,18 @@ private slots:
         Pending = true;
         const QString other = Dir->filePath(QStringLiteral("other.dat"));
         QVERIFY(QFile::copy(kCrLf, other));
-        Asked->OpenPaths.push_back(other);
-        Asked->Unsaved.push_back(TUnsavedAnswer::Cancel);
+        Dialogs->OpenAnswers.push_back(other);
+        Questions->Answers.push_back(TUnsavedAnswer::Cancel);
         QVERIFY(!Files->Open());
-        QCOMPARE(Asked->UnsavedAsked, 1);
-        QCOMPARE(Asked->OpenAsked, asksFirst ? 0 : 1);
+        QCOMPARE(Questions->Asked, 1);
+        QCOMPARE(Dialogs->OpenAsked, asksFirst ? 0 : 1);
         QCOMPARE(Document->Path(), Path);
 
         // Discarded, the other file is loaded, asked once.
-        Asked->OpenPaths = {other};
-        Asked->Unsaved.push_back(TUnsavedAnswer::Discard);
+        Dialogs->OpenAnswers = {other};
+        Questions->Answers.push_back(TUnsavedAnswer::Discard);
         QVERIFY(Files->Open());
-        QCOMPARE(Asked->UnsavedAsked, 2);
+        QCOMPARE(Questions->Asked, 2);
         QCOMPARE(Document->Path(), other);
         QVERIFY(Committed.isEmpty());
     }
@@ -219,15 +193,15 @@ private slots:
         Make({});
         Load();
         QVERIFY(Files->MayDropWork());
-        QCOMPARE(Asked->UnsavedAsked, 0);
+        QCOMPARE(Questions->Asked, 0);
         if (pendingOnly)
             Pending = true;
         else
             QVERIFY(Document->Commit(THistoryStep::OneLine(1, kAwl, kAwlEdited)));
         QVERIFY(Files->HasUnsavedWork());
-        Asked->Unsaved.push_back(answer);
+        Questions->Answers.push_back(answer);
         QCOMPARE(Files->MayDropWork(), answer != TUnsavedAnswer::Cancel);
-        QCOMPARE(Asked->UnsavedAsked, 1);
+        QCOMPARE(Questions->Asked, 1);
         QCOMPARE(Bytes(Path), answer == TUnsavedAnswer::Save ? kEditedCrLf : Bytes(kLf));
         QCOMPARE(Files->HasUnsavedWork(), answer != TUnsavedAnswer::Save);
     }
@@ -240,12 +214,12 @@ private slots:
         Pending = true;
         const QByteArray theirs = Bytes(kCrLf) + "# theirs\r\n";
         WriteOver(theirs);
-        Asked->Disk.push_back(TDiskChangeAnswer::Cancel);
+        Questions->DiskAnswers.push_back(TDiskChangeAnswer::Cancel);
         QCOMPARE(Files->Save().Outcome, TSaveOutcome::NotSaved);
-        QCOMPARE(Asked->DiskAsked, 1);
+        QCOMPARE(Questions->DiskAsked, 1);
         QVERIFY(Committed.isEmpty());
         QCOMPARE(Bytes(Path), theirs);
-        Asked->Disk.push_back(TDiskChangeAnswer::Overwrite);
+        Questions->DiskAnswers.push_back(TDiskChangeAnswer::Overwrite);
         QCOMPARE(Files->Save().Outcome, TSaveOutcome::Written);
         QCOMPARE(Committed, QList<TFileCommand>({TFileCommand::Save}));
         QCOMPARE(Bytes(Path), kEditedCrLf);
@@ -294,7 +268,7 @@ private slots:
         file.write("# no list\n");
         file.close();
         QVERIFY(Files->OpenFile(bare));
-        QCOMPARE(Asked->Warnings.size(), 1);
+        QCOMPARE(Questions->Warnings.size(), 1);
         const QString missing = Dir->filePath(QStringLiteral("missing.dat"));
         try {
             Files->OpenFile(missing);
