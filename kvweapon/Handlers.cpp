@@ -10,7 +10,6 @@
 #include "WeaponView.h"
 
 #include <QCoreApplication>
-#include <QStatusBar>
 
 void TVoVodariZoForm::FormShow() {
     FDocument = std::make_unique<TWeaponDocument>();

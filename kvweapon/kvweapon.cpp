@@ -3,7 +3,6 @@
 #include "AboutPage.h"
 #include "AccessibleNames.h"
 #include "AnimationPage.h"
-#include "CorePaths.h"
 #include "EntryComboBox.h"
 #include "EntryEditor.h"
 #include "FileCommands.h"
@@ -20,7 +19,6 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMessageBox>
