@@ -4,8 +4,9 @@
 
 class TVoVodariZoForm;
 
-// What the editor sets up in its application before the window exists: its name, and one
-// thread for the drawing work Qt would otherwise share among a thread per processor.
+// What the editor sets up in its application before the window exists: its name and
+// version, and one thread, started at once, for the drawing work Qt would otherwise share
+// among a thread per processor.
 void SetUpEditorApplication();
 
 // Shows the main window and loads the file named on the command line, if any, as the
