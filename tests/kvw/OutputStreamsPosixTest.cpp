@@ -61,7 +61,11 @@ TEST_F(OutputStreams, AnAppendedFileIsAppendedTo) {
         "\"$K\" diff w.dat new.dat",
         "\"$K\" diff w.dat new.dat --json",
     };
-    for (const std::string& command : commands) {
+    std::vector<std::string> all(std::begin(commands), std::end(commands));
+    // A workbook too, where this kvw has xlsx.
+    if (Shell(Dir, "\"$K\" export w.dat --format xlsx -o probe.xlsx").Exit == 0)
+        all.push_back("\"$K\" export w.dat --format xlsx");
+    for (const std::string& command : all) {
         SCOPED_TRACE(command);
         const std::string result = Made(command);
         ASSERT_FALSE(result.empty());
@@ -73,7 +77,14 @@ TEST_F(OutputStreams, AnAppendedFileIsAppendedTo) {
                 Shell(Dir, command + " -o " + output + " >> log.txt; echo $? > status");
             ASSERT_EQ(run.Failure, "");
             EXPECT_LE(std::stoi(ReadBytes(Dir / "status")), 1) << run.Err;
-            EXPECT_EQ(ReadBytes(Dir / "log.txt"), "old log\n" + result);
+            const std::string log = ReadBytes(Dir / "log.txt");
+            if (command.find("xlsx") != std::string::npos) {
+                // A workbook holds the moment it was made: its size and start are compared.
+                EXPECT_EQ(log.size(), 8 + result.size());
+                EXPECT_EQ(log.substr(0, 12), std::string("old log\nPK\x03\x04", 12));
+            } else {
+                EXPECT_EQ(log, "old log\n" + result);
+            }
             EXPECT_EQ(InodeOf(Dir / "log.txt"), inode) << "the log was replaced";
         }
     }
