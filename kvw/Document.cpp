@@ -38,6 +38,8 @@ std::string TRun::Shown(std::string_view FileBytes) const {
 
 void SaveSession(TEditSession& Session, TOutput* Output) {
     if (Output && Output->IsStream()) {
+        // A stream into the file read would write the result after or over its lines.
+        Output->RefuseInputs({Session.Path()});
         // The lines as a save writes them, a piece at a time.
         std::string text;
         for (const std::string& line : Session.Lines().Lines()) {

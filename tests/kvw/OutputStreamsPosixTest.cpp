@@ -160,10 +160,16 @@ TEST_F(OutputStreams, TheFileStandardOutputWritesIsNotSavedOver) {
     EXPECT_NE(run.Err.find("is where standard output goes"), std::string::npos) << run.Err;
     EXPECT_EQ(ReadBytes(Dir / "w.dat"), ReadBytes(DataDir() / "traps.dat"));
     EXPECT_EQ(InodeOf(Dir / "w.dat"), inode);
-    // Nor the file read, written by another name through the stream.
-    const TProgramRun onto = Shell(Dir, "\"$K\" export w.dat -o /dev/stdout >> w.dat");
-    EXPECT_EQ(onto.Exit, 2);
-    EXPECT_NE(onto.Err.find("is the input"), std::string::npos) << onto.Err;
-    EXPECT_EQ(ReadBytes(Dir / "w.dat"), ReadBytes(DataDir() / "traps.dat"));
+    // Nor is the file read written by another name through the stream.
+    for (const char* script : {"\"$K\" export w.dat -o /dev/stdout >> w.dat",
+                               "\"$K\" set w.dat SPITTER damage=81 -o - >> w.dat",
+                               "\"$K\" patch w.dat '" KV_TEST_DATA_DIR "/kvw/patch_apply.json' -o "
+                               "/dev/stdout >> w.dat"}) {
+        SCOPED_TRACE(script);
+        const TProgramRun onto = Shell(Dir, script);
+        EXPECT_EQ(onto.Exit, 2);
+        EXPECT_NE(onto.Err.find("is the input"), std::string::npos) << onto.Err;
+        EXPECT_EQ(ReadBytes(Dir / "w.dat"), ReadBytes(DataDir() / "traps.dat"));
+    }
 }
 } // namespace
