@@ -141,6 +141,8 @@ INSTANTIATE_TEST_SUITE_P(
 // it since it was read is found there too, and kept.
 TEST_F(FileStampTest, RefusesAnInPlaceSaveOverTheChange) {
     fs::create_hard_link(Path, Dir / "other-name.dat");
+    if (fs::hard_link_count(Path) != 2)
+        GTEST_SKIP() << "this file system counts no second name (Wine)";
     {
         // Written where it is: both names show the other program's bytes.
         std::ofstream theirs(Path, std::ios::binary | std::ios::trunc);
