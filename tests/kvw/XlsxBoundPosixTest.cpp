@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -122,6 +123,13 @@ TPeakRun RunMeasured(const std::vector<std::string>& Arguments, const fs::path& 
     if (child == 0) {
         const int file = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         dup2(file, 2);
+#ifdef __SANITIZE_ADDRESS__
+        // Freed memory AddressSanitizer holds back to catch late uses is not the program's.
+        std::string options = "quarantine_size_mb=0";
+        if (const char* given = std::getenv("ASAN_OPTIONS"))
+            options = std::string(given) + ":" + options;
+        setenv("ASAN_OPTIONS", options.c_str(), 1);
+#endif
         execv(KVW_PATH, argv.data());
         _exit(127);
     }
