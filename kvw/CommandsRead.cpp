@@ -21,7 +21,7 @@ void List(TRun& Run, const std::string& Path, bool GunAiming) {
             Path, ListingOf(ListOf(GunAiming)), [&](std::string_view Name, int Line) {
                 text += std::to_string(Line + 1);
                 text += '\t';
-                text += Run.Shown(Name);
+                Run.AppendShown(text, Name);
                 text += '\n';
                 // Out buffers anyway; a bounded text keeps the output from costing memory too.
                 if (text.size() > (1 << 16)) {

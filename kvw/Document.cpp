@@ -36,6 +36,13 @@ std::string TRun::Shown(std::string_view FileBytes) const {
     return OutShowsUtf8 ? TerminalTextOf1252(FileBytes) : std::string(FileBytes);
 }
 
+void TRun::AppendShown(std::string& Text, std::string_view FileBytes) const {
+    if (OutShowsUtf8)
+        Text += TerminalTextOf1252(FileBytes);
+    else
+        Text += FileBytes;
+}
+
 void SaveSession(TEditSession& Session, TOutput* Output) {
     if (Output && Output->IsStream()) {
         // A stream into the file read would write the result after or over its lines.

@@ -29,6 +29,8 @@ struct TRun {
 
     // The file's bytes as Out is to get them: converted for a terminal, else as they are.
     std::string Shown(std::string_view FileBytes) const;
+    // The same appended to Text.
+    void AppendShown(std::string& Text, std::string_view FileBytes) const;
 };
 
 // The lines of the file at Path, to read; throws EKvw when it cannot be read.

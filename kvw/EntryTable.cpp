@@ -98,7 +98,7 @@ public:
         const auto bytes = [&](std::size_t At, std::string_view Column) {
             std::optional<std::string> cell = BytesOf(Record[At], Number, Column, Problems);
             row.Bad = row.Bad || !cell;
-            return cell.value_or("");
+            return cell ? std::move(*cell) : std::string();
         };
         row.Entry = bytes(static_cast<std::size_t>(FEntryAt), kEntryColumn);
         try {
@@ -274,7 +274,7 @@ private:
     std::string Bytes(const std::string& Text, std::string_view Key) {
         std::optional<std::string> bytes = BytesOf(Text, FRow.Number, Key, FProblems);
         FRow.Bad = FRow.Bad || !bytes;
-        return bytes.value_or("");
+        return bytes ? std::move(*bytes) : std::string();
     }
     bool Scalar(const std::string& Text, long long Line = 0) {
         if (FIn == TIn::Row && FKey == kLineColumn) {
