@@ -58,7 +58,7 @@ void AddEditCommands(CLI::App& App, TRun& Run) {
     set->add_option("FIELD=VALUE", args->Assignments, "fields by name or number, and values")
         ->required();
     set->add_flag("--gun-aiming", args->GunAiming, "an entry of the gun-aiming list");
-    set->add_option("-o,--output", args->Out, "write the result here instead");
+    set->add_option("-o,--output", args->Out, "write the result here instead (\"-\" for stdout)");
     set->callback([&Run, args] {
         Set(Run, args->File, args->Name, args->Assignments, args->GunAiming, args->Out);
     });
