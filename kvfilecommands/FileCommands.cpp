@@ -6,6 +6,7 @@
 
 #include "WeaponList.h"
 
+#include <QDir>
 #include <QWidget>
 
 void TFileCommands::SetDocument(TWeaponDocument* Document) {
@@ -73,7 +74,7 @@ bool TFileCommands::Load(const QString& Path) {
     // A failed read throws and changes nothing; another file, another history.
     const auto load = [&] { FDocument->Load(Path); };
     if (FBusy)
-        FBusy(QStringLiteral("Reading ") + Path, load);
+        FBusy(QStringLiteral("Reading ") + ShownPath(Path), load);
     else
         load();
     // Loaded all the same: the lines are kept and written back as they were.
@@ -124,4 +125,8 @@ void TFileCommands::Redo() {
 
 QString ErrorText(const std::exception& Error) {
     return FromCoreText(Error.what());
+}
+
+QString ShownPath(const QString& Path) {
+    return QDir::toNativeSeparators(Path);
 }

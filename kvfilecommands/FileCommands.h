@@ -103,3 +103,6 @@ private:
 
 // The message an error carries, as the user reads it.
 QString ErrorText(const std::exception& Error);
+
+// A path as the user reads it: with the system's own separators (Qt's paths have "/").
+QString ShownPath(const QString& Path);

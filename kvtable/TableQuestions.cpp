@@ -2,21 +2,24 @@
 
 #include "ConflictDialog.h"
 
-#include <QFileDialog>
 #include <QMessageBox>
 
+#include <utility>
+
 namespace {
-const QString kFileFilter = QStringLiteral("Weapon files (*.dat);;All files (*)");
-const QString kPatchFilter = QStringLiteral("Patches (*.patch *.json);;All files (*)");
+// Save As asks before it writes over another file.
+const TDialogRules kTableDialogRules{
+    .WeaponFilter = QStringLiteral("Weapon files (*.dat);;All files (*)"),
+    .PatchFilter = QStringLiteral("Patches (*.patch *.json);;All files (*)"),
+    .ConfirmsOverwrite = true};
 
 QString TitleOf(const QWidget* Parent) {
     return Parent ? Parent->windowTitle() : QString();
 }
-
-std::optional<QString> Chosen(const QString& Path) {
-    return Path.isEmpty() ? std::nullopt : std::optional(Path);
-}
 } // namespace
+
+TQtTableQuestions::TQtTableQuestions(std::function<QString()> OpenFile)
+    : FDialogs(kTableDialogRules, std::move(OpenFile)) {}
 
 TUnsavedAnswer TQtTableQuestions::AskSaveChanges(QWidget* Parent) {
     return AskSaveChangesBox(Parent, TitleOf(Parent));
@@ -31,23 +34,19 @@ void TQtTableQuestions::TellWarning(QWidget* Parent, const QString& Text) {
 }
 
 std::optional<QString> TQtTableQuestions::AskOpenPath(QWidget* Parent) {
-    return Chosen(
-        QFileDialog::getOpenFileName(Parent, QStringLiteral("Open"), QString(), kFileFilter));
+    return FDialogs.AskOpenPath(Parent);
 }
 
 std::optional<QString> TQtTableQuestions::AskSavePath(QWidget* Parent) {
-    return Chosen(
-        QFileDialog::getSaveFileName(Parent, QStringLiteral("Save As"), QString(), kFileFilter));
+    return FDialogs.AskSavePath(Parent);
 }
 
 QString TQtTableQuestions::AskComparePath(QWidget* Parent) {
-    return QFileDialog::getOpenFileName(Parent, QStringLiteral("Compare With"), QString(),
-                                        kFileFilter);
+    return FDialogs.AskComparePath(Parent).value_or(QString());
 }
 
 QString TQtTableQuestions::AskPatchPath(QWidget* Parent) {
-    return QFileDialog::getOpenFileName(Parent, QStringLiteral("Apply Patch"), QString(),
-                                        kPatchFilter);
+    return FDialogs.AskPatchPath(Parent).value_or(QString());
 }
 
 void TQtTableQuestions::TellError(QWidget* Parent, const QString& Message) {

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "EntryDiff.h"
+#include "FileDialogs.h"
 #include "FileQuestions.h"
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,9 +28,12 @@ public:
     SettleConflicts(QWidget* Parent, const std::vector<TPatchConflict>& Conflicts) = 0;
 };
 
-// Message boxes and file dialogs, titled as the window is.
+// Message boxes titled as the window is, and the file dialogs both windows use.
 class TQtTableQuestions : public TTableQuestions {
 public:
+    // OpenFile gives the path of the file the window has open, "" for none; without it the
+    // dialogs open as with no file.
+    explicit TQtTableQuestions(std::function<QString()> OpenFile = {});
     TUnsavedAnswer AskSaveChanges(QWidget* Parent) override;
     TDiskChangeAnswer AskDiskChanged(QWidget* Parent) override;
     void TellWarning(QWidget* Parent, const QString& Text) override;
@@ -39,4 +44,7 @@ public:
     void TellError(QWidget* Parent, const QString& Message) override;
     std::optional<std::vector<std::string>>
     SettleConflicts(QWidget* Parent, const std::vector<TPatchConflict>& Conflicts) override;
+
+private:
+    TQtFileDialogs FDialogs;
 };

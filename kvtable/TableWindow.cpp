@@ -51,7 +51,8 @@ void FitCaptions(QTableView& View) {
 TTableWindow::TTableWindow(std::unique_ptr<TTableQuestions> Questions, QWidget* Parent)
     : QMainWindow(Parent), FQuestions(std::move(Questions)) {
     if (!FQuestions)
-        FQuestions = std::make_unique<TQtTableQuestions>();
+        FQuestions = std::make_unique<TQtTableQuestions>(
+            [this] { return FDocument.File().HasFile() ? FDocument.File().Path() : QString(); });
     setObjectName(QStringLiteral("TableWindow"));
     setAcceptDrops(true);
 
@@ -387,7 +388,7 @@ TDiffProgress TTableWindow::ProgressTo(TProgressIndication& Shown) const {
 }
 
 bool TTableWindow::CompareWith(const QString& Path) {
-    const QString doing = QStringLiteral("Comparing with ") + Path;
+    const QString doing = QStringLiteral("Comparing with ") + ShownPath(Path);
     bool compared = false;
     try {
         const TBusyIndication busy(*this, doing);

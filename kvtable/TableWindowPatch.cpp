@@ -12,11 +12,11 @@ namespace {
 TEntryDiff ReadPatch(const QString& Path) {
     QFile file(Path);
     if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error("Cannot open file " + Path.toStdString() + ": " +
+        throw std::runtime_error("Cannot open file " + ShownPath(Path).toStdString() + ": " +
                                  file.errorString().toStdString());
     const QByteArray text = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        throw std::runtime_error("Cannot read file " + Path.toStdString() + ": " +
+        throw std::runtime_error("Cannot read file " + ShownPath(Path).toStdString() + ": " +
                                  file.errorString().toStdString());
     return PatchFromJson(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
 }

@@ -55,6 +55,9 @@ constexpr TFileRules kEditorFileRules{.SavesUnchanged = true,
                                       .SaveAsWritesCopy = true,
                                       .AsksBeforeChoosing = true,
                                       .TellsDiskChange = true};
+// One filter, "*.dat"; Save As writes over a file without asking.
+const TDialogRules kEditorDialogRules{
+    .WeaponFilter = QStringLiteral("*.dat"), .PatchFilter = {}, .ConfirmsOverwrite = false};
 } // namespace
 
 TVoVodariZoForm::TVoVodariZoForm(QWidget* Parent)
@@ -73,7 +76,8 @@ TVoVodariZoForm::TVoVodariZoForm(QWidget* Parent)
     FWeapons->SetBringIntoView([this] { BringIntoView(TabSheet1); });
     FGunAiming->SetBringIntoView([this] { BringIntoView(TabSheet4); });
 
-    SetFileDialogs(std::make_unique<TQtFileDialogs>());
+    SetFileDialogs(
+        std::make_unique<TQtFileDialogs>(kEditorDialogRules, [this] { return CurrentFileName(); }));
     SetQuestions(std::make_unique<TQtFileQuestions>(QString::fromLatin1(kApplicationTitle)));
     FFiles->SetStatus([this](const QString& Text) { StatusBar->showMessage(Text); });
     FFiles->SetPendingEdits(
@@ -178,7 +182,7 @@ void TVoVodariZoForm::OpenFile(const QString& Path) {
 
 void TVoVodariZoForm::ShowLoadedFile() {
     // The entry editors have shown the file from its start.
-    StatusBar->showMessage("Loading " + FDocument->Path());
+    StatusBar->showMessage("Loading " + ShownPath(FDocument->Path()));
     WeaponPage->setTabVisible(WeaponPage->indexOf(TabSheet4), true);
     // The page may be in front already.
     if (WeaponPage->currentWidget() == TabSheet4)
@@ -197,7 +201,7 @@ void TVoVodariZoForm::BringIntoView(QWidget* Page) {
 
 void TVoVodariZoForm::ShowSaved(const TSaved& Saved) {
     if (Saved.Outcome == TSaveOutcome::Written)
-        StatusBar->showMessage("Saved .. " + Saved.Path);
+        StatusBar->showMessage("Saved .. " + ShownPath(Saved.Path));
     else if (Saved.Outcome == TSaveOutcome::NoFile)
         StatusBar->showMessage("Nothing to save");
 }

@@ -3,6 +3,7 @@
 #include "TableWindow.h"
 
 #include <QCursor>
+#include <QDir>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QStatusBar>
@@ -103,7 +104,7 @@ private slots:
                  << Window().statusBar()->currentMessage();
         });
         QVERIFY(compare ? Window().CompareWith(path) : Window().OpenFile(path));
-        QCOMPARE(seen, (QStringList{"waiting", doing + path}));
+        QCOMPARE(seen, (QStringList{"waiting", doing + QDir::toNativeSeparators(path)}));
         QVERIFY(!QApplication::overrideCursor());
         QCOMPARE(Window().statusBar()->currentMessage(), QString());
     }

@@ -75,7 +75,7 @@ private slots:
         case TDiskChangeAnswer::Overwrite:
             QCOMPARE(TFormDriver::Bytes(Loaded),
                      TFormDriver::Bytes(DataPath("history-renamed.expected")));
-            QCOMPARE(Driver->Status(), "Saved .. " + Loaded);
+            QCOMPARE(Driver->Status(), "Saved .. " + QDir::toNativeSeparators(Loaded));
             QVERIFY(!Form->HasUnsavedChanges());
             break;
         case TDiskChangeAnswer::Reload:
@@ -83,7 +83,7 @@ private slots:
             QCOMPARE(TFormDriver::Bytes(Loaded), Other);
             QCOMPARE(Form->General()->Edit1->text(), "CUDGEL");
             QVERIFY(!Form->HasUnsavedChanges());
-            QCOMPARE(Driver->Status(), "Loading " + Loaded);
+            QCOMPARE(Driver->Status(), "Loading " + QDir::toNativeSeparators(Loaded));
             // Undone, the reload gives the edits back, the one left on the page too; saved,
             // they go over the file as reloaded without another question.
             Form->UndoClick();
@@ -186,7 +186,7 @@ private slots:
     void idleWindowShowsTheChange() {
         Loaded = Driver->CopyFixture("history.dat");
         Driver->Load(Loaded);
-        QCOMPARE(Driver->Status(), "Loading " + Loaded);
+        QCOMPARE(Driver->Status(), "Loading " + QDir::toNativeSeparators(Loaded));
         ChangeOnDisk();
         QTRY_COMPARE(Driver->Status(), kChanged);
     }
@@ -220,7 +220,7 @@ private slots:
         LoadAndEdit();
         Driver->Save();
         QTest::qWait(200);
-        QCOMPARE(Driver->Status(), "Saved .. " + Loaded);
+        QCOMPARE(Driver->Status(), "Saved .. " + QDir::toNativeSeparators(Loaded));
     }
 };
 

@@ -102,7 +102,7 @@ private slots:
         QVERIFY(Driver->Errors.empty());
         QCOMPARE(Driver->Dialogs->OpenAsked, 1);
         QCOMPARE(Form->CurrentFileName(), path);
-        QCOMPARE(Driver->Status(), "Loading " + path);
+        QCOMPARE(Driver->Status(), "Loading " + QDir::toNativeSeparators(path));
         QCOMPARE(Form->WeaponLines()->Count(), 11);
         QCOMPARE(QByteArray::fromStdString(Form->WeaponLines()->Get(kCudgelLine)),
                  QByteArray("\xA3 CUDGEL  MELEE\t1.5 2.0 301 -1 1 4 3 1A2 7"));
@@ -178,7 +178,7 @@ private slots:
 
         Driver->Save();
         QCOMPARE(Driver->Errors.size(), std::size_t{1});
-        QCOMPARE(Driver->Status(), "Saved .. " + good);
+        QCOMPARE(Driver->Status(), "Saved .. " + QDir::toNativeSeparators(good));
         QCOMPARE(TFormDriver::Bytes(good),
                  TFormDriver::Bytes(DataPath("weapons-untouched.expected")));
         QCOMPARE(ScratchFiles(), QStringList({"weapons.dat"}));
@@ -256,7 +256,7 @@ private slots:
             Driver->Save();
 
         QVERIFY(Driver->Errors.empty());
-        QCOMPARE(Driver->Status(), "Saved .. " + written);
+        QCOMPARE(Driver->Status(), "Saved .. " + QDir::toNativeSeparators(written));
         QCOMPARE(TFormDriver::Bytes(written), TFormDriver::Bytes(expected));
         if (saveAs)
             QCOMPARE(TFormDriver::Bytes(loaded), TFormDriver::Bytes(source));
@@ -475,11 +475,11 @@ private slots:
 
         Driver->SaveAs(std::nullopt);
         QCOMPARE(Driver->Dialogs->SaveAsked, 1);
-        QCOMPARE(Driver->Status(), "Loading " + loaded);
+        QCOMPARE(Driver->Status(), "Loading " + QDir::toNativeSeparators(loaded));
         QCOMPARE(ScratchFiles(), QStringList({"weapons.dat"}));
 
         Driver->SaveAs(copy);
-        QCOMPARE(Driver->Status(), "Saved .. " + copy);
+        QCOMPARE(Driver->Status(), "Saved .. " + QDir::toNativeSeparators(copy));
         QCOMPARE(Form->CurrentFileName(), loaded);
         const QByteArray untouched = TFormDriver::Bytes(DataPath("weapons-untouched.expected"));
         QCOMPARE(TFormDriver::Bytes(copy), untouched);
@@ -488,7 +488,7 @@ private slots:
         SetEdit(Form->General()->Edit3, "2.25");
         Driver->Save();
         QVERIFY(Driver->Errors.empty());
-        QCOMPARE(Driver->Status(), "Saved .. " + loaded);
+        QCOMPARE(Driver->Status(), "Saved .. " + QDir::toNativeSeparators(loaded));
         QCOMPARE(TFormDriver::Bytes(loaded),
                  UntouchedWith(kCudgelLine, "\xA3 CUDGEL MELEE 1.5 2.25 301 -1 1 4 3 1A2 7"));
         QCOMPARE(TFormDriver::Bytes(copy), untouched);
@@ -516,7 +516,7 @@ private slots:
         Driver->SaveAs(bad);
 
         ExpectOneError("Cannot create file \"" + QDir::toNativeSeparators(bad) + "\". " + reason);
-        QCOMPARE(Driver->Status(), "Loading " + loaded);
+        QCOMPARE(Driver->Status(), "Loading " + QDir::toNativeSeparators(loaded));
         QCOMPARE(TFormDriver::Bytes(loaded), TFormDriver::Bytes(DataPath("weapons.dat")));
         // No half-written file is left behind.
         QCOMPARE(ScratchFiles(), QStringList({"plain.txt", "weapons.dat"}));
@@ -525,7 +525,7 @@ private slots:
 
         Driver->Save();
         QCOMPARE(Driver->Errors.size(), std::size_t{1});
-        QCOMPARE(Driver->Status(), "Saved .. " + loaded);
+        QCOMPARE(Driver->Status(), "Saved .. " + QDir::toNativeSeparators(loaded));
         QCOMPARE(TFormDriver::Bytes(loaded),
                  TFormDriver::Bytes(DataPath("weapons-untouched.expected")));
     }
