@@ -1,4 +1,5 @@
 #include "KvVersion.h"
+#include "ParentConsole.h"
 #include "SaveInterruption.h"
 #include "TableCommandLine.h"
 #include "TableWindow.h"
@@ -11,6 +12,8 @@ int main(int argc, char* argv[]) {
     // Before QApplication: it needs a display, and --help or --version must not.
     const std::string program = argc > 0 ? argv[0] : "KvWeaponTable";
     const TTableRequest request = ParseTableArguments({argv + (argc > 0 ? 1 : 0), argv + argc});
+    if (request.Kind != TTableRequest::TKind::Start)
+        UseParentConsole();
     switch (request.Kind) {
     case TTableRequest::TKind::Help:
         std::cout << TableUsage(program);

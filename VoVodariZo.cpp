@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 #include "KvVersion.h"
+#include "ParentConsole.h"
 #include "SaveInterruption.h"
 #include "StartUp.h"
 #include "kvweapon.h"
@@ -10,7 +11,10 @@
 
 int main(int argc, char* argv[]) {
     // Before QApplication: it needs a display, and --help or --version must not.
-    switch (EditorRequest(argc, argv)) {
+    const TEditorRequest request = EditorRequest(argc, argv);
+    if (request != TEditorRequest::Start)
+        UseParentConsole();
+    switch (request) {
     case TEditorRequest::Help:
         std::cout << EditorUsage(argc > 0 ? argv[0] : "VoVodariZo");
         return 0;

@@ -8,6 +8,7 @@
 #include "EntryTableModel.h"
 #include "PasteBlock.h"
 #include "PasteText.h"
+#include "ScreenFit.h"
 #include "TakeTheirs.h"
 
 #include <QAction>
@@ -475,6 +476,13 @@ void TTableWindow::closeEvent(QCloseEvent* Event) {
         Event->accept();
     else
         Event->ignore();
+}
+
+void TTableWindow::showEvent(QShowEvent* Event) {
+    QMainWindow::showEvent(Event);
+    // The first size is the one the window asks for, if the screen can hold it.
+    if (!std::exchange(FFitted, true))
+        FitOnScreen(*this);
 }
 
 void TTableWindow::dragEnterEvent(QDragEnterEvent* Event) {

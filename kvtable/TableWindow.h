@@ -69,6 +69,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* Event) override;
+    void showEvent(QShowEvent* Event) override;
     void dragEnterEvent(QDragEnterEvent* Event) override;
     void dropEvent(QDropEvent* Event) override;
 
@@ -105,4 +106,5 @@ private:
     QAction* FTakeAllAction = nullptr;
     QAction* FApplyPatchAction = nullptr;
     TDiffProgress FProgressHook;
+    bool FFitted = false;
 };

@@ -3,7 +3,10 @@
 # windows platform plugin, VoVodariZo.exe and KvWeaponTable.exe each open a copy of the sample
 # named on their command line, take one edit from the keyboard (KNUCKLES' Model ID 500 becomes
 # 501) and save it with Ctrl+S; the saved bytes must be the hand-made fixture's, CR LF and all.
-# The caption test then runs on that display with Wine's fonts. Every step is bounded in time.
+# Started from a console as Windows starts a window program, their --version, --help and the
+# table's refusal of a wrong argument show in that console. The windows' status bars and
+# messages name files with backslashes; the caption test runs on that display with Wine's
+# fonts; at 144 DPI the table window opens within the screen. Every step is bounded in time.
 #   tools/wine-window-test.sh [BUILD] [--pictures DIR]
 # BUILD is the Windows build (build/windows, made by tools/wine-test.sh); --pictures DIR also
 # saves a picture of each window on the sample (windows-editor.png, windows-table.png).
@@ -20,10 +23,11 @@ done
 source "$root/tools/packages.sh"
 bash "$root/tools/setup.sh" "${WINE_PACKAGES[@]}" "${SCREENSHOT_PACKAGES[@]}"
 bin="$build/bin"
-for program in VoVodariZo KvWeaponTable CaptionTest; do
+for program in VoVodariZo KvWeaponTable CaptionTest ConsoleStart WindowPathsTest TableFirstSizeTest; do
     [ -f "$bin/$program.exe" ] || { echo "no $bin/$program.exe: run tools/wine-test.sh first" >&2; exit 2; }
 done
 expected="$root/tests/data/windows/weapon-model-id-501.expected"
+version=$(sed -n 's/^project(KvWeaponEditor VERSION \([0-9][0-9.]*\)[ )].*/\1/p' "$root/CMakeLists.txt")
 
 source "$root/tools/xvfb-display.sh"
 # Wine's desktop process starts with the prefix and keeps the display it saw then.
@@ -92,6 +96,45 @@ if start KvWeaponTable table-Ω '^weapon.dat - Korvane Weapon Table$'; then
     stop
 fi
 
+# From a console: Windows gives a window program no standard handles, so what it prints reaches
+# the console only through the console itself.
+console_says() { # PROGRAM ARGUMENT...: sets said (what the console shows) and status
+    status=0
+    said=$(timeout 60 "$WINE" "$bin/ConsoleStart.exe" "$(win_path "$bin/$1.exe")" "${@:2}" 2>/dev/null |
+        tr -d '\r') || status=$?
+}
+console_says VoVodariZo --version
+[ "$status" = 0 ] && [ "$said" = "VoVodariZo $version" ] ||
+    fail "VoVodariZo.exe --version from a console: exit $status, the console shows '$said'"
+console_says VoVodariZo --help
+[ "$status" = 0 ] && [[ $said == "Usage: "*"-v, --version  print the version and exit"* ]] ||
+    fail "VoVodariZo.exe --help from a console: exit $status, the console shows '$said'"
+console_says KvWeaponTable --version
+[ "$status" = 0 ] && [ "$said" = "KvWeaponTable $version" ] ||
+    fail "KvWeaponTable.exe --version from a console: exit $status, the console shows '$said'"
+console_says KvWeaponTable --compare
+[ "$status" = 2 ] && [[ $said == *"--compare needs the file to compare with"*"Usage: "* ]] ||
+    fail "KvWeaponTable.exe --compare from a console: exit $status, the console shows '$said'"
+[ "$failures" != 0 ] || echo "VoVodariZo.exe and KvWeaponTable.exe: --version and --help reach the console"
+
+# Runs a QtTest program on the windows platform; every named test function must pass.
+windows_platform_test() { # PROGRAM FUNCTION...
+    local log="$work/$1.log"
+    if WINEQT_QPA_PLATFORM=windows WINEQT_FORCE_STDERR_LOGGING=1 timeout 300 "$WINE" \
+        "$bin/$1.exe" "${@:2}" >"$log" 2>&1 && ! grep -q "Failed to create platform window" "$log"; then
+        for function in "${@:2}"; do
+            grep -q "^PASS   : [A-Za-z]*::$function(" "$log" || fail "$1.exe ran no $function"
+        done
+        return 0
+    fi
+    fail "$1.exe on the windows platform:"
+    grep -E "^(FAIL|QINFO|   )|Failed to create" "$log" >&2 || cat "$log" >&2
+    return 1
+}
+# Paths in the status bars and messages have the system's separators.
+windows_platform_test WindowPathsTest editorStatusBarNamesTheFileAsTheSystemDoes \
+    tableNamesFilesAsTheSystemDoes && echo "the windows name files with backslashes"
+
 # Every caption fits with the fonts Wine draws with, as with Linux's.
 # (Without a window the test has nothing to measure: that is a failure too.)
 if WINEQT_QPA_PLATFORM=windows WINEQT_FORCE_STDERR_LOGGING=1 timeout 300 "$WINE" \
@@ -102,5 +145,20 @@ if WINEQT_QPA_PLATFORM=windows WINEQT_FORCE_STDERR_LOGGING=1 timeout 300 "$WINE"
 else
     fail "CaptionTest.exe on the windows platform:"
     grep -E "^(FAIL|   )|Failed to create" "$work/caption.log" >&2 || cat "$work/caption.log" >&2
+fi
+
+# At 144 DPI (Windows' 150 %) on this 1280x1024 screen the table window's 900x600 would be
+# 1350 pixels wide: it opens within the screen instead, as Qt sees it and as X shows it.
+timeout 60 "$WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null
+windows_platform_test TableFirstSizeTest theWindowFitsItsScreen &&
+    grep "^QINFO" "$work/TableFirstSizeTest.log" | sed 's/^QINFO *: [^(]*(\([^)]*\)) /TableFirstSizeTest.exe at 144 DPI, \1: /'
+if start KvWeaponTable table-144dpi '^weapon.dat - Korvane Weapon Table$'; then
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    if [ "$X" -ge 0 ] && [ "$Y" -ge 0 ] && [ $((X + WIDTH)) -le 1280 ] && [ $((Y + HEIGHT)) -le 1024 ]; then
+        echo "KvWeaponTable.exe at 144 DPI: ${WIDTH}x$HEIGHT at $X,$Y on the 1280x1024 screen"
+    else
+        fail "KvWeaponTable.exe at 144 DPI: ${WIDTH}x$HEIGHT at $X,$Y passes the 1280x1024 screen's edge"
+    fi
+    stop
 fi
 exit $((failures > 0))
