@@ -35,7 +35,10 @@ constexpr char kStandInFace[] = "Liberation Sans";
 QFont FormFont() {
     QFont font;
     const QString own = QString::fromLatin1(kOwnFace);
-    font.setFamily(QFontDatabase::hasFamily(own) ? own : QString::fromLatin1(kStandInFace));
+    // Looked for among the faces the system has, not among what their names stand in for too:
+    // a name that only stands in for a face would be looked for again in each font.
+    const bool has = QFontDatabase::families().contains(own, Qt::CaseInsensitive);
+    font.setFamily(has ? own : QString::fromLatin1(kStandInFace));
     font.setPointSize(kFontPoints);
     return font;
 }

@@ -5,6 +5,7 @@
 #include "KvVersion.h"
 
 #include <QApplication>
+#include <QImageReader>
 #include <QThreadPool>
 
 void SetUpEditorApplication() {
@@ -13,8 +14,10 @@ void SetUpEditorApplication() {
     // Qt splits a larger fill across the global pool, a thread per processor, started by
     // the first paint; a window this small gains nothing from them and starts later for them.
     // The one it keeps is started now, beside the making of the window, not inside its paint.
+    // Meanwhile it has Qt load its picture plugins, as the first picture read would (each is
+    // asked whether it reads the picture): the style draws the General page's frame from one.
     QThreadPool::globalInstance()->setMaxThreadCount(1);
-    QThreadPool::globalInstance()->start([] {});
+    QThreadPool::globalInstance()->start([] { QImageReader::supportedImageFormats(); });
 }
 
 void StartEditor(TVoVodariZoForm& Form, const QStringList& Arguments) {

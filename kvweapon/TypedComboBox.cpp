@@ -2,8 +2,10 @@
 
 #include <QComboBox>
 #include <QCompleter>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QLineEdit>
+#include <QPointer>
 
 namespace {
 // Gives the box its completer when the user first reaches it: typing may be completed from
@@ -47,6 +49,15 @@ private:
 
     QComboBox* FBox;
 };
+
+// What keeps a box from making a completer of its own, lent to each box in turn: making one
+// is not cheap, and each box hands it back at once.
+QCompleter* Placeholder() {
+    static QPointer<QCompleter> placeholder;
+    if (!placeholder)
+        placeholder = new QCompleter(QCoreApplication::instance());
+    return placeholder;
+}
 } // namespace
 
 void MakeTypedComboBox(QComboBox* Box) {
@@ -55,8 +66,8 @@ void MakeTypedComboBox(QComboBox* Box) {
     auto* edit = new QLineEdit(Box);
     edit->setPalette(Box->palette());
     // An edit without a completer: the box then makes its own (see above); a placeholder
-    // stops it, taken away (and deleted, as the edit's child) at once.
-    edit->setCompleter(new QCompleter(edit));
+    // stops it, taken away at once.
+    edit->setCompleter(Placeholder());
     Box->setLineEdit(edit);
     edit->setCompleter(nullptr);
     Box->setInsertPolicy(QComboBox::NoInsert);
