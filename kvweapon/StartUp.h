@@ -6,7 +6,7 @@ class TVoVodariZoForm;
 
 // What the editor sets up in its application before the window exists: its name and
 // version, and one thread, started at once, for the drawing work Qt would otherwise share
-// among a thread per processor.
+// among a thread per processor; it loads Qt's picture plugins meanwhile.
 void SetUpEditorApplication();
 
 // Shows the main window and loads the file named on the command line, if any, as the
