@@ -1,4 +1,5 @@
 #include "CommandLine.h"
+#include "FontSetUp.h"
 #include "KvVersion.h"
 #include "ParentConsole.h"
 #include "SaveInterruption.h"
@@ -26,8 +27,10 @@ int main(int argc, char* argv[]) {
     }
     // Before any thread starts: an interrupted save leaves no file behind and no file cut.
     RemoveTemporaryFileOnInterruption();
+    TFontSetUp fonts;
     QApplication application(argc, argv);
     SetUpEditorApplication();
+    fonts.Wait();
     TVoVodariZoForm VoVodariZoForm;
     StartEditor(VoVodariZoForm, QApplication::arguments());
     return QApplication::exec();

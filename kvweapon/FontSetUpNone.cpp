@@ -1,0 +1,5 @@
+#include "FontSetUp.h"
+
+TFontSetUp::TFontSetUp() = default;
+
+void TFontSetUp::Wait() {}
