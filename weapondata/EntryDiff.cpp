@@ -2,9 +2,10 @@
 
 #include "EntryLister.h"
 #include "FieldEdit.h"
-#include "FlatIds.h"
-#include "SequenceMatch.h"
+#include "HunkPlaces.h"
 #include "TextLines.h"
+#include "VersionLines.h"
+#include "VersionPairs.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -14,211 +15,24 @@ namespace {
 using F = TRecordField;
 using TViews = std::vector<std::string_view>;
 
-// Thrown from the passes when the progress said stop; caught where the diff was asked for.
-struct TDiffStopped {};
-
-// Counts the lines the passes go over and asks the progress, if any, now and then: a call
-// every few thousand lines costs nothing next to the lines themselves.
-class TDiffSteps {
-public:
-    TDiffSteps() = default;
-    TDiffSteps(const TDiffProgress& Progress, std::size_t Total)
-        : FProgress(&Progress), FTotal(Total) {}
-
-    // A pass starts: asked at once, so that even a short one can be stopped.
-    void Start() { Ask(); }
-    void Step() {
-        if (FProgress && ++FDone % kEvery == 0)
-            Ask();
-    }
-
-private:
-    static constexpr std::size_t kEvery = 4096;
-    void Ask() {
-        if (FProgress && !(*FProgress)(std::min(FDone, FTotal), FTotal))
-            throw TDiffStopped{};
-    }
-
-    const TDiffProgress* FProgress = nullptr;
-    std::size_t FTotal = 0;
-    std::size_t FDone = 0;
-};
-
-// The names listed in the files of one comparison, each kept once, numbered from 0.
-class TEntryNames {
-public:
-    int Id(std::string_view Name) {
-        // A later version lists mostly the same names in the same order: the name after the
-        // last one found is tried first, with no look-up in the table.
-        if (FLast + 1 < FIds.Count() && FIds.Known(FLast + 1) == Name)
-            return ++FLast;
-        FLast = Find(Name);
-        return FLast;
-    }
-    std::string_view Name(int Id) const { return FIds.Known(Id); }
-    int Count() const { return FNext; }
-    // Every version is listed: names are only looked up by number from now on.
-    void Seal() { FIds.ForgetLookups(); }
-
-private:
-    int Find(std::string_view Name) {
-        // The name is put in the store first, where the table can look at it, and taken
-        // back when it is already known. Blocks are filled, never grown, so no name moves.
-        if (FBlocks.empty() || FBlocks.back().capacity() - FBlocks.back().size() < Name.size())
-            FBlocks.emplace_back().reserve(std::max(kBlockSize, Name.size()));
-        std::string& block = FBlocks.back();
-        const std::size_t at = block.size();
-        block += Name;
-        const std::string_view kept(block.data() + at, Name.size());
-        const int known = FIds.Count();
-        const int id = FIds.Id(kept, FNext);
-        if (id < known)
-            block.resize(at);
-        return id;
-    }
-
-    static constexpr std::size_t kBlockSize = 1 << 20;
-    int FNext = 0;
-    int FLast = -1;
-    TFlatIds<std::string_view> FIds;
-    std::vector<std::string> FBlocks;
-};
-
-// The entry a line is, in a few bytes: a million lines are compared without a key each.
-struct TLineKey {
-    std::int32_t Name = -1; // 2 * name id + 1 for the gun-aiming list; -1 for no entry
-    std::int32_t Nth = 0;
-};
-
-TEntryList ListOf(const TLineKey& Key) {
-    return Key.Name % 2 ? TEntryList::GunAiming : TEntryList::Weapon;
-}
-
-std::optional<TEntryKey> KeyOf(const TLineKey& Key, const TEntryNames& Names) {
-    if (Key.Name < 0)
-        return std::nullopt;
-    return TEntryKey{ListOf(Key), std::string(Names.Name(Key.Name / 2)), Key.Nth};
-}
-
-// A version's lines, as views or as a file's text holds them (a few bytes a line).
-class TLines {
-public:
-    explicit TLines(const TViews& Views) : FViews(&Views) {}
-    explicit TLines(const TTextLines& Text) : FText(&Text) {}
-
-    int Count() const { return FViews ? static_cast<int>(FViews->size()) : FText->Count(); }
-    std::string_view Get(int Index) const {
-        return FViews ? (*FViews)[static_cast<std::size_t>(Index)] : FText->Get(Index);
-    }
-
-private:
-    const TViews* FViews = nullptr;
-    const TTextLines* FText = nullptr;
-};
-
-// The index of the line that ends Lister's listing: the first end marker, the line count
-// when it needs none, 0 (nothing listed) when it needs one and there is none.
-int ListingLimit(const TLines& Lines, const TEntryLister& Lister) {
-    if (!Lister.NeedsEndMarker())
-        return Lines.Count();
-    for (int i = 0; i < Lines.Count(); ++i)
-        if (Lister.IsEndMarker(Lines.Get(i)))
-            return i;
-    return 0;
-}
-
-// Both lists in one reading of the lines. A line both lists show is the gun-aiming entry,
-// and counts in the weapon list's numbering all the same.
-std::vector<TLineKey> ListLineKeys(const TLines& Lines, TEntryNames& Names, TDiffSteps& Steps) {
-    std::vector<TLineKey> keys(static_cast<std::size_t>(Lines.Count()));
-    TEntryLister weapons(ListingOf(TEntryList::Weapon));
-    TEntryLister gunAiming(ListingOf(TEntryList::GunAiming));
-    const int weaponLimit = ListingLimit(Lines, weapons);
-    const int gunAimingLimit = ListingLimit(Lines, gunAiming);
-    std::vector<std::int32_t> seen; // lines so far by key name
-    const auto count = [&](const TEntryLister& Lister, int List) {
-        const int name = 2 * Names.Id(Lister.Name()) + List;
-        if (seen.size() <= static_cast<std::size_t>(name))
-            seen.resize(static_cast<std::size_t>(name) + 2 + seen.size() / 2, 0);
-        return TLineKey{name, ++seen[static_cast<std::size_t>(name)]};
-    };
-    const int limit = std::max(weaponLimit, gunAimingLimit);
-    Steps.Start();
-    for (int i = 0; i < limit; ++i) {
-        Steps.Step();
-        const std::string_view line = Lines.Get(i);
-        TLineKey& key = keys[static_cast<std::size_t>(i)];
-        if (i < weaponLimit && weapons.Take(line))
-            key = count(weapons, 0);
-        if (i < gunAimingLimit && gunAiming.Take(line))
-            key = count(gunAiming, 1);
-    }
-    return keys;
-}
-
 TViews ViewsOf(const LineList& Lines) {
     return TViews(Lines.Lines().begin(), Lines.Lines().end());
 }
 
-// A version's lines with the entry each is.
-struct TKeyedLines {
-    const TLines& Lines;
-    std::vector<TLineKey> Keys;
-    const TEntryNames& Names;
-
-    int Count() const { return Lines.Count(); }
-    std::string_view Get(int Index) const { return Lines.Get(Index); }
-    const TLineKey& Key(int Index) const { return Keys[static_cast<std::size_t>(Index)]; }
-};
-
-// Numbers for lines, equal for equal lines: an entry by its key, any other line by its
-// bytes. The texts are looked at where they are, never copied.
-class TAlignment {
-public:
-    explicit TAlignment(const TEntryNames& Names) : FNextRepeat(2 * Names.Count()) {}
-
-    std::vector<int> Ids(const TKeyedLines& Lines, TDiffSteps& Steps) {
-        std::vector<int> ids;
-        ids.reserve(Lines.Keys.size());
-        Steps.Start();
-        for (int i = 0; i < Lines.Count(); ++i) {
-            Steps.Step();
-            const TLineKey& key = Lines.Key(i);
-            ids.push_back(key.Name < 0 ? FTexts.Id(Lines.Get(i), FNextText) : -1 - EntryId(key));
-        }
-        return ids;
-    }
-
-private:
-    // An entry's first line under its name is numbered by the name alone; only later ones
-    // need a table.
-    int EntryId(const TLineKey& Key) {
-        if (Key.Nth == 1)
-            return Key.Name;
-        const std::uint64_t packed =
-            (static_cast<std::uint64_t>(Key.Name) << 32) | static_cast<std::uint32_t>(Key.Nth);
-        return FRepeats.Id(packed, FNextRepeat);
-    }
-
-    int FNextText = 0;
-    int FNextRepeat;
-    TFlatIds<std::string_view> FTexts;
-    TFlatIds<std::uint64_t> FRepeats;
-};
-
-TDiffLine DiffLine(const TKeyedLines& Lines, int Index) {
-    return {std::string(Lines.Get(Index)), KeyOf(Lines.Key(Index), Lines.Names), Index};
+TDiffLine DiffLine(const TVersion& Lines, int Index) {
+    return {std::string(Lines.Get(Index)), Lines.EntryKey(Index), Index};
 }
 
-TEntryChange CompareEntry(const TEntryKey& Key, const TKeyedLines& Old, int OldLine,
-                          const TKeyedLines& New, int NewLine) {
+TEntryChange CompareEntry(const TEntryKey& Key, const TVersion& Old, int OldLine,
+                          const TVersion& New, int NewLine) {
     TEntryChange change{Key,
                         OldLine,
                         NewLine,
                         {},
                         false,
                         std::string(Old.Get(OldLine)),
-                        std::string(New.Get(NewLine))};
+                        std::string(New.Get(NewLine)),
+                        {}};
     const std::string& a = change.OldText;
     const std::string& b = change.NewText;
     const TRecordLayout& oldLayout = EntryLayout(Key.List, a);
@@ -263,54 +77,196 @@ TEntryChange CompareEntry(const TEntryKey& Key, const TKeyedLines& Old, int OldL
 // along the copies; patching cannot tell such a hunk, put after its last neighbour that is
 // a copy, from one already made. So each is moved down past its copies, pairing the first
 // line with the copy after it instead, for as long as no other change is in the way.
-void SlideRepeats(std::vector<std::pair<int, int>>& Matches, const std::vector<int>& A,
-                  const std::vector<int>& B) {
+void SlideRepeats(std::vector<std::pair<int, int>>& Matches, const TVersion& A, const TVersion& B) {
+    // Entries never slide: each is its own line.
+    const auto same = [](const TVersion& V, int X, int Y) {
+        return !V.IsEntry(X) && !V.IsEntry(Y) && V.Get(X) == V.Get(Y);
+    };
     for (std::size_t m = 0; m < Matches.size(); ++m) {
         const auto [prevA, prevB] = m > 0 ? Matches[m - 1] : std::pair(-1, -1);
         auto& [i, j] = Matches[m];
-        const auto same = [](int X, int Y) { return X == Y && X >= 0; }; // entries never slide
         if (i == prevA + 1 && j > prevB + 1) {
             // B[prevB + 1, j) added: B[j] may pair with its copy at the top of them.
-            if (same(B[static_cast<std::size_t>(prevB + 1)], B[static_cast<std::size_t>(j)]))
+            if (same(B, prevB + 1, j))
                 j = prevB + 1;
         } else if (j == prevB + 1 && i > prevA + 1) {
-            if (same(A[static_cast<std::size_t>(prevA + 1)], A[static_cast<std::size_t>(i)]))
+            if (same(A, prevA + 1, i))
                 i = prevA + 1;
         }
     }
+}
+
+// The pairs a diff keeps as the same line: entries of one list (changed or not) and other
+// lines with the same bytes. An entry commented out, or moved to the other list, is
+// removed there and added as what it became.
+std::vector<std::pair<int, int>> SameLines(const TVersion& Old, const TVersion& New,
+                                           TDiffSteps& Steps) {
+    const TVersionPairs pairs = PairVersions(Old, New, Steps);
+    std::vector<std::pair<int, int>> matches;
+    for (int i = 0; i < Old.Count(); ++i) {
+        if (!pairs.InOrder(i))
+            continue;
+        const int j = pairs.NewOf[static_cast<std::size_t>(i)];
+        const bool entries =
+            Old.IsEntry(i) && New.IsEntry(j) && ListOfKey(Old.Key(i)) == ListOfKey(New.Key(j));
+        if (entries || (!Old.IsEntry(i) && !New.IsEntry(j) && Old.Get(i) == New.Get(j)))
+            matches.emplace_back(i, j);
+    }
+    return matches;
 }
 } // namespace
 
 std::vector<std::optional<TEntryKey>> EntryKeysOf(const LineList& Lines) {
     const TViews views = ViewsOf(Lines);
+    const TLines lines(views);
     TEntryNames names;
     TDiffSteps steps;
-    const std::vector<TLineKey> keys = ListLineKeys(TLines(views), names, steps);
+    const TVersion version = ReadVersion(lines, names, steps);
     std::vector<std::optional<TEntryKey>> result;
-    result.reserve(keys.size());
-    for (const TLineKey& key : keys)
-        result.push_back(KeyOf(key, names));
+    result.reserve(version.Keys.size());
+    for (int i = 0; i < version.Count(); ++i)
+        result.push_back(version.EntryKey(i));
     return result;
 }
 
 namespace {
-// Steps counts each version's lines twice (their entries, then their numbers) and the old
-// version's once more (the changes).
+// A changed entry the new version has twice or more as it becomes (or as it was), none of
+// them at its name and place: carried again, the change could not tell which line is its
+// own. It goes as a step that removes the old line and adds the new one, whose lines
+// around it tell its place.
+void UnpairUnclearChanges(std::vector<std::pair<int, int>>& Matches, const TVersion& Old,
+                          const TVersion& New) {
+    const TFamilies families(New, 2 * New.Names.Count());
+    std::erase_if(Matches, [&](const std::pair<int, int>& Match) {
+        const auto [i, j] = Match;
+        const std::string_view before = Old.Get(i);
+        const std::string_view after = New.Get(j);
+        if (before == after)
+            return false;
+        int fits = 0;
+        bool atKey = false;
+        for (const std::int32_t family : {New.Family(j), Old.Family(i)}) {
+            for (const int line : families.Of(static_cast<std::size_t>(family))) {
+                if (New.Get(line) != before && New.Get(line) != after)
+                    continue;
+                ++fits;
+                atKey = atKey || (line == j && New.Key(line) == Old.Key(i));
+            }
+            if (New.Family(j) == Old.Family(i))
+                break;
+        }
+        return fits > 1 && !atKey;
+    });
+}
+
+// The steps between the matches, with the lines around them.
+struct THunkSpan {
+    TLineHunk Hunk;
+    int NewLine = 0;       // where its added lines start in the new version
+    std::size_t After = 0; // the match after it
+};
+std::vector<THunkSpan> HunksOf(const std::vector<std::pair<int, int>>& Matches, const TVersion& Old,
+                               const TVersion& New) {
+    std::vector<THunkSpan> hunks;
+    int i = 0;
+    int j = 0;
+    for (std::size_t m = 0; m <= Matches.size(); ++m) {
+        const auto [mi, mj] = m < Matches.size() ? Matches[m] : std::pair(Old.Count(), New.Count());
+        if (i < mi || j < mj) {
+            THunkSpan span;
+            span.NewLine = j;
+            span.After = m;
+            TLineHunk& hunk = span.Hunk;
+            hunk.OldLine = i;
+            // The neighbours as the new version has them, an entry among them known by its
+            // name and place as the old version lists it: the steps before may renumber it.
+            if (j > 0) {
+                hunk.Before = DiffLine(New, j - 1);
+                if (i > 0)
+                    hunk.Before->Entry = Old.EntryKey(i - 1);
+            }
+            for (; i < mi; ++i)
+                hunk.Removed.push_back(DiffLine(Old, i));
+            for (; j < mj; ++j)
+                hunk.Added.push_back(DiffLine(New, j));
+            if (j < New.Count()) {
+                hunk.After = DiffLine(New, j);
+                if (mi < Old.Count())
+                    hunk.After->Entry = Old.EntryKey(mi);
+            }
+            hunks.push_back(std::move(span));
+        }
+        i = mi + 1;
+        j = mj + 1;
+    }
+    return hunks;
+}
+
+// A step whose lines and neighbours fit elsewhere too, in the old version as it was or in
+// the new one as it became, could not be carried back onto either with certainty: such a
+// step takes in the unchanged lines around it, one on each side at a time, until it fits
+// only where it is.
+void WidenUnclearHunks(std::vector<std::pair<int, int>>& Matches, const TVersion& Old,
+                       const TVersion& New) {
+    constexpr int kRounds = 32;
+    for (int round = 0; round < kRounds; ++round) {
+        const std::vector<THunkSpan> spans = HunksOf(Matches, Old, New);
+        if (spans.empty())
+            return;
+        std::vector<TLineHunk> hunks;
+        for (const THunkSpan& span : spans)
+            hunks.push_back(span.Hunk);
+        const THunkPlaces inOld(Old, hunks);
+        const THunkPlaces inNew(New, hunks);
+        std::vector<bool> drop(Matches.size(), false);
+        bool widened = false;
+        for (std::size_t h = 0; h < spans.size(); ++h) {
+            const TLineHunk& hunk = hunks[h];
+            const THunkPlaces::TPlace before = inOld.Place(hunk, 0);
+            const THunkPlaces::TPlace after = inNew.Place(hunk, 0);
+            if (before.State == THunkPlaces::TState::Old && before.At == hunk.OldLine &&
+                before.Others.empty() && after.State == THunkPlaces::TState::Made &&
+                after.At == spans[h].NewLine && after.Others.empty())
+                continue;
+            // Lines that are the same in both versions join the step; an entry changed in
+            // place stays a change of its fields.
+            const auto unchanged = [&](std::size_t M) {
+                return M < Matches.size() &&
+                       Old.Get(Matches[M].first) == New.Get(Matches[M].second);
+            };
+            // The matches just before and just after the step.
+            const std::size_t next = spans[h].After;
+            for (const std::size_t m : {next - 1, next})
+                if (next > 0 || m == next)
+                    if (unchanged(m) && !drop[m]) {
+                        drop[m] = true;
+                        widened = true;
+                    }
+        }
+        if (!widened)
+            return;
+        std::vector<std::pair<int, int>> kept;
+        kept.reserve(Matches.size());
+        for (std::size_t m = 0; m < Matches.size(); ++m)
+            if (!drop[m])
+                kept.push_back(Matches[m]);
+        Matches = std::move(kept);
+    }
+}
+
+// Steps counts each version's lines once (their entries), the names and the stretches
+// between paired lines once each, and the old version's lines once more (the changes).
 TEntryDiff DiffVersions(const TLines& OldLines, const TLines& NewLines, TDiffSteps& Steps) {
     TEntryNames names;
-    TKeyedLines Old{OldLines, ListLineKeys(OldLines, names, Steps), names};
-    TKeyedLines New{NewLines, ListLineKeys(NewLines, names, Steps), names};
+    const TVersion Old = ReadVersion(OldLines, names, Steps);
+    const TVersion New = ReadVersion(NewLines, names, Steps);
     names.Seal();
-    std::vector<std::pair<int, int>> matches;
-    {
-        // The lines' numbers only serve the matching: they are let go before the changes,
-        // which may be many, are made.
-        TAlignment alignment(names);
-        const std::vector<int> a = alignment.Ids(Old, Steps);
-        const std::vector<int> b = alignment.Ids(New, Steps);
-        matches = MatchSequences(a, b);
-        SlideRepeats(matches, a, b);
-    }
+    // The pairing only serves the matches: it is let go before the changes, which may be
+    // many, are made.
+    std::vector<std::pair<int, int>> matches = SameLines(Old, New, Steps);
+    SlideRepeats(matches, Old, New);
+    UnpairUnclearChanges(matches, Old, New);
+    WidenUnclearHunks(matches, Old, New);
 
     TEntryDiff diff;
     // Counted first, so that the list of changes is made once at its size, never copied over
@@ -319,30 +275,13 @@ TEntryDiff DiffVersions(const TLines& OldLines, const TLines& NewLines, TDiffSte
     for (const auto& [mi, mj] : matches)
         changed += Old.Get(mi) != New.Get(mj);
     diff.Changed.reserve(changed);
-    int i = 0;
-    int j = 0;
+    for (THunkSpan& span : HunksOf(matches, Old, New))
+        diff.Hunks.push_back(std::move(span.Hunk));
     Steps.Start();
-    // The ends of both versions close the last hunk, as a match past them would.
-    for (std::size_t m = 0; m <= matches.size(); ++m) {
+    for (const auto& [mi, mj] : matches) {
         Steps.Step();
-        const auto [mi, mj] = m < matches.size() ? matches[m] : std::pair(Old.Count(), New.Count());
-        if (i < mi || j < mj) {
-            TLineHunk hunk;
-            hunk.OldLine = i;
-            if (j > 0)
-                hunk.Before = DiffLine(New, j - 1);
-            for (; i < mi; ++i)
-                hunk.Removed.push_back(DiffLine(Old, i));
-            for (; j < mj; ++j)
-                hunk.Added.push_back(DiffLine(New, j));
-            if (j < New.Count())
-                hunk.After = DiffLine(New, j);
-            diff.Hunks.push_back(std::move(hunk));
-        }
-        if (mi < Old.Count() && Old.Get(mi) != New.Get(mj))
-            diff.Changed.push_back(CompareEntry(*KeyOf(Old.Key(mi), names), Old, mi, New, mj));
-        i = mi + 1;
-        j = mj + 1;
+        if (Old.Get(mi) != New.Get(mj))
+            diff.Changed.push_back(CompareEntry(*Old.EntryKey(mi), Old, mi, New, mj));
     }
     return diff;
 }

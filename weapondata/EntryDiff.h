@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EditSession.h"
 #include "EntryLists.h"
 #include "FieldNames.h"
 #include "LineList.h"
@@ -41,6 +42,9 @@ struct TEntryChange {
     std::string OldText; // the whole old line; among lines listed under one name, the one
                          // to find ("" in patches made before it was kept: found by name)
     std::string NewText;
+    // Conflicts settled (SettleConflict): each field takes its value, whatever the two
+    // versions hold. Not part of a patch file.
+    std::vector<std::pair<TFieldRef, std::string>> Settled;
 };
 
 struct TDiffLine {
@@ -122,6 +126,17 @@ struct TPatchConflict {
 // only when there are none, or with Force (then everything else is applied). Throws
 // EPatchValue, with Lines unchanged.
 std::vector<TPatchConflict> ApplyEntryDiff(LineList& Lines, const TEntryDiff& Diff, bool Force);
+
+// What carrying Diff onto Lines makes of them, as ApplyEntryDiff carries it: the conflicts,
+// and the step of the history that makes every change that does not conflict (all of them
+// when there is no conflict), its spans in the lines as they are. Throws EPatchValue.
+struct TCarriedDiff {
+    std::vector<TPatchConflict> Conflicts;
+    THistoryStep Step;
+};
+TCarriedDiff CarryEntryDiff(const LineList& Lines, const TEntryDiff& Diff);
+// Lines with Step made (a step whose spans are in order, in Lines as they are).
+void ApplyStep(LineList& Lines, const THistoryStep& Step);
 
 // Diff with Conflict settled: the entry's field is to hold Value once Diff is carried over
 // (Mine keeps it, Theirs takes the other file's value); applying it again changes nothing.

@@ -128,10 +128,10 @@ TEST(KvwPatchConflicts, NameTheEntryTheFieldAndTheLines) {
          "patch_conflict.json",
          {"gun-aiming SPITTER aim_x (line 9 of the old file, line 9 here): is \"0.5\", the "
           "patch changes \"0.4\" to \"0.6\""}},
-        {"traps_run_top.dat",
+        {"traps_run_top_edited.dat",
          "patch_run.json",
-         {"SIDEARM[1] skill_level_to_get (line 5 of the old file, line 4 here): the lines of "
-          "SIDEARM moved; its old line is now line 6, listed as SIDEARM[2]"}},
+         {"SIDEARM[1] skill_level_to_get (line 5 of the old file, line 4 here): no line of "
+          "\"SIDEARM\" here is its old line"}},
         {"run_mine.dat",
          "patch_run_member.json",
          {"SIDEARM[2] accuracy (line 5 of the old file, line 5 here): is \"1.75\", the patch "

@@ -128,7 +128,7 @@ TEST(PatchPlacement, StepsThatChangeNothingAreRefused) {
         {1, TDiffLine{"# not in the file", std::nullopt, 0}, std::nullopt, true, {}, {}});
     TEntryDiff noField;
     noField.Changed.push_back(
-        {TEntryKey{TEntryList::Weapon, "NAILGUN", 1}, 1, 1, {}, false, kNailgun, ""});
+        {TEntryKey{TEntryList::Weapon, "NAILGUN", 1}, 1, 1, {}, false, kNailgun, "", {}});
     // With a step that could be carried beside it.
     for (TEntryDiff* bad : {&emptyHunk, &noField}) {
         bad->Hunks.insert(bad->Hunks.begin(), {0,
