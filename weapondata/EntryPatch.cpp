@@ -439,20 +439,38 @@ private:
     std::set<std::size_t> FSeveral; // changes whose line was one of several equal lines
 };
 
+// A step in words, by its first line that changes: lines it keeps around them (taken in so
+// that it fits in one place) are no change of it.
 std::string HunkText(const TLineHunk& Hunk) {
-    const bool adds = !Hunk.Added.empty();
-    const TDiffLine& line = adds ? Hunk.Added.front() : Hunk.Removed.front();
-    std::string text = adds ? "added " : "removed ";
+    const auto same = [](const TDiffLine& A, const TDiffLine& B) { return A.Text == B.Text; };
+    std::size_t head = 0;
+    while (head < Hunk.Removed.size() && head < Hunk.Added.size() &&
+           same(Hunk.Removed[head], Hunk.Added[head]))
+        ++head;
+    std::size_t tail = 0;
+    while (tail < Hunk.Removed.size() - head && tail < Hunk.Added.size() - head &&
+           same(Hunk.Removed[Hunk.Removed.size() - 1 - tail],
+                Hunk.Added[Hunk.Added.size() - 1 - tail]))
+        ++tail;
+    const bool adds = Hunk.Added.size() > head + tail;
+    const bool removes = Hunk.Removed.size() > head + tail;
+    // Nothing changes but the lines' places (entries renumbered): its first line.
+    const TDiffLine& line = adds                  ? Hunk.Added[head]
+                            : removes             ? Hunk.Removed[head]
+                            : !Hunk.Added.empty() ? Hunk.Added.front()
+                                                  : Hunk.Removed.front();
+    const bool added = adds || (!removes && !Hunk.Added.empty());
+    std::string text = added ? "added " : "removed ";
     if (line.Entry)
         text += (line.Entry->List == TEntryList::Weapon ? "weapon entry " : "gun-aiming entry ") +
                 line.Entry->Name;
     else
         text += "line " + Quoted(line.Text);
     // A step that removes an entry and adds it renamed names both.
-    if (adds && !Hunk.Removed.empty() && Hunk.Removed.front().Entry && line.Entry &&
-        Hunk.Removed.front().Entry->Name != line.Entry->Name)
-        text += " in place of " + Hunk.Removed.front().Entry->Name;
-    return text + " (line " + std::to_string(line.Line + 1) + " of the " + (adds ? "new" : "old") +
+    if (adds && removes && Hunk.Removed[head].Entry && line.Entry &&
+        Hunk.Removed[head].Entry->Name != line.Entry->Name)
+        text += " in place of " + Hunk.Removed[head].Entry->Name;
+    return text + " (line " + std::to_string(line.Line + 1) + " of the " + (added ? "new" : "old") +
            " file)";
 }
 
