@@ -253,12 +253,37 @@ TEST(PatchNoGuess, AWholeLineChangeMergesFieldByField) {
 }
 
 // An entry and a line with its bytes below the end marker, each between the same two lines:
-// the patch removes the entry, and only the entry.
+// the patch removes the one it names, and only that one.
 TEST(PatchNoGuess, AnEntryIsNotALineWithItsBytes) {
     const std::string k = Gun("KNIFE", "1");
     const TLines old{"# c", k, "# c", "ENDWEAPONDATA", "# c", k, "# c"};
-    const TLines mod{"# c", "# c", "ENDWEAPONDATA", "# c", k, "# c"};
-    LineList lines = Lines(old);
-    EXPECT_EQ(Messages(ApplyEntryDiff(lines, PatchOf(old, mod), false)), "");
-    EXPECT_EQ(lines.Lines(), mod);
+    for (const TLines& mod : {TLines{"# c", "# c", "ENDWEAPONDATA", "# c", k, "# c"},
+                              TLines{"# c", k, "# c", "ENDWEAPONDATA", "# c", "# c"}}) {
+        LineList lines = Lines(old);
+        EXPECT_EQ(Messages(ApplyEntryDiff(lines, PatchOf(old, mod), false)), "");
+        EXPECT_EQ(lines.Lines(), mod);
+    }
+}
+
+// A step that turns "# a" into "# b" between "# a" and "# b", carried onto lines where it
+// fits both as it was and, one line further, as it becomes: it cannot be told whether it is
+// made, a conflict.
+TEST(PatchNoGuess, AStepThatFitsBothWaysIsNotTakenAsMade) {
+    TEntryDiff patch;
+    patch.Hunks.push_back({1,
+                           TDiffLine{"# a", std::nullopt, 0},
+                           TDiffLine{"# b", std::nullopt, 2},
+                           true,
+                           {TDiffLine{"# a", std::nullopt, 1}},
+                           {TDiffLine{"# b", std::nullopt, 1}}});
+    const TLines both{"# a", "# a", "# b", "# b", "ENDWEAPONDATA"};
+    for (const bool force : {false, true}) {
+        LineList lines = Lines(both);
+        const std::vector<TPatchConflict> conflicts = ApplyEntryDiff(lines, patch, force);
+        ASSERT_EQ(conflicts.size(), 1u) << Messages(conflicts);
+        EXPECT_NE(conflicts.front().Message.find("cannot be told whether it is made"),
+                  std::string::npos)
+            << conflicts.front().Message;
+        EXPECT_EQ(lines.Lines(), both);
+    }
 }
