@@ -263,6 +263,17 @@ TEST(PatchNoGuess, AnEntryIsNotALineWithItsBytes) {
         EXPECT_EQ(Messages(ApplyEntryDiff(lines, PatchOf(old, mod), false)), "");
         EXPECT_EQ(lines.Lines(), mod);
     }
+    // The same step with its two neighbours only, as a patch made elsewhere may give it.
+    TEntryDiff narrow;
+    narrow.Hunks.push_back({5,
+                            TDiffLine{"# c", std::nullopt, 4},
+                            TDiffLine{"# c", std::nullopt, 5},
+                            true,
+                            {TDiffLine{k, std::nullopt, 5}},
+                            {}});
+    LineList lines = Lines(old);
+    EXPECT_EQ(Messages(ApplyEntryDiff(lines, narrow, false)), "");
+    EXPECT_EQ(lines.Lines(), (TLines{"# c", k, "# c", "ENDWEAPONDATA", "# c", "# c"}));
 }
 
 // A step that turns "# a" into "# b" between "# a" and "# b", carried onto lines where it
