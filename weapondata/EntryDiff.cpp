@@ -96,21 +96,38 @@ void SlideRepeats(std::vector<std::pair<int, int>>& Matches, const TVersion& A, 
     }
 }
 
+TLineMove::TKind MoveKind(const TVersion& Old, int OldLine, const TVersion& New, int NewLine) {
+    using K = TLineMove::TKind;
+    const bool wasEntry = Old.IsEntry(OldLine);
+    const bool isEntry = New.IsEntry(NewLine);
+    const bool same = Old.Get(OldLine) == New.Get(NewLine);
+    if (wasEntry && isEntry)
+        return ListOfKey(Old.Key(OldLine)) != ListOfKey(New.Key(NewLine)) ? K::OtherList
+               : same                                                     ? K::Moved
+                                                                          : K::MovedChanged;
+    if (wasEntry)
+        return same ? K::Unlisted : K::CommentedOut;
+    return same ? K::Listed : K::Uncommented;
+}
+
 // The pairs a diff keeps as the same line: entries of one list (changed or not) and other
 // lines with the same bytes. An entry commented out, or moved to the other list, is
-// removed there and added as what it became.
+// removed there and added as what it became; those and the moves go to Moves.
 std::vector<std::pair<int, int>> SameLines(const TVersion& Old, const TVersion& New,
-                                           TDiffSteps& Steps) {
+                                           TDiffSteps& Steps, std::vector<TLineMove>& Moves) {
     const TVersionPairs pairs = PairVersions(Old, New, Steps);
     std::vector<std::pair<int, int>> matches;
     for (int i = 0; i < Old.Count(); ++i) {
-        if (!pairs.InOrder(i))
-            continue;
         const int j = pairs.NewOf[static_cast<std::size_t>(i)];
+        if (j < 0)
+            continue;
         const bool entries =
             Old.IsEntry(i) && New.IsEntry(j) && ListOfKey(Old.Key(i)) == ListOfKey(New.Key(j));
-        if (entries || (!Old.IsEntry(i) && !New.IsEntry(j) && Old.Get(i) == New.Get(j)))
+        if (pairs.InOrder(i) &&
+            (entries || (!Old.IsEntry(i) && !New.IsEntry(j) && Old.Get(i) == New.Get(j))))
             matches.emplace_back(i, j);
+        else if (Old.IsEntry(i) || New.IsEntry(j))
+            Moves.push_back({MoveKind(Old, i, New, j), i, j});
     }
     return matches;
 }
@@ -135,7 +152,7 @@ namespace {
 // own. It goes as a step that removes the old line and adds the new one, whose lines
 // around it tell its place.
 void UnpairUnclearChanges(std::vector<std::pair<int, int>>& Matches, const TVersion& Old,
-                          const TVersion& New) {
+                          const TVersion& New, std::vector<TLineMove>& Moves) {
     const TFamilies families(New, 2 * New.Names.Count());
     std::erase_if(Matches, [&](const std::pair<int, int>& Match) {
         const auto [i, j] = Match;
@@ -155,8 +172,13 @@ void UnpairUnclearChanges(std::vector<std::pair<int, int>>& Matches, const TVers
             if (New.Family(j) == Old.Family(i))
                 break;
         }
-        return fits > 1 && !atKey;
+        if (fits <= 1 || atKey)
+            return false;
+        Moves.push_back({TLineMove::TKind::Rewritten, i, j});
+        return true;
     });
+    std::sort(Moves.begin(), Moves.end(),
+              [](const TLineMove& A, const TLineMove& B) { return A.OldLine < B.OldLine; });
 }
 
 // The steps between the matches, with the lines around them.
@@ -263,12 +285,12 @@ TEntryDiff DiffVersions(const TLines& OldLines, const TLines& NewLines, TDiffSte
     names.Seal();
     // The pairing only serves the matches: it is let go before the changes, which may be
     // many, are made.
-    std::vector<std::pair<int, int>> matches = SameLines(Old, New, Steps);
+    TEntryDiff diff;
+    std::vector<std::pair<int, int>> matches = SameLines(Old, New, Steps, diff.Moves);
     SlideRepeats(matches, Old, New);
-    UnpairUnclearChanges(matches, Old, New);
+    UnpairUnclearChanges(matches, Old, New, diff.Moves);
     WidenUnclearHunks(matches, Old, New);
 
-    TEntryDiff diff;
     // Counted first, so that the list of changes is made once at its size, never copied over
     // as it grows.
     std::size_t changed = 0;

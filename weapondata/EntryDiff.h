@@ -63,9 +63,29 @@ struct TLineHunk {
     std::vector<TDiffLine> Added;
 };
 
+// A line of the old version that the new one has at another place or in another form, as
+// the comparison paired them: the hunks remove it and add what it became, and a text of the
+// changes tells it as one change. Not part of a patch.
+struct TLineMove {
+    enum class TKind {
+        Moved,        // the same bytes elsewhere (an entry moved)
+        MovedChanged, // an entry moved and changed
+        OtherList,    // an entry moved to the other list (its marker changed)
+        CommentedOut, // an entry commented out
+        Uncommented,  // a commented-out entry taken back in
+        Unlisted,     // an entry no longer listed (below the end marker)
+        Listed,       // a line listed as an entry now (above the end marker)
+        Rewritten,    // an entry changed where the lines of its name could not tell it apart
+    };
+    TKind Kind = TKind::Moved;
+    int OldLine = 0; // 0-based
+    int NewLine = 0;
+};
+
 struct TEntryDiff {
     std::vector<TEntryChange> Changed;
     std::vector<TLineHunk> Hunks;
+    std::vector<TLineMove> Moves;
 
     bool Empty() const { return Changed.empty() && Hunks.empty(); }
 };

@@ -132,6 +132,10 @@ TEST(KvwPatchConflicts, NameTheEntryTheFieldAndTheLines) {
          "patch_run.json",
          {"SIDEARM[1] skill_level_to_get (line 5 of the old file, line 4 here): no line of "
           "\"SIDEARM\" here is its old line"}},
+        {"knives_blade.dat",
+         "patch_rename.json",
+         {"AXE (renamed HATCHET) name (line 7 of the old file): no line of \"AXE\" here is its "
+          "old line"}},
         {"run_mine.dat",
          "patch_run_member.json",
          {"SIDEARM[2] accuracy (line 5 of the old file, line 5 here): is \"1.75\", the patch "
