@@ -53,6 +53,11 @@ function(kv_windows_runtime)
         # The tests run without a display.
         list(APPEND build_plugins platforms/qoffscreen.dll)
     endif()
+    # kvw is installed alone in the folder that goes on the PATH (share/CMakeLists.txt), where
+    # no DLL of another program's can be picked up: it carries the compiler's runtime itself.
+    if(TARGET kvw)
+        target_link_options(kvw PRIVATE -static)
+    endif()
     find_program(KV_OBJDUMP NAMES ${CMAKE_OBJDUMP} x86_64-w64-mingw32-objdump objdump REQUIRED)
 
     kv_collect_programs(${PROJECT_SOURCE_DIR} programs)

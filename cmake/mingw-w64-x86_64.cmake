@@ -1,7 +1,7 @@
 # Cross-compiles for 64-bit Windows with Debian's MinGW-w64 (POSIX threads flavour):
 #   cmake -S . -B build/windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-#         -DKV_WINDOWS_QT=$(bash tools/windows-qt.sh)
-# or with -DKV_BUILD_GUI=OFF and no Qt. tools/windows-qt.sh builds Qt with this file too.
+#         -DKV_WINDOWS_QT=$(bash tools/windows-qt.sh) -DKV_WINDOWS_LIBS=$(bash tools/windows-libs.sh)
+# or with -DKV_BUILD_GUI=OFF and no Qt, and without KV_WINDOWS_LIBS for a kvw without xlsx. tools/windows-qt.sh builds Qt with this file too.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
@@ -26,6 +26,14 @@ if(KV_WINDOWS_QT)
     list(APPEND CMAKE_FIND_ROOT_PATH ${KV_WINDOWS_QT})
     set(QT_HOST_PATH /usr CACHE PATH "")
     set(QT_HOST_PATH_CMAKE_DIR /usr/lib/x86_64-linux-gnu/cmake CACHE PATH "")
+endif()
+
+# pkg-config finds the target's libraries only, never the build machine's: MinGW's own and
+# those of tools/windows-libs.sh (kvw's xlsx libraries, static) when KV_WINDOWS_LIBS names them.
+set(ENV{PKG_CONFIG_LIBDIR} /usr/${KV_MINGW_PREFIX}/lib/pkgconfig)
+if(KV_WINDOWS_LIBS)
+    list(APPEND CMAKE_FIND_ROOT_PATH ${KV_WINDOWS_LIBS})
+    set(ENV{PKG_CONFIG_LIBDIR} ${KV_WINDOWS_LIBS}/lib/pkgconfig:/usr/${KV_MINGW_PREFIX}/lib/pkgconfig)
 endif()
 
 # CTest runs the programs under Wine when it is there.

@@ -1,5 +1,6 @@
 #include "CellCoercion.h"
 
+#include "MessageText.h"
 #include "Text1252.h"
 #include "ValueRules.h"
 
@@ -158,10 +159,7 @@ std::string Upper(std::string_view Text) {
 }
 
 std::string Quoted(std::string_view Text) {
-    std::string quoted(1, '"');
-    quoted += Text;
-    quoted += '"';
-    return quoted;
+    return MessageQuoted(Text);
 }
 } // namespace
 
@@ -170,7 +168,7 @@ bool SameNumber(std::string_view A, std::string_view B) {
 }
 
 std::string CoercionProblem(const TFieldRef& Ref, TEntryList List, std::string_view Stored,
-                            std::string_view Value) {
+                            std::string_view Value, const TRecordLayout* NewLayout) {
     // The file's text read as UTF-8 by a program that took it for Windows-1252 or Latin-1:
     // every character beyond ASCII turns into two.
     if (Value == Utf8From1252(Stored))
@@ -186,7 +184,12 @@ std::string CoercionProblem(const TFieldRef& Ref, TEntryList List, std::string_v
         if (!hex)
             return "flags are hexadecimal digits, not " + Quoted(Utf8From1252(Value)) +
                    " (a spreadsheet reads digits as a number)";
-        if (Value.size() < Stored.size())
+        if (NewLayout && Value.size() < static_cast<std::size_t>(NewLayout->FlagDigits))
+            return "flags " + Quoted(Value) + " have fewer digits than the " +
+                   std::string(LayoutName(NewLayout->Kind)) + " layout's " +
+                   std::to_string(NewLayout->FlagDigits) +
+                   " (a spreadsheet reads digits as a number)";
+        if (!NewLayout && Value.size() < Stored.size())
             return "flags " + Quoted(Value) + " have fewer digits than the stored " +
                    Quoted(Stored) + " (a spreadsheet reads digits as a number)";
     }

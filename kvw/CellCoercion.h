@@ -16,8 +16,10 @@ bool SameNumber(std::string_view A, std::string_view B);
 
 // Why Value, read from a table cell in place of the file's Stored (they differ), can only
 // be a spreadsheet's conversion of it; "" when it may be an edit. Values are the file's bytes.
+// NewLayout: the layout another fire type of the row gives the line, whose flag digits
+// count instead of the stored ones.
 std::string CoercionProblem(const TFieldRef& Ref, TEntryList List, std::string_view Stored,
-                            std::string_view Value);
+                            std::string_view Value, const TRecordLayout* NewLayout = nullptr);
 
 // True when Value differs from Stored by number formatting only, so Stored is to be kept:
 // 25 for 25.0, 100 for 1E2, 1000 for 1,000. Only for fields that hold numbers (and extra

@@ -1,4 +1,7 @@
+#include "ChangeSummary.h"
 #include "Document.h"
+#include "EntryLister.h"
+#include "Output.h"
 #include "PatchJson.h"
 
 #include "Errors.h"
@@ -115,10 +118,22 @@ std::string DiffText(const TEntryDiff& Diff) {
     return text;
 }
 
+// Whether Lines hold the end marker, without which a file lists no entries.
+bool HasEndMarker(const TTextLines& Lines) {
+    const TEntryLister lister(ListingOf(TEntryList::Weapon));
+    for (int i = 0; i < Lines.Count(); ++i)
+        if (lister.IsEndMarker(Lines.Get(i)))
+            return true;
+    return false;
+}
+
 void Diff(TRun& Run, const std::string& OldPath, const std::string& NewPath, bool Json,
           const std::string& Out) {
-    if (!Out.empty())
-        RefuseInputAsOutput(Out, {OldPath, NewPath});
+    std::optional<TOutput> output;
+    if (!Out.empty()) {
+        output.emplace(Run, Out);
+        output->RefuseInputs({OldPath, NewPath});
+    }
     RefuseOneStreamTwice({OldPath, NewPath});
     TEntryDiff diff;
     {
@@ -128,40 +143,76 @@ void Diff(TRun& Run, const std::string& OldPath, const std::string& NewPath, boo
         TTextLines after;
         LoadText(before, OldPath);
         LoadText(after, NewPath);
+        for (const auto& [lines, path] : {std::pair{&before, &OldPath}, {&after, &NewPath}})
+            if (!HasEndMarker(*lines))
+                Run.Err << NoEntriesNote(*path);
         diff = DiffTextLines(before, after);
     }
     const std::string text = Json ? PatchToJson(diff) : DiffText(diff);
-    if (Out.empty())
-        Run.Out << text;
+    if (!output)
+        Run.Out << (Json ? text : Run.Shown(text));
     else
-        SaveText(Out, text);
+        output->Write(text, !Json);
     Run.Exit = diff.Empty() ? 0 : 1;
 }
 
-void Patch(TRun& Run, const std::string& Path, const std::string& PatchPath, bool Force,
-           const std::string& Out) {
+struct TPatchArgs {
+    std::string Out;
+    bool Force = false, Quiet = false, DryRun = false;
+};
+
+void Patch(TRun& Run, const std::string& Path, const std::string& PatchPath,
+           const TPatchArgs& Args) {
     RefuseOneStreamTwice({Path, PatchPath});
-    if (!Out.empty())
-        RefuseInputAsOutput(Out, {PatchPath});
+    std::optional<TOutput> output;
+    if (!Args.Out.empty() && !Args.DryRun) {
+        output.emplace(Run, Args.Out);
+        output->RefuseInputs({PatchPath});
+    }
     TEditSession session = LoadSession(Path);
     const TEntryDiff diff = PatchFromJson(ReadInput(PatchPath));
+    // Every entry of the patch would be a conflict: the reason comes first.
+    if (ListsNoEntries(session.Lines()))
+        Run.Err << NoEntriesNote(Path);
     LineList lines = session.Lines();
-    const std::vector<TPatchConflict> conflicts = ApplyEntryDiff(lines, diff, Force);
+    const std::vector<TPatchConflict> conflicts = ApplyEntryDiff(lines, diff, Args.Force);
     for (const TPatchConflict& conflict : conflicts)
         Run.Err << Printable(Path + ": conflict: " + conflict.Message) << "\n";
-    if (!conflicts.empty()) {
+    const int conflicted = static_cast<int>(conflicts.size());
+    if (conflicted > 0)
         Run.Exit = 1;
-        if (!Force) {
-            Run.Err << "kvw: nothing written; --force applies the rest\n";
-            return;
-        }
-    }
-    // The carried-over patch is one step of the session, saved as kvw set saves.
-    if (!session.ReplaceAll(lines.Lines()) && Out.empty())
+    const std::string command = Args.DryRun ? "patch --dry-run" : "patch";
+    if (conflicted > 0 && !Args.Force) {
+        // Nothing is written: what --force would make is told all the same.
+        LineList forced = session.Lines();
+        ApplyEntryDiff(forced, diff, true);
+        const TChangeCount rest = CountChanges(DiffLineLists(session.Lines(), forced));
+        Run.Err << "kvw: " << command << ": " << ConflictCount(conflicted) << "; nothing written"
+                << (rest.Entries + rest.Added + rest.Removed > 0
+                        ? "; --force makes the rest (" + Described(rest) + ")"
+                        : std::string())
+                << "\n";
         return;
-    SaveSession(session, Out);
+    }
+    const TEntryDiff changes = DiffLineLists(session.Lines(), lines);
+    if (Args.DryRun) {
+        Run.Out << Run.Shown(ChangesText(changes));
+        if (!Args.Quiet)
+            Run.Err << SummaryLine(command, CountChanges(changes), conflicted, "; nothing written");
+        return;
+    }
+    // The carried-over patch is one step of the session, saved as kvw set saves; what was
+    // done is told once it is done.
+    if (session.ReplaceAll(lines.Lines()) || output)
+        SaveSession(session, output ? &*output : nullptr);
+    if (!Args.Quiet)
+        Run.Err << SummaryLine(command, CountChanges(changes), conflicted, "");
 }
 } // namespace
+
+std::string ChangesText(const TEntryDiff& Diff) {
+    return DiffText(Diff);
+}
 
 void AddDiffCommands(CLI::App& App, TRun& Run) {
     struct TArgs {
@@ -169,12 +220,14 @@ void AddDiffCommands(CLI::App& App, TRun& Run) {
         bool Json = false, Force = false;
     };
     auto args = std::make_shared<TArgs>();
+    auto patchArgs = std::make_shared<TPatchArgs>();
     CLI::App* diff = App.add_subcommand(
         "diff", "What changed, entry by entry and field by field; exit 1 when the files differ");
     diff->add_option("OLD", args->Old, "the old file")->required();
     diff->add_option("NEW", args->New, "the new file")->required();
     diff->add_flag("--json", args->Json, "print the changes as a patch for kvw patch");
-    diff->add_option("-o,--output", args->Out, "write them here instead (not OLD or NEW)");
+    diff->add_option("-o,--output", args->Out,
+                     "write them here instead (not OLD or NEW; \"-\" for stdout)");
     diff->callback([&Run, args] { Diff(Run, args->Old, args->New, args->Json, args->Out); });
 
     CLI::App* patch = App.add_subcommand(
@@ -184,7 +237,11 @@ void AddDiffCommands(CLI::App& App, TRun& Run) {
                  "second run changes nothing. Saves over FILE unless -o");
     patch->add_option("FILE", args->Old, "weapon file")->required();
     patch->add_option("PATCH", args->Patch, "the patch (\"-\" for stdin)")->required();
-    patch->add_flag("--force", args->Force, "make every change that does not conflict");
-    patch->add_option("-o,--output", args->Out, "write the result here instead");
-    patch->callback([&Run, args] { Patch(Run, args->Old, args->Patch, args->Force, args->Out); });
+    patch->add_flag("--force", patchArgs->Force, "make every change that does not conflict");
+    patch->add_option("-o,--output", patchArgs->Out,
+                      "write the result here instead (\"-\" for stdout)");
+    patch->add_flag("--quiet", patchArgs->Quiet, "no summary of what changed");
+    patch->add_flag("--dry-run", patchArgs->DryRun,
+                    "show on stdout what would change, as diff does, and write nothing");
+    patch->callback([&Run, args, patchArgs] { Patch(Run, args->Old, args->Patch, *patchArgs); });
 }

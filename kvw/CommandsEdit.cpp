@@ -1,5 +1,7 @@
 #include "Document.h"
 #include "FieldEdit.h"
+#include "MessageText.h"
+#include "Output.h"
 
 namespace {
 std::vector<TFieldEdit> ParseAssignments(const std::vector<std::string>& Assignments) {
@@ -19,10 +21,12 @@ std::vector<TFieldEdit> ParseAssignments(const std::vector<std::string>& Assignm
 
 void Set(TRun& Run, const std::string& Path, const std::string& Name,
          const std::vector<std::string>& Assignments, bool GunAiming, const std::string& Out) {
-    (void)Run;
+    std::optional<TOutput> output;
+    if (!Out.empty())
+        output.emplace(Run, Out);
     TEditSession session = LoadSession(Path);
     const TEntryList list = ListOf(GunAiming);
-    const int index = ResolveOrFail(session.Lines(), list, Name, Path);
+    const int index = ResolveOrFail(session.Lines(), list, Name, Path).Line;
     const std::string& line = session.Lines().Get(index);
     const std::vector<TFieldEdit> edits = ParseAssignments(Assignments);
 
@@ -30,12 +34,12 @@ void Set(TRun& Run, const std::string& Path, const std::string& Name,
     try {
         changed = ApplyFieldEdits(line, list, edits);
     } catch (const EFieldEdit& error) {
-        throw EKvw(Name + ": " + error.what());
+        throw EKvw(MessageText(Name) + ": " + error.what());
     }
     // An edit that changes nothing leaves the file alone, line breaks included.
     if (!session.Replace(index, std::move(changed)) && Out.empty())
         return;
-    SaveSession(session, Out);
+    SaveSession(session, output ? &*output : nullptr);
 }
 } // namespace
 
@@ -54,7 +58,7 @@ void AddEditCommands(CLI::App& App, TRun& Run) {
     set->add_option("FIELD=VALUE", args->Assignments, "fields by name or number, and values")
         ->required();
     set->add_flag("--gun-aiming", args->GunAiming, "an entry of the gun-aiming list");
-    set->add_option("-o,--output", args->Out, "write the result here instead");
+    set->add_option("-o,--output", args->Out, "write the result here instead (\"-\" for stdout)");
     set->callback([&Run, args] {
         Set(Run, args->File, args->Name, args->Assignments, args->GunAiming, args->Out);
     });

@@ -5,6 +5,7 @@
 #include "FlagCodes.h"
 #include "LineFields.h"
 #include "SkillCodes.h"
+#include "ValueRules.h"
 
 #include <cstdio>
 
@@ -14,22 +15,26 @@ using F = TRecordField;
 void List(TRun& Run, const std::string& Path, bool GunAiming) {
     // Listed as the file is read: a file of any size costs its names, not its lines.
     std::string text;
+    bool listed = false;
     try {
-        VisitFileEntries(Path, ListingOf(ListOf(GunAiming)), [&](std::string_view Name, int Line) {
-            text += std::to_string(Line + 1);
-            text += '\t';
-            text += Name;
-            text += '\n';
-            // Out buffers anyway; a bounded text keeps the output from costing memory too.
-            if (text.size() > (1 << 16)) {
-                Run.Out.write(text.data(), static_cast<std::streamsize>(text.size()));
-                text.clear();
-            }
-        });
+        listed = VisitFileEntries(
+            Path, ListingOf(ListOf(GunAiming)), [&](std::string_view Name, int Line) {
+                text += std::to_string(Line + 1);
+                text += '\t';
+                Run.AppendShown(text, Name);
+                text += '\n';
+                // Out buffers anyway; a bounded text keeps the output from costing memory too.
+                if (text.size() > (1 << 16)) {
+                    Run.Out.write(text.data(), static_cast<std::streamsize>(text.size()));
+                    text.clear();
+                }
+            });
     } catch (const EFOpenError& error) {
         throw EKvw(error.what());
     }
     Run.Out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    if (!listed)
+        Run.Err << NoEntriesNote(Path);
 }
 
 // The captions of the flags Digits sets, as the window's check boxes would show them.
@@ -49,7 +54,7 @@ void ShowLine(TRun& Run, std::string_view Label, std::string_view Value,
               std::string_view Note = {}) {
     std::string text(Label);
     text.resize(std::max<std::size_t>(text.size() + 1, 20), ' ');
-    text += Value;
+    text += Run.Shown(Value);
     if (!Note.empty()) {
         text += "  (";
         text += Note;
@@ -62,12 +67,12 @@ void ShowLine(TRun& Run, std::string_view Label, std::string_view Value,
 void Show(TRun& Run, const std::string& Path, const std::string& Name, bool GunAiming) {
     const TEntryList list = ListOf(GunAiming);
     // Read only up to the entry and then searched for the end marker, not loaded.
-    const TFoundLine found = FindOrFail(Path, list, Name);
-    const int index = found.Index;
-    const std::string& line = found.Text;
+    const TFound found = FindOrFail(Path, list, Name);
+    const int index = found.Line.Index;
+    const std::string& line = found.Line.Text;
     const TRecordLayout& layout = EntryLayout(list, line);
     const TLineFields fields(line);
-    ShowLine(Run, "entry", Name);
+    ShowLine(Run, "entry", found.Name);
     ShowLine(Run, "list", EntryListName(list));
     ShowLine(Run, "line", std::to_string(index + 1));
     ShowLine(Run, "layout", LayoutName(layout.Kind));
@@ -96,15 +101,22 @@ void Get(TRun& Run, const std::string& Path, const std::string& Name, const std:
     const auto ref = ParseFieldRef(Field);
     if (!ref)
         throw EKvw("unknown field " + Quote(Field) + " (see kvw --help)");
+    if (const std::string problem = FieldNumberProblem(*ref); !problem.empty())
+        throw EKvw("field " + Field + ": " + problem);
     const TEntryList list = ListOf(GunAiming);
-    const TFoundLine found = FindOrFail(Path, list, Name);
-    const std::string& line = found.Text;
+    const TFound found = FindOrFail(Path, list, Name);
+    const std::string& line = found.Line.Text;
     const TRecordLayout& layout = EntryLayout(list, line);
     const auto value = ReadField(line, layout, *ref);
-    if (!value)
+    // A number beyond the layout names a field only where the line has one there.
+    const bool beyond =
+        !ref->Meaning && ref->Number > layout.FieldCount() && ref->Number > FieldCount(line);
+    if (!value || beyond)
         throw EKvw("the " + std::string(LayoutName(layout.Kind)) + " layout of " + Quote(Name) +
-                   " has no field " + Field);
-    Run.Out << *value << '\n';
+                   " has no field " + Field +
+                   (beyond ? ", and the line has " + std::to_string(FieldCount(line)) + " fields"
+                           : std::string()));
+    Run.Out << Run.Shown(*value) << '\n';
 }
 } // namespace
 

@@ -1,13 +1,12 @@
+#include "ChangeSummary.h"
 #include "Document.h"
 #include "EntryTable.h"
 #include "Errors.h"
 #include "FileAccess.h"
 #include "GitView.h"
 #include "InputStream.h"
-#include "ScratchSave.h"
+#include "Output.h"
 #include "Xlsx.h"
-
-#include <fstream>
 
 namespace {
 struct TExportArgs {
@@ -16,30 +15,29 @@ struct TExportArgs {
 };
 
 void Export(TRun& Run, const std::string& Path, const TExportArgs& Args) {
-    if (!Args.Out.empty())
-        RefuseInputAsOutput(Args.Out, {Path});
+    std::optional<TOutput> output;
+    if (!Args.Out.empty()) {
+        output.emplace(Run, Args.Out);
+        output->RefuseInputs({Path});
+    }
     if (Args.Textconv) {
         // git shows every line, so the whole file is read; the view goes out as it is made.
         const LineList lines = LoadDocument(Path);
-        if (Args.Out.empty()) {
+        if (ListsNoEntries(lines))
+            Run.Err << NoEntriesNote(Path);
+        if (!output)
             WriteGitView(lines, Run.Out);
-            return;
-        }
-        SaveThroughScratch(Args.Out, [&lines](const std::string& Scratch) {
-            std::ofstream out(Scratch, std::ios::binary);
-            WriteGitView(lines, out);
-            out.close();
-            if (!out)
-                throw EKvw("cannot write the view to " + Scratch);
-        });
+        else
+            output->WriteThroughStream([&lines](std::ostream& Out) { WriteGitView(lines, Out); });
         return;
     }
-    if (Args.Format == "xlsx" && Args.Out.empty())
+    if (Args.Format == "xlsx" && !output)
         throw EKvw("xlsx is written to a file: give one with -o");
     // The file streams through: any size costs its entries' names, not its lines.
-    const TEntrySource entries = EntriesOfFile(Path);
+    const TEntrySource entries =
+        EntriesOfFile(Path, [&Run, &Path] { Run.Err << NoEntriesNote(Path); });
     if (Args.Format == "xlsx") {
-        SaveThroughScratch(Args.Out, [&entries](const std::string& Scratch) {
+        output->WriteThroughFile([&entries](const std::string& Scratch) {
             TXlsxWriter writer(Scratch, TableHeader());
             VisitTableRows(entries, [&writer](const std::vector<std::string>& Cells) {
                 writer.AddRow(Cells);
@@ -48,50 +46,82 @@ void Export(TRun& Run, const std::string& Path, const TExportArgs& Args) {
         });
         return;
     }
-    // A file is for spreadsheets, which read UTF-8 only with the mark; a pipe is for
+    // A file is for spreadsheets, which read UTF-8 only with the mark; a stream is for
     // programs, which take the mark for text.
-    const bool bom = Args.Bom || (!Args.Out.empty() && !Args.NoBom);
-    if (Args.Out.empty()) {
+    const bool bom = Args.Bom || (output && !output->IsStream() && !Args.NoBom);
+    const auto write = [&](std::ostream& Out) {
         if (Args.Format == "json")
-            ExportJson(entries, Run.Out);
+            ExportJson(entries, Out);
         else
-            ExportCsv(entries, Run.Out, bom);
-        return;
-    }
-    // To a file through a scratch file: written as made, saved safely.
-    SaveThroughScratch(Args.Out, [&](const std::string& Scratch) {
-        std::ofstream out(Scratch, std::ios::binary);
-        if (Args.Format == "json")
-            ExportJson(entries, out);
-        else
-            ExportCsv(entries, out, bom);
-        out.close();
-        if (!out)
-            throw EKvw("cannot write the table to " + Scratch);
-    });
+            ExportCsv(entries, Out, bom);
+    };
+    if (!output)
+        write(Run.Out);
+    else
+        output->WriteThroughStream(write);
 }
 
-void Import(TRun& Run, const std::string& Path, const std::string& Table, const std::string& Out) {
+struct TImportArgs {
+    std::string Out;
+    bool Quiet = false, DryRun = false;
+};
+
+void Import(TRun& Run, const std::string& Path, const std::string& Table, const TImportArgs& Args) {
     RefuseOneStreamTwice({Path, Table});
-    if (!Out.empty())
-        RefuseInputAsOutput(Out, {Table});
+    std::optional<TOutput> output;
+    if (!Args.Out.empty() && !Args.DryRun) {
+        output.emplace(Run, Args.Out);
+        output->RefuseInputs({Table});
+    }
     TEditSession session = LoadSession(Path);
+    if (ListsNoEntries(session.Lines()))
+        Run.Err << NoEntriesNote(Path);
     TInputStream table(Table);
+    // A dry run makes the changes on a copy, to show them.
+    std::optional<LineList> before;
+    if (Args.DryRun)
+        before = session.Lines();
     const TImportResult result = ImportTable(session, table);
     if (result.Kept > 0)
         Run.Err << "kvw: kept the stored text of " << result.Kept
                 << " value(s) that differ in number format only (such as 25 for 25.0)\n";
-    // Nothing to change leaves the file alone, line breaks included.
-    if (result.Changed == 0 && Out.empty())
+    if (result.Unrowed > 0) {
+        std::string names;
+        for (const std::string& name : result.UnrowedNames)
+            names += (names.empty() ? "" : ", ") + name;
+        if (result.Unrowed > static_cast<int>(result.UnrowedNames.size()))
+            names += ", and " +
+                     std::to_string(result.Unrowed - static_cast<int>(result.UnrowedNames.size())) +
+                     " more";
+        Run.Err << "kvw: " << result.Unrowed
+                << (result.Unrowed == 1 ? " entry has" : " entries have")
+                << " no row in the table and " << (result.Unrowed == 1 ? "is" : "are")
+                << " left as " << (result.Unrowed == 1 ? "it is" : "they are") << ": "
+                << Printable(names) << "\n";
+    }
+    TChangeCount count;
+    count.Entries = result.Changed;
+    count.Fields = result.Fields;
+    if (Args.DryRun) {
+        Run.Out << Run.Shown(ChangesText(DiffLineLists(*before, session.Lines())));
+        if (!Args.Quiet)
+            Run.Err << SummaryLine("import --dry-run", count, 0, "; nothing written");
         return;
-    SaveSession(session, Out);
+    }
+    // Nothing to change leaves the file alone, line breaks included; what was done is told
+    // once it is done.
+    if (result.Changed > 0 || output)
+        SaveSession(session, output ? &*output : nullptr);
+    if (!Args.Quiet)
+        Run.Err << SummaryLine("import", count, 0, "");
 }
 } // namespace
 
 void AddTableCommands(CLI::App& App, TRun& Run) {
     struct TArgs {
-        std::string File, Table, Out;
+        std::string File, Table;
         TExportArgs Export;
+        TImportArgs Import;
     };
     auto args = std::make_shared<TArgs>();
     CLI::App* exporter = App.add_subcommand(
@@ -107,7 +137,8 @@ void AddTableCommands(CLI::App& App, TRun& Run) {
         ->add_flag("--textconv", args->Export.Textconv,
                    "for git diff: every line of the file, entries as meaning=value, LF ends")
         ->excludes(format);
-    exporter->add_option("-o,--output", args->Export.Out, "write the table here (not FILE)");
+    exporter->add_option("-o,--output", args->Export.Out,
+                         "write the table here (not FILE; \"-\" for stdout)");
     CLI::Option* bom = exporter->add_flag(
         "--bom", args->Export.Bom,
         "start CSV with a UTF-8 byte-order mark, as it does with -o, on stdout too");
@@ -120,9 +151,13 @@ void AddTableCommands(CLI::App& App, TRun& Run) {
     CLI::App* importer = App.add_subcommand(
         "import",
         "Apply a table made by export (CSV, JSON or xlsx, \"-\" for stdin): only fields whose "
-        "values differ change. Saves over FILE unless -o");
+        "values differ change. Saves over FILE unless -o; says what it changed on stderr");
     importer->add_option("FILE", args->File, "weapon file")->required();
     importer->add_option("TABLE", args->Table, "the table")->required();
-    importer->add_option("-o,--output", args->Out, "write the result here instead");
-    importer->callback([&Run, args] { Import(Run, args->File, args->Table, args->Out); });
+    importer->add_option("-o,--output", args->Import.Out,
+                         "write the result here instead (\"-\" for stdout)");
+    importer->add_flag("--quiet", args->Import.Quiet, "no summary of what changed");
+    importer->add_flag("--dry-run", args->Import.DryRun,
+                       "show on stdout what would change, as diff does, and write nothing");
+    importer->callback([&Run, args] { Import(Run, args->File, args->Table, args->Import); });
 }

@@ -2,6 +2,11 @@
 
 #include "Errors.h"
 #include "FileAccess.h"
+#include "MessageText.h"
+#include "Output.h"
+#include "OutputStream.h"
+#include "TerminalText.h"
+#include "Text1252.h"
 
 #include <filesystem>
 #include <iostream>
@@ -27,7 +32,36 @@ TEditSession LoadSession(const std::string& Path) {
     return session;
 }
 
-void SaveSession(TEditSession& Session, const std::string& Out) {
+std::string TRun::Shown(std::string_view FileBytes) const {
+    return OutShowsUtf8 ? TerminalTextOf1252(FileBytes) : std::string(FileBytes);
+}
+
+void TRun::AppendShown(std::string& Text, std::string_view FileBytes) const {
+    if (OutShowsUtf8)
+        Text += TerminalTextOf1252(FileBytes);
+    else
+        Text += FileBytes;
+}
+
+void SaveSession(TEditSession& Session, TOutput* Output) {
+    if (Output && Output->IsStream()) {
+        // A stream into the file read would write the result after or over its lines.
+        Output->RefuseInputs({Session.Path()});
+        // The lines as a save writes them, a piece at a time.
+        std::string text;
+        for (const std::string& line : Session.Lines().Lines()) {
+            text += Output->Shown(line, true);
+            text += "\r\n";
+            if (text.size() > (1 << 16)) {
+                Output->Stream() << text;
+                text.clear();
+            }
+        }
+        Output->Stream() << text;
+        Output->Finish();
+        return;
+    }
+    const std::string Out = Output ? Output->Path() : std::string();
     // A pipe or FIFO read as the file cannot take the result back.
     namespace fs = std::filesystem;
     std::error_code unknown;
@@ -35,8 +69,14 @@ void SaveSession(TEditSession& Session, const std::string& Out) {
     const fs::file_type type = fs::status(std::u8string(path.begin(), path.end()), unknown).type();
     if (Out.empty() && type != fs::file_type::regular && type != fs::file_type::not_found &&
         type != fs::file_type::none)
-        throw EKvw(Quote(path) + " is not a regular file (a pipe?) and cannot be saved over; "
-                                 "give -o for the result");
+        throw EKvw(QuotedPath(path) + " is not a regular file (a pipe?) and cannot be saved over; "
+                                      "give -o for the result");
+    // Replaced, the file would no longer be the one a stream writes into.
+    for (const int descriptor : {1, 2})
+        if (Out.empty() && WritesInto(descriptor, path))
+            throw EKvw(QuotedPath(path) + " is where standard " +
+                       (descriptor == 1 ? "output" : "error") +
+                       " goes and cannot be saved over; give -o for the result");
     // A save over the file read is refused when another program has changed it since.
     const std::string& target = Out.empty() ? Session.Path() : Out;
     try {
@@ -61,35 +101,6 @@ std::string ReadInput(const std::string& Path) {
         throw EKvw(error.what());
     }
     return text;
-}
-
-void SaveText(const std::string& Path, std::string_view Text) {
-    bool given = false;
-    try {
-        ReplaceFileContents(Path, [&]() -> std::string_view {
-            if (given)
-                return {};
-            given = true;
-            return Text;
-        });
-    } catch (const EFCreateError& error) {
-        throw EKvw(error.what());
-    }
-}
-
-void RefuseInputAsOutput(const std::string& Output, std::initializer_list<std::string> Inputs) {
-    namespace fs = std::filesystem;
-    // Paths are UTF-8 on every system.
-    const auto pathOf = [](const std::string& Utf8) {
-        return fs::path(std::u8string(Utf8.begin(), Utf8.end()));
-    };
-    for (const std::string& input : Inputs) {
-        std::error_code ignored;
-        // The same device and file number: another spelling or a link reaches it too.
-        if (fs::equivalent(pathOf(Output), pathOf(input), ignored))
-            throw EKvw("the output " + Quote(Output) + " is the input " + Quote(input) +
-                       "; name another file");
-    }
 }
 
 void RefuseOneStreamTwice(std::initializer_list<std::string> Inputs) {
@@ -121,7 +132,7 @@ void RefuseOneStreamTwice(std::initializer_list<std::string> Inputs) {
     for (auto first = Inputs.begin(); first != Inputs.end(); ++first)
         for (auto second = std::next(first); second != Inputs.end(); ++second)
             if ((*first == "-" && *second == "-") || sameStream(*first, *second))
-                throw EKvw(Quote(*first) + " and " + Quote(*second) +
+                throw EKvw(QuotedPath(*first) + " and " + QuotedPath(*second) +
                            " are one stream, which can be read only once; save it to a file "
                            "and name that");
 }
@@ -130,26 +141,48 @@ TEntryList ListOf(bool GunAiming) {
     return GunAiming ? TEntryList::GunAiming : TEntryList::Weapon;
 }
 
-int ResolveOrFail(const LineList& Lines, TEntryList List, const std::string& Name,
-                  const std::string& Path) {
-    const int line = ResolveEntry(Lines, ListingOf(List), Name);
-    if (line < 0)
-        throw EKvw("no " + std::string(EntryListName(List)) + " entry " + Quote(Name) + " in " +
-                   Path);
-    return line;
+bool ListsNoEntries(const LineList& Lines) {
+    return Lines.IndexOf(ListingOf(TEntryList::Weapon).EndMarker) < 0;
 }
 
-TFoundLine FindOrFail(const std::string& Path, TEntryList List, const std::string& Name) {
-    std::optional<TFoundLine> found;
+std::string NoEntriesNote(const std::string& Path) {
+    return "kvw: " + Printable(Path) + ": " + kListsNoEntries + "\n";
+}
+
+std::vector<std::string> SpellingsOf(const std::string& Name) {
+    std::vector<std::string> spellings{Name};
+    if (std::optional<std::string> bytes = BytesFromUtf8(Name); bytes && *bytes != Name)
+        spellings.push_back(std::move(*bytes));
+    return spellings;
+}
+
+namespace {
+[[noreturn]] void NotFound(TEntryList List, const std::string& Name, const std::string& Path,
+                           bool NoEndMarker) {
+    throw EKvw("no " + std::string(EntryListName(List)) + " entry " + Quote(Name) + " in " + Path +
+               (NoEndMarker ? std::string(": ") + kListsNoEntries : std::string()));
+}
+} // namespace
+
+TResolved ResolveOrFail(const LineList& Lines, TEntryList List, const std::string& Name,
+                        const std::string& Path) {
+    for (std::string& spelling : SpellingsOf(Name))
+        if (const int line = ResolveEntry(Lines, ListingOf(List), spelling); line >= 0)
+            return {line, std::move(spelling)};
+    NotFound(List, Name, Path, ListsNoEntries(Lines));
+}
+
+TFound FindOrFail(const std::string& Path, TEntryList List, const std::string& Name) {
+    std::vector<std::string> spellings = SpellingsOf(Name);
+    TFileEntrySearch search;
     try {
-        found = FindFileEntry(Path, ListingOf(List), Name);
+        search = SearchFileEntry(Path, ListingOf(List), spellings);
     } catch (const EFOpenError& error) {
         throw EKvw(error.what());
     }
-    if (!found)
-        throw EKvw("no " + std::string(EntryListName(List)) + " entry " + Quote(Name) + " in " +
-                   Path);
-    return std::move(*found);
+    if (!search.Found)
+        NotFound(List, Name, Path, search.NoEndMarker);
+    return {std::move(*search.Found), std::move(spellings[search.Name])};
 }
 
 std::string Printable(std::string_view Text) {
@@ -170,9 +203,13 @@ std::string Printable(std::string_view Text) {
 }
 
 std::string Quote(std::string_view Text) {
+    return MessageQuoted(Text, [](std::string_view Part) { return Printable(Part); });
+}
+
+std::string QuotedPath(std::string_view Path) {
     // Appended piece by piece: GCC 12 at -O3 misreads "\"" + ... as overlapping copies.
     std::string quoted(1, '"');
-    quoted += Printable(Text);
+    quoted += Printable(Path);
     quoted += '"';
     return quoted;
 }

@@ -1,13 +1,17 @@
 #include "EntryTable.h"
 
 #include "CellCoercion.h"
+#include "ChangeSummary.h"
 #include "Csv.h"
 #include "Document.h"
 #include "FieldEdit.h"
 #include "InputStream.h"
+#include "JsonErrors.h"
 #include "LineFields.h"
+#include "MessageText.h"
 #include "TableColumns.h"
 #include "Text1252.h"
+#include "ValueRules.h"
 #include "Xlsx.h"
 
 #include <nlohmann/json.hpp>
@@ -29,17 +33,38 @@ std::string JoinExtra(const std::vector<std::string>& Extra) {
     return text;
 }
 
-// A table's text back to the file's bytes.
-std::string BytesOf(const std::string& Text, int Row, std::string_view Column) {
+// The problems of a table's rows and cells, gathered so that one run names them all.
+class TProblems {
+public:
+    void Add(std::string What) {
+        if (FShown.size() < kShownProblems)
+            FShown.push_back("bad table: " + std::move(What));
+        ++FCount;
+    }
+    void ThrowIfAny() {
+        if (FCount > 0)
+            throw ETableProblems(std::move(FShown), FCount);
+    }
+
+private:
+    std::vector<std::string> FShown;
+    int FCount = 0;
+};
+
+// A table's text back to the file's bytes; nullopt, told to Problems, for text the file
+// cannot hold.
+std::optional<std::string> BytesOf(const std::string& Text, int Row, std::string_view Column,
+                                   TProblems& Problems) {
     auto bytes = BytesFromUtf8(Text);
     if (!bytes)
-        throw EKvw("bad table: row " + std::to_string(Row) + ", " + std::string(Column) +
-                   ": not text of Windows-1252 characters in UTF-8");
-    return std::move(*bytes);
+        Problems.Add("row " + std::to_string(Row) + ", column " + std::string(Column) +
+                     ": not text of Windows-1252 characters in UTF-8");
+    return bytes;
 }
 
 struct TTableRow {
-    int Number = 0; // 1-based, as a reader counts them (the CSV header is not one)
+    int Number = 0;   // as a spreadsheet shows it: the header is row 1; JSON's first object
+    bool Bad = false; // a cell the file cannot hold, told already
     std::string List;
     long long Line = 0;   // 0 for a cell that is no line number
     std::string LineText; // the cell as given, for messages
@@ -52,9 +77,9 @@ struct TTableRow {
 // record is the header.
 class TRecordRows {
 public:
-    // The row of the record numbered Number (the header is 0); nullopt for the header and
-    // for empty records.
-    std::optional<TTableRow> Take(const TCsvRecord& Record, int Number) {
+    // The row of the record numbered Number (the header is 1); nullopt for the header, for
+    // empty records and for a record the header does not fit, told to Problems.
+    std::optional<TTableRow> Take(const TCsvRecord& Record, int Number, TProblems& Problems) {
         if (!FHeader) {
             TakeHeader(Record);
             return std::nullopt;
@@ -62,14 +87,20 @@ public:
         const TCsvRecord& header = *FHeader;
         if (Record.size() == 1 && Record.front().empty())
             return std::nullopt;
-        if (Record.size() != header.size())
-            throw EKvw("bad table: row " + std::to_string(Number) + " has " +
-                       std::to_string(Record.size()) + " cells, the header " +
-                       std::to_string(header.size()));
+        if (Record.size() != header.size()) {
+            Problems.Add("row " + std::to_string(Number) + " has " + std::to_string(Record.size()) +
+                         " cells, the header " + std::to_string(header.size()));
+            return std::nullopt;
+        }
         TTableRow row;
         row.Number = Number;
         row.List = Record[static_cast<std::size_t>(FListAt)];
-        row.Entry = BytesOf(Record[static_cast<std::size_t>(FEntryAt)], Number, kEntryColumn);
+        const auto bytes = [&](std::size_t At, std::string_view Column) {
+            std::optional<std::string> cell = BytesOf(Record[At], Number, Column, Problems);
+            row.Bad = row.Bad || !cell;
+            return cell ? std::move(*cell) : std::string();
+        };
+        row.Entry = bytes(static_cast<std::size_t>(FEntryAt), kEntryColumn);
         try {
             std::size_t used = 0;
             const std::string& line = Record[static_cast<std::size_t>(FLineAt)];
@@ -82,9 +113,9 @@ public:
         }
         for (std::size_t c = 0; c < header.size(); ++c)
             if (FRefs[c])
-                row.Cells.emplace_back(*FRefs[c], BytesOf(Record[c], Number, header[c]));
+                row.Cells.emplace_back(*FRefs[c], bytes(c, header[c]));
         if (FExtraAt >= 0)
-            row.Extra = BytesOf(Record[static_cast<std::size_t>(FExtraAt)], Number, kExtraColumn);
+            row.Extra = bytes(static_cast<std::size_t>(FExtraAt), kExtraColumn);
         return row;
     }
 
@@ -128,7 +159,8 @@ private:
 // ends: a table of any size costs one row.
 class TJsonRows final : public nlohmann::json_sax<nlohmann::json> {
 public:
-    explicit TJsonRows(const std::function<void(const TTableRow&)>& Take) : FTake(Take) {}
+    TJsonRows(const std::function<void(const TTableRow&)>& Take, TProblems& Problems)
+        : FTake(Take), FProblems(Problems) {}
 
     bool null() override { return Scalar("null"); }
     bool boolean(bool Value) override { return Scalar(Value ? "true" : "false"); }
@@ -145,14 +177,12 @@ public:
     bool binary(binary_t&) override { return Scalar("binary"); }
 
     bool string(string_t& Value) override {
-        if (FSkip > 0)
-            return true;
         switch (FIn) {
         case TIn::Row:
             if (FKey == kListColumn)
                 FRow.List = Value, FHas |= kHasList;
             else if (FKey == kEntryColumn)
-                FRow.Entry = BytesOf(Value, FRow.Number, kEntryColumn), FHas |= kHasEntry;
+                FRow.Entry = Bytes(Value, kEntryColumn), FHas |= kHasEntry;
             else if (FKey == kLineColumn)
                 FRow.LineText = nlohmann::json(Value).dump(), FRow.Line = 0, FHas |= kHasLine;
             else if (FKey == "fields" || FKey == kExtraColumn)
@@ -162,11 +192,11 @@ public:
             const auto ref = ParseFieldRef(FField);
             if (!ref || !(ref->Meaning || ref->Number == 1))
                 Fail("unknown field " + Quote(FField));
-            FRow.Cells.emplace_back(*ref, BytesOf(Value, FRow.Number, FField));
+            FRow.Cells.emplace_back(*ref, Bytes(Value, FField));
             return true;
         }
         case TIn::Extra:
-            FExtra.push_back(BytesOf(Value, FRow.Number, kExtraColumn));
+            FExtra.push_back(Bytes(Value, kExtraColumn));
             return true;
         default:
             return NotRows();
@@ -174,8 +204,6 @@ public:
     }
 
     bool start_object(std::size_t) override {
-        if (FSkip > 0 || Skips())
-            return ++FSkip, true;
         if (FIn == TIn::Start)
             return NotRows();
         if (FIn == TIn::Table) {
@@ -194,8 +222,6 @@ public:
         return true;
     }
     bool end_object() override {
-        if (FSkip > 0)
-            return --FSkip, true;
         if (FIn == TIn::Fields) {
             FIn = TIn::Row;
             return true;
@@ -212,8 +238,6 @@ public:
         return true;
     }
     bool start_array(std::size_t) override {
-        if (FSkip > 0 || Skips())
-            return ++FSkip, true;
         if (FIn == TIn::Start)
             FIn = TIn::Table;
         else if (FIn == TIn::Row && FKey == kExtraColumn)
@@ -225,34 +249,34 @@ public:
         return true;
     }
     bool end_array() override {
-        if (FSkip > 0)
-            return --FSkip, true;
         FIn = FIn == TIn::Extra ? TIn::Row : TIn::Done;
         return true;
     }
     bool key(string_t& Key) override {
-        if (FSkip > 0)
-            return true;
         (FIn == TIn::Fields ? FField : FKey) = Key;
+        // A key mistyped ("Fields" for "fields") would leave its values unread: refused,
+        // as an unknown column of a CSV table is.
+        if (FIn == TIn::Row && FKey != kListColumn && FKey != kLineColumn && FKey != kEntryColumn &&
+            FKey != "fields" && FKey != kExtraColumn)
+            Fail("unknown key " + Quote(FKey) + " (a row has list, line, entry, fields, extra)");
         return true;
     }
     bool parse_error(std::size_t, const std::string&,
                      const nlohmann::detail::exception& Error) override {
-        throw EKvw(std::string("bad table: ") + Error.what());
+        throw EKvw("bad table: " + JsonErrorText(Error));
     }
 
 private:
     enum class TIn { Start, Table, Row, Fields, Extra, Done };
     static constexpr int kHasList = 1, kHasLine = 2, kHasEntry = 4;
 
-    // A value of a row under a key the table does not have is passed over, whatever it holds.
-    bool Skips() const {
-        return FIn == TIn::Row && FKey != kListColumn && FKey != kLineColumn &&
-               FKey != kEntryColumn && FKey != "fields" && FKey != kExtraColumn;
+    // The file's bytes of text in the row, "" told to the problems for what it cannot hold.
+    std::string Bytes(const std::string& Text, std::string_view Key) {
+        std::optional<std::string> bytes = BytesOf(Text, FRow.Number, Key, FProblems);
+        FRow.Bad = FRow.Bad || !bytes;
+        return bytes ? std::move(*bytes) : std::string();
     }
     bool Scalar(const std::string& Text, long long Line = 0) {
-        if (FSkip > 0 || Skips())
-            return true;
         if (FIn == TIn::Row && FKey == kLineColumn) {
             FRow.LineText = Text;
             FRow.Line = Line;
@@ -272,8 +296,8 @@ private:
     [[noreturn]] bool NotRows() const { throw EKvw("bad table: not a JSON array of rows"); }
 
     const std::function<void(const TTableRow&)>& FTake;
+    TProblems& FProblems;
     TIn FIn = TIn::Start;
-    int FSkip = 0; // containers open inside a value passed over
     int FCount = 0;
     int FHas = 0;
     bool FHasExtra = false;
@@ -343,6 +367,13 @@ public:
         return TEntry{FLists[at - 1], std::string_view(FNames).substr(from, FStarts[at] - from)};
     }
 
+    // Visit gets every line that is an entry, in file order.
+    template <typename TVisit> void VisitLines(TVisit&& Visit) const {
+        for (std::size_t line = 0; line < FAt.size(); ++line)
+            if (FAt[line] != 0)
+                Visit(static_cast<int>(line));
+    }
+
 private:
     std::vector<std::uint32_t> FAt; // 1 + the entry's number, 0 for a line that is none
     std::vector<std::size_t> FStarts;
@@ -350,16 +381,23 @@ private:
     std::string FNames;
 };
 
-// The row's line with the row's differing values written; throws EKvw. Values whose only
-// change is number formatting keep their bytes and are counted in Kept.
-std::string ApplyRow(const LineList& Lines, const TEntryIndex& Entries, const TTableRow& Row,
-                     int& Kept) {
+// The row's line with the row's differing values written, all of them together as one
+// `set` writes them, judged in the layout the row's fire type selects; Fields counts them.
+// nullopt, every problem of the row told to Problems, when the row cannot be applied.
+// Values whose only change is number formatting keep their bytes and are counted in Kept.
+std::optional<std::string> ApplyRow(const LineList& Lines, const TEntryIndex& Entries,
+                                    bool NoEntries, const TTableRow& Row, int& Kept, int& Fields,
+                                    TProblems& Problems) {
     const std::string where = "row " + std::to_string(Row.Number);
     const auto list = EntryListByName(Row.List);
-    if (!list)
-        throw EKvw(where + ": unknown list " + Quote(Row.List) + " (weapon or gun-aiming)");
-    if (Row.Line < 1 || Row.Line > Lines.Count())
-        throw EKvw(where + ": no line " + Row.LineText);
+    if (!list) {
+        Problems.Add(where + ": unknown list " + Quote(Row.List) + " (weapon or gun-aiming)");
+        return std::nullopt;
+    }
+    if (Row.Line < 1 || Row.Line > Lines.Count()) {
+        Problems.Add(where + ": no line " + MessageText(Row.LineText));
+        return std::nullopt;
+    }
     const int index = static_cast<int>(Row.Line - 1);
     const std::optional<TEntryIndex::TEntry> entry = Entries.At(index);
     // The entry as the file names it: the table's cell may be the one that was converted.
@@ -367,19 +405,40 @@ std::string ApplyRow(const LineList& Lines, const TEntryIndex& Entries, const TT
         return where + ", entry " + Quote(Utf8From1252(entry ? entry->Name : Row.Entry)) +
                ", column " + std::string(Column);
     };
+    if (Row.Bad)
+        return std::nullopt;
     if (entry && entry->List == *list && entry->Name != Row.Entry)
         if (const std::string problem =
                 CoercionProblem(TFieldRef{F::Name, 0}, *list, entry->Name, Row.Entry);
-            !problem.empty())
-            throw EKvw(cellName(kEntryColumn) + ": " + problem);
-    if (!entry || entry->List != *list || entry->Name != Row.Entry)
-        throw EKvw(where + ": line " + std::to_string(Row.Line) + " is not the " + Row.List +
-                   " entry " + Quote(Row.Entry));
+            !problem.empty()) {
+            Problems.Add(cellName(kEntryColumn) + ": " + problem);
+            return std::nullopt;
+        }
+    // A file that lost or gained lines since the export has other entries at the rows' lines.
+    if (!entry || entry->List != *list || entry->Name != Row.Entry) {
+        Problems.Add(where + ": line " + std::to_string(Row.Line) + " is not the " + Row.List +
+                     " entry " + Quote(Utf8From1252(Row.Entry)) +
+                     (NoEntries ? std::string(": ") + kListsNoEntries : std::string()));
+        return std::nullopt;
+    }
 
     const std::string& line = Lines.Get(index);
     const TRecordLayout& layout = EntryLayout(*list, line);
+    // The layout the row's fire type selects: the row's cells are judged in it, whichever
+    // column comes first.
+    const TRecordLayout* target = &layout;
+    for (const auto& [ref, cell] : Row.Cells)
+        if (*list == TEntryList::Weapon && ref.Meaning == F::FireType && !cell.empty() &&
+            cell != ReadField(line, layout, ref))
+            target = &WeaponLayoutFor(cell);
+
+    bool bad = false;
+    const auto refuse = [&](const std::string& What) {
+        Problems.Add(What);
+        bad = true;
+    };
     int kept = 0;
-    std::vector<std::pair<TFieldRef, std::string>> changed;
+    std::vector<TFieldEdit> edits;
     for (const auto& [ref, cell] : Row.Cells) {
         const std::string now = ReadField(line, layout, ref).value_or("");
         // The stored bytes as exported are no change, whatever they hold: a skill name
@@ -387,40 +446,48 @@ std::string ApplyRow(const LineList& Lines, const TEntryIndex& Entries, const TT
         const std::string value = TypedValue(ref, cell, now);
         if (value == now)
             continue;
-        if (const std::string problem = CoercionProblem(ref, *list, now, value); !problem.empty())
-            throw EKvw(cellName(FieldRefName(ref)) + ": " + problem);
+        const std::string column = cellName(FieldRefName(ref));
+        if (const std::string problem =
+                CoercionProblem(ref, *list, now, value, target != &layout ? target : nullptr);
+            !problem.empty()) {
+            refuse(column + ": " + problem);
+            continue;
+        }
         if (IsReformattedNumber(ref, now, value)) {
             ++kept;
             continue;
         }
-        changed.emplace_back(ref, value);
-    }
-    const TRecordLayout* target = &layout;
-    for (const auto& [ref, value] : changed)
-        if (*list == TEntryList::Weapon && ref.Meaning == F::FireType && !value.empty())
-            target = &WeaponLayoutFor(value);
-
-    std::vector<TFieldEdit> edits;
-    for (const auto& [ref, value] : changed) {
+        // A field the new layout lacks may be left blank, as the table shows it.
         const bool carried = !ref.Meaning || target->FieldNumber(*ref.Meaning) != 0;
         if (!carried && value.empty())
             continue;
-        if (!carried)
-            throw EKvw(where + ": the " + std::string(LayoutName(target->Kind)) +
-                       " layout has no field " + FieldRefName(ref));
+        if (!carried) {
+            refuse(column + ": the " + std::string(LayoutName(target->Kind)) +
+                   " layout has no field " + FieldRefName(ref));
+            continue;
+        }
+        if (const std::string problem = ValueProblem(ref, *target, value); !problem.empty()) {
+            refuse(column + ": " + MessageQuoted(Utf8From1252(value)) + ": " + problem);
+            continue;
+        }
         edits.push_back({ref, value});
     }
     if (Row.Extra && *Row.Extra != JoinExtra(ExtraFields(line, layout)) &&
         !ExtraKept(ExtraFields(line, layout), *Row.Extra, kept))
-        throw EKvw(where + ": the fields beyond the layout cannot be changed by a table; "
-                           "use set with their numbers");
+        refuse(cellName(kExtraColumn) + ": the fields beyond the layout cannot be changed by a "
+                                        "table; use set with their numbers");
+    if (bad)
+        return std::nullopt;
     Kept += kept;
     if (edits.empty())
         return line;
     try {
-        return ApplyFieldEdits(line, *list, edits);
+        std::string changed = ApplyFieldEdits(line, *list, edits);
+        Fields += ChangedFields(*list, line, changed);
+        return changed;
     } catch (const EFieldEdit& error) {
-        throw EKvw(where + ": " + error.what());
+        Problems.Add(where + ", entry " + Quote(Utf8From1252(entry->Name)) + ": " + error.what());
+        return std::nullopt;
     }
 }
 } // namespace
@@ -434,27 +501,42 @@ TImportResult ImportChanges(const LineList& Lines, TInputStream& Table,
         for (int i = 0; i < 3; ++i)
             Table.sbumpc();
     const TEntryIndex entries(Lines);
+    const bool noEntries = ListsNoEntries(Lines);
 
     // Rows are applied as they are read; only the lines that change are held.
     TImportResult result;
+    TProblems problems;
     std::vector<int> rowOfLine(static_cast<std::size_t>(Lines.Count()), 0);
     std::map<int, std::string> changes;
+    int fields = 0;
     const std::function<void(const TTableRow&)> apply = [&](const TTableRow& Row) {
-        std::string text = ApplyRow(Lines, entries, Row, result.Kept);
+        if (Row.Line >= 1 && Row.Line <= Lines.Count()) {
+            // One line in two rows would leave one of them unread.
+            int& row = rowOfLine[static_cast<std::size_t>(Row.Line - 1)];
+            if (row != 0) {
+                problems.Add("row " + std::to_string(Row.Number) + ": line " +
+                             std::to_string(Row.Line) + " is in row " + std::to_string(row) +
+                             " already");
+                return;
+            }
+            row = Row.Number;
+        }
+        int rowFields = 0;
+        std::optional<std::string> text =
+            ApplyRow(Lines, entries, noEntries, Row, result.Kept, rowFields, problems);
+        if (!text)
+            return;
         const int index = static_cast<int>(Row.Line - 1);
-        int& row = rowOfLine[static_cast<std::size_t>(index)];
-        if (row != 0)
-            throw EKvw("row " + std::to_string(Row.Number) + ": line " + std::to_string(Row.Line) +
-                       " is in row " + std::to_string(row) + " already");
-        row = Row.Number;
-        if (text != Lines.Get(index))
-            changes.emplace(index, std::move(text));
+        if (*text != Lines.Get(index)) {
+            fields += rowFields;
+            changes.emplace(index, std::move(*text));
+        }
     };
     const auto applyRecords = [&](const auto& Parse) {
         TRecordRows rows;
         int number = 0;
         Parse([&](const TCsvRecord& Record) {
-            if (const auto row = rows.Take(Record, number++))
+            if (const auto row = rows.Take(Record, ++number, problems))
                 apply(*row);
         });
         rows.Finish();
@@ -469,7 +551,7 @@ TImportResult ImportChanges(const LineList& Lines, TInputStream& Table,
             ReadXlsx(workbook, [&Take](TCsvRecord& Record) { Take(Record); });
         });
     } else if (first != std::string_view::npos && ahead[first] == '[') {
-        TJsonRows rows(apply);
+        TJsonRows rows(apply, problems);
         std::istream in(&Table);
         nlohmann::json::sax_parse(in, &rows);
     } else {
@@ -477,13 +559,35 @@ TImportResult ImportChanges(const LineList& Lines, TInputStream& Table,
             ParseCsv(Table, [&Take](TCsvRecord& Record) { Take(Record); });
         });
     }
+    problems.ThrowIfAny();
 
+    // Entries no row names: a row deleted from the table leaves its entry as it is.
+    entries.VisitLines([&](int Line) {
+        if (rowOfLine[static_cast<std::size_t>(Line)] != 0)
+            return;
+        ++result.Unrowed;
+        if (result.UnrowedNames.size() < kNamedUnrowed) {
+            const TEntryIndex::TEntry entry = *entries.At(Line);
+            result.UnrowedNames.push_back((entry.List == TEntryList::GunAiming ? "% " : "") +
+                                          Utf8From1252(entry.Name));
+        }
+    });
     for (auto& [index, text] : changes)
         if (Put(index, std::move(text)))
             ++result.Changed;
+    result.Fields = fields;
     return result;
 }
 } // namespace
+
+ETableProblems::ETableProblems(std::vector<std::string> Shown, int Count)
+    : EKvw([&Shown] {
+          std::string text;
+          for (const std::string& line : Shown)
+              text += (text.empty() ? "" : "\n") + line;
+          return text;
+      }()),
+      FShown(std::move(Shown)), FCount(Count) {}
 
 TImportResult ImportTable(LineList& Lines, TInputStream& Table) {
     return ImportChanges(Lines, Table, [&Lines](int Line, std::string Text) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Document.h"
 #include "EditSession.h"
 #include "InputStream.h"
 #include "LineList.h"
@@ -11,15 +12,39 @@
 
 struct TImportResult {
     int Changed = 0; // lines
+    int Fields = 0;  // fields those lines got, as the table gives them
     int Kept = 0;    // values that differ by number formatting only, kept as stored
+    // Entries of the file that no row of the table names, left as they are: how many, and
+    // the first kNamedUnrowed of them as their list shows them ("% NAME" for gun aiming),
+    // in UTF-8.
+    int Unrowed = 0;
+    std::vector<std::string> UnrowedNames;
 };
+inline constexpr std::size_t kNamedUnrowed = 10;
+
+// A table refused for what its rows and cells hold: every problem is found in one reading,
+// the first kShownProblems of them named, each by the row the spreadsheet shows (the header
+// is row 1; in JSON the first object is row 1), the entry and the column. what() has them
+// one a line.
+class ETableProblems : public EKvw {
+public:
+    ETableProblems(std::vector<std::string> Shown, int Count);
+    const std::vector<std::string>& Shown() const { return FShown; }
+    int Count() const { return FCount; }
+
+private:
+    std::vector<std::string> FShown;
+    int FCount;
+};
+inline constexpr std::size_t kShownProblems = 20;
 
 // Applies a table in either form (JSON when it starts with "["), with or without a UTF-8
-// byte-order mark: only the fields whose values differ change, with the rules of `set`.
-// A value a spreadsheet has converted (flags read as a number, text decoded twice, a
-// marker re-encoded, a name turned into a number) is refused; one that differs from the
-// stored by number formatting only keeps its stored bytes. Throws EKvw, with Lines
-// untouched, for a table that does not fit the file.
+// byte-order mark: only the fields whose values differ change, with the rules of `set` (a
+// row's cells together, as one `set` of them). A value a spreadsheet has converted (flags
+// read as a number, text decoded twice, a marker re-encoded, a name turned into a number)
+// is refused; one that differs from the stored by number formatting only keeps its stored
+// bytes. Throws EKvw, with Lines untouched, for a table that does not fit the file
+// (ETableProblems for problems of its rows and cells).
 TImportResult ImportTable(LineList& Lines, std::string_view Table);
 // The same through Session: each changed line one step; Changed counts the steps made.
 TImportResult ImportTable(TEditSession& Session, std::string_view Table);

@@ -1,6 +1,7 @@
 #include "Kvw.h"
 
 #include "Document.h"
+#include "EntryTable.h"
 #include "KvVersion.h"
 #include "OutputBuffer.h"
 
@@ -26,8 +27,9 @@ Exit codes: 0 done; 1 the files differ (diff), findings (check), conflicts (patc
 } // namespace
 
 namespace {
-int RunCommand(int argc, char** argv, std::ostream& Out, std::ostream& Err) {
+int RunCommand(int argc, char** argv, std::ostream& Out, std::ostream& Err, bool OutShowsUtf8) {
     TRun run{Out, Err};
+    run.OutShowsUtf8 = OutShowsUtf8;
     CLI::App app{"kvw: reads, changes, compares and checks weapon files from the command line",
                  "kvw"};
     app.footer(kFooter);
@@ -49,6 +51,13 @@ int RunCommand(int argc, char** argv, std::ostream& Out, std::ostream& Err) {
             return app.exit(error, Out, Err);
         Err << "kvw: " << Printable(error.what()) << "\n";
         return kExitError;
+    } catch (const ETableProblems& problems) {
+        for (const std::string& problem : problems.Shown())
+            Err << "kvw: " << Printable(problem) << "\n";
+        if (const int more = problems.Count() - static_cast<int>(problems.Shown().size()); more > 0)
+            Err << "kvw: bad table: " << more << " more problem" << (more == 1 ? "" : "s")
+                << " not shown\n";
+        return kExitError;
     } catch (const std::exception& error) {
         // EKvw, EFieldEdit and the core's file errors all say what went wrong in one line,
         // which a value they echo must not break.
@@ -59,8 +68,8 @@ int RunCommand(int argc, char** argv, std::ostream& Out, std::ostream& Err) {
 }
 } // namespace
 
-int RunKvw(int argc, char** argv, std::ostream& Out, std::ostream& Err) {
-    const int exit = RunCommand(argc, argv, Out, Err);
+int RunKvw(int argc, char** argv, std::ostream& Out, std::ostream& Err, bool OutShowsUtf8) {
+    const int exit = RunCommand(argc, argv, Out, Err, OutShowsUtf8);
     // Every command ends here: output that did not all reach its file fails the run, whatever
     // the command found. A run that already failed has said why.
     if (!Out.flush() && exit != kExitError) {

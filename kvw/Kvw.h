@@ -7,4 +7,6 @@ constexpr int kExitOk = 0;
 constexpr int kExitFound = 1;
 constexpr int kExitError = 2;
 
-int RunKvw(int argc, char** argv, std::ostream& Out, std::ostream& Err);
+// Runs the command line argv, writing to Out and Err. ShowsUtf8: Out is a terminal that is
+// given UTF-8 (see ShowsUtf8), so the file's bytes are converted for it.
+int RunKvw(int argc, char** argv, std::ostream& Out, std::ostream& Err, bool OutShowsUtf8 = false);

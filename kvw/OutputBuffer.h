@@ -10,7 +10,9 @@
 // with exit 0.
 class TDescriptorBuffer : public std::streambuf {
 public:
-    explicit TDescriptorBuffer(int Descriptor);
+    // Terminal: the descriptor is a terminal that is given UTF-8 (see ShowsUtf8); text goes
+    // to it as TerminalText has it, to a Windows console through its wide output.
+    explicit TDescriptorBuffer(int Descriptor, bool Terminal = false);
     TDescriptorBuffer(const TDescriptorBuffer&) = delete;
     TDescriptorBuffer& operator=(const TDescriptorBuffer&) = delete;
 
@@ -22,9 +24,13 @@ protected:
     int sync() override;
 
 private:
-    bool Drain();
+    // Writes what the buffer holds; Final: all of it, else a character cut off at its end
+    // waits for the rest.
+    bool Drain(bool Final);
+    bool WriteAll(const char* Data, std::size_t Size);
 
     int FDescriptor;
+    bool FTerminal;
     std::vector<char> FBuffer;
     std::string FFailure;
 };

@@ -59,3 +59,17 @@ void SaveThroughScratch(const std::string& Path,
         throw EKvw(error.what());
     }
 }
+
+void CopyThroughScratch(std::ostream& Out,
+                        const std::function<void(const std::string& ScratchPath)>& Write) {
+    const TScratchFile scratch;
+    Write(scratch.Path().string());
+    std::ifstream in(scratch.Path(), std::ios::binary);
+    if (!in)
+        throw EKvw("the output written to " + scratch.Path().string() + " cannot be read back");
+    std::string piece(1 << 16, '\0');
+    while (in.read(piece.data(), static_cast<std::streamsize>(piece.size())) || in.gcount() > 0)
+        Out.write(piece.data(), in.gcount());
+    if (in.bad())
+        throw EKvw("the output written to " + scratch.Path().string() + " cannot be read back");
+}

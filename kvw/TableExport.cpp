@@ -117,10 +117,11 @@ TEntrySource EntriesOf(const LineList& Lines) {
     };
 }
 
-TEntrySource EntriesOfFile(const std::string& Path) {
-    return [Path](const TEntryLineVisitor& Visit) {
+TEntrySource EntriesOfFile(const std::string& Path, std::function<void()> Unlisted) {
+    return [Path, Unlisted](const TEntryLineVisitor& Visit) {
         try {
-            VisitFileEntryLines(Path, Visit);
+            if (!VisitFileEntryLines(Path, Visit) && Unlisted)
+                Unlisted();
         } catch (const EFOpenError& error) {
             throw EKvw(error.what());
         }

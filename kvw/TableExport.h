@@ -20,8 +20,9 @@ using TEntryLineVisitor =
 // Hands every entry with its line's text to a visitor, the weapon list first.
 using TEntrySource = std::function<void(const TEntryLineVisitor&)>;
 TEntrySource EntriesOf(const LineList& Lines);
-// The file read as it streams by. Throws EKvw when it cannot be read.
-TEntrySource EntriesOfFile(const std::string& Path);
+// The file read as it streams by; Unlisted, when given, is called for a file without the
+// end marker, which lists no entry. Throws EKvw when it cannot be read.
+TEntrySource EntriesOfFile(const std::string& Path, std::function<void()> Unlisted = {});
 
 // CSV starts with a UTF-8 byte-order mark when Bom is set.
 void ExportCsv(const TEntrySource& Entries, std::ostream& Out, bool Bom = false);

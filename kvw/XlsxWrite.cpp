@@ -4,6 +4,8 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <string_view>
+#include <vector>
 
 namespace {
 // Wide enough for what the column usually holds, at least its header.
@@ -21,6 +23,15 @@ void Require(lxw_error Error, const char* What) {
     if (Error != LXW_NO_ERROR)
         throw EKvw(std::string("xlsx: ") + What + ": " + lxw_strerror(Error));
 }
+// The characters a workbook cell holds at most.
+constexpr std::size_t kMaxCellCharacters = 32767;
+
+std::size_t Utf8Characters(std::string_view Text) {
+    return static_cast<std::size_t>(std::count_if(Text.begin(), Text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
 } // namespace
 
 struct TXlsxWriter::TImpl {
@@ -28,6 +39,7 @@ struct TXlsxWriter::TImpl {
     lxw_worksheet* Sheet = nullptr;
     lxw_format* Text = nullptr;
     lxw_row_t Row = 0;
+    std::vector<std::string> Header;
 };
 
 bool XlsxAvailable() {
@@ -54,6 +66,7 @@ TXlsxWriter::TXlsxWriter(const std::string& Path, const std::vector<std::string>
                 "column");
     worksheet_freeze_panes(FImpl->Sheet, 1, 0);
     AddRow(Header);
+    FImpl->Header = Header;
 }
 
 TXlsxWriter::~TXlsxWriter() {
@@ -65,11 +78,23 @@ void TXlsxWriter::AddRow(const std::vector<std::string>& Cells) {
     if (FImpl->Row >= LXW_ROW_MAX)
         throw EKvw("xlsx: more than " + std::to_string(LXW_ROW_MAX - 1) +
                    " entries do not fit a sheet");
-    for (std::size_t c = 0; c < Cells.size(); ++c)
-        if (!Cells[c].empty())
-            Require(worksheet_write_string(FImpl->Sheet, FImpl->Row, static_cast<lxw_col_t>(c),
-                                           XlsxCellText(Cells[c]).c_str(), FImpl->Text),
-                    "cell");
+    for (std::size_t c = 0; c < Cells.size(); ++c) {
+        if (Cells[c].empty())
+            continue;
+        const std::string text = XlsxCellText(Cells[c]);
+        // Named by its entry: the library would only say that some cell is too long.
+        if (const std::size_t characters = Utf8Characters(text);
+            characters > kMaxCellCharacters && !FImpl->Header.empty())
+            throw EKvw("xlsx: row " + std::to_string(FImpl->Row + 1) + ", entry " +
+                       Quote(Cells.size() > 2 ? Cells[2] : std::string()) + ", column " +
+                       (c < FImpl->Header.size() ? FImpl->Header[c] : std::to_string(c + 1)) +
+                       ": " + std::to_string(characters) + " characters, more than the " +
+                       std::to_string(kMaxCellCharacters) +
+                       " a workbook cell holds; export it as CSV or JSON");
+        Require(worksheet_write_string(FImpl->Sheet, FImpl->Row, static_cast<lxw_col_t>(c),
+                                       text.c_str(), FImpl->Text),
+                "cell");
+    }
     ++FImpl->Row;
 }
 

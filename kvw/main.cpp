@@ -1,9 +1,8 @@
 #include "Kvw.h"
 #include "OutputBuffer.h"
+#include "OutputStream.h"
 #include "ProgramStart.h"
 #include "SaveInterruption.h"
-
-#include <iostream>
 
 int main(int argc, char** argv) {
     std::vector<std::string> arguments = StartProgram(argc, argv);
@@ -14,7 +13,13 @@ int main(int argc, char** argv) {
         pointers.push_back(argument.data());
     pointers.push_back(nullptr);
     std::ios::sync_with_stdio(false);
-    TDescriptorBuffer buffer(1);
-    std::ostream out(&buffer);
-    return RunKvw(static_cast<int>(arguments.size()), pointers.data(), out, std::cerr);
+    // A terminal is given text it shows as letters; a pipe or a file the bytes as they are.
+    const bool outTerminal = ShowsUtf8(1);
+    TDescriptorBuffer outBuffer(1, outTerminal);
+    TDescriptorBuffer errBuffer(2, ShowsUtf8(2));
+    std::ostream out(&outBuffer);
+    std::ostream err(&errBuffer);
+    // Each message goes out as it is written, as an unbuffered stderr has it.
+    err << std::unitbuf;
+    return RunKvw(static_cast<int>(arguments.size()), pointers.data(), out, err, outTerminal);
 }

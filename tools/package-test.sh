@@ -39,6 +39,30 @@ if ! grep -q '/usr/share/common-licenses/GPL-3' "$copyright" ||
     exit 1
 fi
 echo "    $copyright: GPL-3+, the text of LICENSE"
+# Every library the programs load is named there by its Debian source package, but for the C
+# and C++ runtime's own.
+while read -r library; do
+    path=$(ldconfig -p | sed -n "s|^\t$library .*=> ||p" | head -n 1)
+    # dpkg knows each file under /lib or /usr/lib, whichever its package names.
+    file=$(basename "$(realpath "$path")")
+    package=$({ dpkg -S "*/$(basename "$(dirname "$path")")/$file" 2>/dev/null || true; } |
+        head -n 1 | cut -d: -f1)
+    if [ -z "$package" ]; then
+        echo "no package holds $library ($path), which the programs load"
+        exit 1
+    fi
+    source=$(dpkg-query -W -f='${source:Package}' "$package")
+    case $source in
+    glibc | gcc-[0-9]*) continue ;;
+    esac
+    if ! grep -q "\b$source\b" "$copyright"; then
+        echo "$copyright does not name $source, whose $library the programs load"
+        exit 1
+    fi
+done < <(for program in VoVodariZo KvWeaponTable kvw; do
+    objdump -p "/usr/bin/$program" | sed -n 's/^ *NEEDED *//p'
+done | sort -u)
+echo "    $copyright names the source package of every library the programs load"
 
 # Every program prints the package's version, the windows without a display.
 for program in VoVodariZo KvWeaponTable kvw; do

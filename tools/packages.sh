@@ -13,8 +13,12 @@ WINE_PACKAGES=(cmake make g++-mingw-w64-x86-64-posix googletest wine64 fonts-dej
 # (tools/windows-qt.sh).
 WINDOWS_QT_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-posix qt6-base-dev qt6-base-dev-tools
     dpkg-dev perl xz-utils)
-# The Windows setup program and zip (tools/windows-package-test.sh).
-WINDOWS_PACKAGE_PACKAGES=(nsis unzip)
+# kvw's xlsx libraries for Windows, cross-built from Debian's sources (tools/windows-libs.sh).
+WINDOWS_LIBS_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-posix libz-mingw-w64-dev dpkg-dev
+    xz-utils)
+# The Windows setup program and zip (tools/windows-package-test.sh); wrestool reads the
+# programs' icons and version information.
+WINDOWS_PACKAGE_PACKAGES=(nsis unzip icoutils)
 CHECK_PACKAGES=(desktop-file-utils appstream)
 PACKAGE_PACKAGES=(desktop-file-utils appstream lintian dpkg-dev file)
-ICON_PACKAGES=(librsvg2-bin)
+ICON_PACKAGES=(librsvg2-bin icoutils imagemagick)

@@ -17,12 +17,9 @@ bash "$root/tools/setup.sh" "${WINDOWS_QT_PACKAGES[@]}"
 debian_version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
 version=${debian_version%%+*}
 toolchain=win64-mingw-posix
+source "$root/tools/windows-source.sh"
 if [ -z "${KV_WINDOWS_QT:-}" ]; then
-    cache=/var/cache/kv-weapon-editor
-    if ! mkdir -p "$cache" 2>/dev/null || [ ! -w "$cache" ]; then
-        cache=${XDG_CACHE_HOME:-$HOME/.cache}/kv-weapon-editor
-    fi
-    KV_WINDOWS_QT=$cache/qt-$version-$toolchain
+    KV_WINDOWS_QT=$(windows_cache)/qt-$version-$toolchain
 fi
 prefix=$KV_WINDOWS_QT
 cache=$(dirname "$prefix")
@@ -45,7 +42,8 @@ features=(
     -DFEATURE_system_jpeg=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_doubleconversion=OFF
 )
 stamp="qt6-base $debian_version, $(x86_64-w64-mingw32-g++-posix -dumpfullversion), ${features[*]}"
-if [ -f "$prefix/kv-qt-build.txt" ] && [ "$(cat "$prefix/kv-qt-build.txt")" = "$stamp" ]; then
+built() { [ -f "$prefix/kv-qt-build.txt" ] && [ "$(cat "$prefix/kv-qt-build.txt")" = "$stamp" ]; }
+if built && [ -f "$prefix/licenses/bundled.txt" ]; then
     echo "$prefix" >&3
     exit 0
 fi
@@ -53,30 +51,36 @@ fi
 # One build at a time per cache; whoever waits finds the finished folder afterwards.
 exec 9>"$cache/.lock"
 flock 9
-if [ -f "$prefix/kv-qt-build.txt" ] && [ "$(cat "$prefix/kv-qt-build.txt")" = "$stamp" ]; then
-    echo "$prefix" >&3
-    exit 0
-fi
 started=$SECONDS
 
 # Debian's source of exactly the installed version, with its patches applied.
 source_root="$cache/src"
 source_dir="$source_root/qt6-base-$version+dfsg"
-if [ ! -f "$source_root/qt6-base_$debian_version.dsc" ] || [ ! -d "$source_dir" ]; then
-    if ! apt-get indextargets --format '$(CREATED_BY)' 2>/dev/null | grep -q '^Sources$'; then
-        cat >/etc/apt/sources.list.d/kv-deb-src.sources <<'EOF'
-Types: deb-src
-URIs: http://deb.debian.org/debian
-Suites: bookworm bookworm-updates
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-EOF
-        apt-get update
+fetch_source() {
+    if [ ! -f "$source_root/qt6-base_$debian_version.dsc" ] || [ ! -d "$source_dir" ]; then
+        windows_source "qt6-base=$debian_version" "$source_root" >/dev/null
     fi
-    rm -rf "$source_root"
-    mkdir -p "$source_root"
-    (cd "$source_root" && apt-get source "qt6-base=$debian_version")
+}
+# What the Qt in folder $1 is made of and under which licences, kept beside it for the
+# packages: Debian's copyright file of the source, and the attributions of the libraries Qt
+# compiled in from its own copies (cmake/QtBundledLicenses.cmake).
+keep_licenses() {
+    mkdir -p "$1/licenses"
+    cp "$source_dir/debian/copyright" "$1/licenses/copyright"
+    echo "qt6-base $debian_version" >"$1/licenses/source.txt"
+    cmake -DKV_QT_SOURCE="$source_dir" -DKV_QT_PREFIX="$1" -DKV_OUTPUT="$1/licenses/bundled.txt" \
+        -P "$root/cmake/QtBundledLicenses.cmake"
+}
+# A Qt cached before its licences were kept beside it gets them now.
+if built; then
+    if [ ! -f "$prefix/licenses/bundled.txt" ]; then
+        fetch_source
+        keep_licenses "$prefix"
+    fi
+    echo "$prefix" >&3
+    exit 0
 fi
+fetch_source
 
 build="$cache/build-qt-$version-$toolchain"
 partial="$prefix.partial"
@@ -90,6 +94,7 @@ cmake -S "$source_dir" -B "$build" -G Ninja \
     -DQT_BUILD_BENCHMARKS=OFF "${features[@]}"
 cmake --build "$build" --parallel "$jobs"
 cmake --install "$build"
+keep_licenses "$partial"
 echo "$stamp" >"$partial/kv-qt-build.txt"
 # Only a complete build takes the cache folder's name.
 rm -rf "$prefix"

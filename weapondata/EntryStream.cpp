@@ -66,15 +66,16 @@ void TEntryStream::Visit(
     }
 }
 
-void VisitFileEntries(const std::string& Path, const TEntryListing& Listing,
+bool VisitFileEntries(const std::string& Path, const TEntryListing& Listing,
                       const std::function<void(std::string_view Name, int Line)>& Visit) {
     TEntryStream stream(Listing);
     ReadFileInPieces(Path, [&stream](std::string_view Piece) { stream.Feed(Piece); });
     stream.Finish();
     stream.Visit(Visit);
+    return stream.Listed();
 }
 
-void VisitFileEntryLines(const std::string& Path,
+bool VisitFileEntryLines(const std::string& Path,
                          const std::function<void(TEntryList List, std::string_view Name, int Line,
                                                   std::string_view Text)>& Visit) {
     // A pipe or FIFO gives its bytes once: they are held for the readings after the first.
@@ -98,6 +99,8 @@ void VisitFileEntryLines(const std::string& Path,
     });
     weapons.Finish();
     gunAiming.Finish();
+    if (!weapons.Listed() || !gunAiming.Listed())
+        return false;
 
     std::vector<std::pair<int, std::string_view>> listed; // line, name (held by the stream)
     for (const TEntryList list : {TEntryList::Weapon, TEntryList::GunAiming}) {
@@ -122,6 +125,7 @@ void VisitFileEntryLines(const std::string& Path,
         });
         splitter.Finish();
     }
+    return true;
 }
 
 namespace {
@@ -177,40 +181,70 @@ bool EndMarkerFollows(TFileReading& File, const TEntryLister& Lister, std::uint6
 
 std::optional<TFoundLine> FindFileEntry(const std::string& Path, const TEntryListing& Listing,
                                         std::string_view Name) {
-    if (Name.empty())
-        return std::nullopt;
+    return SearchFileEntry(Path, Listing, {std::string(Name)}).Found;
+}
+
+TFileEntrySearch SearchFileEntry(const std::string& Path, const TEntryListing& Listing,
+                                 const std::vector<std::string>& Names) {
+    TFileEntrySearch search;
     TEntryLister lister(Listing);
-    // A line without this part is not listed under Name: only its place in a run counts.
-    const std::string_view held = HeldPart(Name);
-    std::optional<TFoundLine> found;
+    // A line without one of these parts is not listed under any of the names: only its
+    // place in a run counts.
+    std::vector<std::string_view> held;
+    for (const std::string& name : Names)
+        if (!name.empty())
+            held.push_back(HeldPart(name));
+    if (held.empty())
+        return search; // the empty name is no entry's
+    std::vector<std::optional<TFoundLine>> found(Names.size());
+    const auto holdsName = [&held](std::string_view Line) {
+        return std::any_of(held.begin(), held.end(), [Line](std::string_view Part) {
+            return Line.find(Part) != std::string_view::npos;
+        });
+    };
     bool ended = false;
     int next = 0;
     TLineSplitter splitter([&](std::string_view Line) {
         if (ended)
             return;
         const int index = next++;
-        if (lister.IsEndMarker(Line))
+        if (lister.IsEndMarker(Line)) {
             ended = true;
-        else if (found || Line.find(held) == std::string_view::npos)
+        } else if (found.front() || !holdsName(Line)) {
             lister.Pass(Line);
-        else if (lister.Take(Line) && lister.Name() == Name)
-            found = TFoundLine{index, std::string(Line)};
+        } else if (lister.Take(Line)) {
+            for (std::size_t i = 0; i < Names.size(); ++i)
+                if (!found[i] && !Names[i].empty() && lister.Name() == Names[i])
+                    found[i] = TFoundLine{index, std::string(Line)};
+        }
     });
+    const auto best = [&]() {
+        for (std::size_t i = 0; i < found.size(); ++i)
+            if (found[i]) {
+                search.Found = std::move(found[i]);
+                search.Name = i;
+                break;
+            }
+        return search;
+    };
     TFileReading file(Path);
     bool lookedAtEnd = false;
     for (std::string_view piece = file.Next(); !ended && !piece.empty(); piece = file.Next()) {
         splitter.Feed(piece);
-        // Once the line is found, an end marker after it is all that is left to know; the
-        // end of the file shows it without the reading of all that lies between.
-        if (found && !ended && !lookedAtEnd && lister.NeedsEndMarker()) {
+        // Once the line of the first name is found, an end marker after it is all that is
+        // left to know; the end of the file shows it without the reading of all that lies
+        // between.
+        if (found.front() && !ended && !lookedAtEnd && lister.NeedsEndMarker()) {
             lookedAtEnd = true;
             if (EndMarkerFollows(file, lister, file.Given()))
-                return found;
+                return best();
         }
     }
     if (!ended)
         splitter.Finish();
-    if (!ended && lister.NeedsEndMarker())
-        return std::nullopt;
-    return found;
+    if (!ended && lister.NeedsEndMarker()) {
+        search.NoEndMarker = true;
+        return search;
+    }
+    return best();
 }

@@ -24,6 +24,8 @@ public:
     // Ends the text. Afterwards Visit gives the listing, which is empty when the text
     // had no end marker that the listing needs.
     void Finish();
+    // After Finish: false when the listing needs an end marker the text did not have.
+    bool Listed() const { return FListed; }
     void Visit(const std::function<void(std::string_view Name, int Line)>& Visitor) const;
 
 private:
@@ -53,15 +55,28 @@ struct TFoundLine {
 std::optional<TFoundLine> FindFileEntry(const std::string& Path, const TEntryListing& Listing,
                                         std::string_view Name);
 
+// What a search of a file for an entry found.
+struct TFileEntrySearch {
+    std::optional<TFoundLine> Found;
+    std::size_t Name = 0;     // which of the names it was given found the line
+    bool NoEndMarker = false; // the listing needs an end marker the file lacks
+};
+// The line FindFileEntry finds for the first of Names that a line is listed under: a later
+// name counts only where no line is listed under an earlier one.
+TFileEntrySearch SearchFileEntry(const std::string& Path, const TEntryListing& Listing,
+                                 const std::vector<std::string>& Names);
+
 // The listing of the file at Path, read in pieces; Visit gets each listed name with its
-// line index in list order. Throws EFOpenError as a load does.
-void VisitFileEntries(const std::string& Path, const TEntryListing& Listing,
+// line index in list order. False, with nothing visited, when the listing needs an end
+// marker the file lacks. Throws EFOpenError as a load does.
+bool VisitFileEntries(const std::string& Path, const TEntryListing& Listing,
                       const std::function<void(std::string_view Name, int Line)>& Visit);
 
 // Every entry of both lists of the file at Path with its line's text, the weapon list first,
 // read in pieces: once to list the entries, then once per list to hand over their lines, so
 // only the names are held. What is no regular file (a pipe, a FIFO) can be read only once:
-// its bytes are held instead. Throws EFOpenError as a load does.
-void VisitFileEntryLines(const std::string& Path,
+// its bytes are held instead. False, with nothing visited, when the file has no end marker.
+// Throws EFOpenError as a load does.
+bool VisitFileEntryLines(const std::string& Path,
                          const std::function<void(TEntryList List, std::string_view Name, int Line,
                                                   std::string_view Text)>& Visit);

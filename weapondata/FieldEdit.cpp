@@ -3,6 +3,7 @@
 #include "EntryEdit.h"
 #include "FlagCodes.h"
 #include "LineFields.h"
+#include "MessageText.h"
 #include "SkillCodes.h"
 
 #include <algorithm>
@@ -75,7 +76,7 @@ std::string FieldLabel(const TRecordLayout& Layout, int Number) {
 }
 
 std::string EditText(const TFieldEdit& Edit) {
-    return FieldRefName(Edit.Field) + "=" + Edit.Value;
+    return FieldRefName(Edit.Field) + "=" + MessageText(Edit.Value);
 }
 
 // Field number Ref has in Layout, 0 for none.

@@ -1,5 +1,7 @@
 #include "PatchJson.h"
 
+#include "JsonErrors.h"
+#include "MessageText.h"
 #include "Text1252.h"
 
 #include <nlohmann/json.hpp>
@@ -11,57 +13,77 @@ using nlohmann::json;
 using nlohmann::ordered_json;
 
 std::string Quote(std::string_view Text) {
-    // Appended piece by piece: GCC 12 at -O3 misreads "\"" + ... as overlapping copies.
-    std::string quoted(1, '"');
-    quoted += Text;
-    quoted += '"';
-    return quoted;
+    return MessageQuoted(Text);
 }
 
 constexpr int kPatchVersion = 1;
 
-std::string Bytes(const json& Value) {
-    auto bytes = BytesFromUtf8(Value.get<std::string>());
+// What is wrong at a place of the patch; PatchFromJson names the place.
+class EAtPlace : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The value under Key, which the object must have.
+const json& At(const json& Object, const char* Key) {
+    if (!Object.is_object())
+        throw EAtPlace(std::string("a ") + Object.type_name() + " where an object belongs");
+    const auto found = Object.find(Key);
+    if (found == Object.end())
+        throw EAtPlace(std::string("no \"") + Key + "\"");
+    return *found;
+}
+
+// The text under Key.
+const std::string& TextAt(const json& Object, const char* Key) {
+    const json& value = At(Object, Key);
+    if (!value.is_string())
+        throw EAtPlace(std::string("\"") + Key + "\" is " + value.type_name() + ", not text");
+    return value.get_ref<const std::string&>();
+}
+
+// The file's bytes of the text under Key.
+std::string Bytes(const json& Object, const char* Key) {
+    auto bytes = BytesFromUtf8(TextAt(Object, Key));
     if (!bytes)
-        throw EPatchFormat("bad patch: text that is not Windows-1252 characters in UTF-8");
+        throw EAtPlace(std::string("\"") + Key +
+                       "\" is text that is not Windows-1252 characters in UTF-8");
     return std::move(*bytes);
 }
 
 // One line of the file: a line break in it would make two when the file is saved.
-std::string LineBytes(const json& Value) {
-    std::string bytes = Bytes(Value);
+std::string LineBytes(const json& Object, const char* Key) {
+    std::string bytes = Bytes(Object, Key);
     if (bytes.find_first_of("\r\n") != std::string::npos)
-        throw EPatchFormat("bad patch: the line " + Quote(bytes) + " holds a line break");
+        throw EAtPlace("the line " + Quote(bytes) + " holds a line break");
     return bytes;
 }
 
 // A count from 1 under Key, named as the patch gives it when it is none.
 int CountAt(const json& Object, const char* Key) {
-    const json& value = Object.at(Key);
+    const json& value = At(Object, Key);
     if (!value.is_number_integer() || value.get<long long>() < 1 ||
         value.get<long long>() > std::numeric_limits<int>::max())
-        throw EPatchFormat(std::string("bad patch: ") + Key + " " + value.dump() +
-                           " is not a number from 1 to " +
-                           std::to_string(std::numeric_limits<int>::max()));
+        throw EAtPlace(std::string(Key) + " " + MessageText(value.dump()) +
+                       " is not a number from 1 to " +
+                       std::to_string(std::numeric_limits<int>::max()));
     return value.get<int>();
 }
 
 // The list under Key: anything else (an object, a string, null) would be read as fewer
 // changes than the patch was made with.
 const json& ListAt(const json& Object, const char* Key) {
-    const json& value = Object.at(Key);
+    const json& value = At(Object, Key);
     if (!value.is_array())
-        throw EPatchFormat(std::string("bad patch: ") + Key + " is " + value.type_name() +
-                           ", not a list");
+        throw EAtPlace(std::string(Key) + " is " + value.type_name() + ", not a list");
     return value;
 }
 
 // The object under Key.
 const json& ObjectAt(const json& Object, const char* Key) {
-    const json& value = Object.at(Key);
+    const json& value = At(Object, Key);
     if (!value.is_object())
-        throw EPatchFormat(std::string("bad patch: ") + Key + " is " + value.type_name() +
-                           ", not an object");
+        throw EAtPlace(std::string(Key) + " is " + value.type_name() + ", not an object");
     return value;
 }
 
@@ -73,12 +95,11 @@ ordered_json KeyJson(const TEntryKey& Key) {
 }
 
 TEntryKey KeyOf(const json& Object) {
-    const auto list = EntryListByName(Object.at("list").get<std::string>());
+    const auto list = EntryListByName(TextAt(Object, "list"));
     if (!list)
-        throw EPatchFormat("bad patch: unknown list " +
-                           Quote(Object.at("list").get<std::string>()));
+        throw EAtPlace("unknown list " + Quote(TextAt(Object, "list")));
     const int nth = Object.contains("nth") ? CountAt(Object, "nth") : 1;
-    return {*list, Bytes(Object.at("entry")), nth};
+    return {*list, Bytes(Object, "entry"), nth};
 }
 
 ordered_json LineJson(const TDiffLine& Line) {
@@ -89,16 +110,17 @@ ordered_json LineJson(const TDiffLine& Line) {
 }
 
 TDiffLine LineOf(const json& Object) {
-    TDiffLine line{LineBytes(Object.at("text")), std::nullopt, CountAt(Object, "line") - 1};
+    TDiffLine line{LineBytes(Object, "text"), std::nullopt, CountAt(Object, "line") - 1};
     if (Object.contains("entry"))
         line.Entry = KeyOf(ObjectAt(Object, "entry"));
     return line;
 }
 
-TFieldRef FieldRefOf(const json& Name) {
-    const auto ref = ParseFieldRef(Name.get<std::string>());
+TFieldRef FieldRefOf(const json& Object) {
+    const std::string& name = TextAt(Object, "field");
+    const auto ref = ParseFieldRef(name);
     if (!ref)
-        throw EPatchFormat("bad patch: unknown field " + Quote(Name.get<std::string>()));
+        throw EAtPlace("unknown field " + Quote(name));
     return *ref;
 }
 } // namespace
@@ -143,52 +165,87 @@ std::string PatchToJson(const TEntryDiff& Diff) {
 
 TEntryDiff PatchFromJson(std::string_view Text) {
     TEntryDiff diff;
+    // Where the reading is, for a message: "change 2, field 1", "step 3, added line 2".
+    std::string place;
+    const auto counted = [](const char* What, std::size_t Index) {
+        return std::string(What) + " " + std::to_string(Index + 1);
+    };
     try {
-        const json patch = json::parse(Text);
+        json patch;
+        try {
+            patch = json::parse(Text);
+        } catch (const json::parse_error& error) {
+            // kvw diff's text, given for its JSON, is the usual mistake.
+            const std::size_t first = Text.find_first_not_of(" \t\r\n");
+            const bool looksJson = first != std::string_view::npos &&
+                                   (Text[first] == '{' || Text[first] == '[' || Text[first] == '"');
+            throw EPatchFormat("bad patch: " + JsonErrorText(error) +
+                               (looksJson ? std::string()
+                                          : "; a patch is the JSON kvw diff --json writes, not "
+                                            "the text kvw diff writes to be read"));
+        }
         if (!patch.is_object() || patch.value("kvw_patch", 0) != kPatchVersion)
             throw EPatchFormat("bad patch: not a patch made by kvw diff --json");
-        for (const json& item : ListAt(patch, "changed")) {
+        const json& changed = ListAt(patch, "changed");
+        for (std::size_t c = 0; c < changed.size(); ++c) {
+            place = counted("change", c);
+            const json& item = changed[c];
             TEntryChange change;
             change.Entry = KeyOf(item);
             change.OldLine = CountAt(item, "old_line") - 1;
             change.NewLine = CountAt(item, "new_line") - 1;
-            for (const json& field : ListAt(item, "fields"))
-                change.Fields.push_back({FieldRefOf(field.at("field")), Bytes(field.at("old")),
-                                         Bytes(field.at("new"))});
+            const json& fields = ListAt(item, "fields");
+            for (std::size_t f = 0; f < fields.size(); ++f) {
+                place = counted("change", c) + ", " + counted("field", f);
+                const json& field = fields[f];
+                change.Fields.push_back(
+                    {FieldRefOf(field), Bytes(field, "old"), Bytes(field, "new")});
+            }
+            place = counted("change", c);
             if (item.contains("whole_line")) {
                 const json& whole = ObjectAt(item, "whole_line");
                 change.WholeLine = true;
-                change.OldText = LineBytes(whole.at("old"));
-                change.NewText = LineBytes(whole.at("new"));
+                change.OldText = LineBytes(whole, "old");
+                change.NewText = LineBytes(whole, "new");
             } else if (item.contains("old_text")) {
-                change.OldText = LineBytes(item.at("old_text"));
+                change.OldText = LineBytes(item, "old_text");
             }
             if (change.Fields.empty() && !change.WholeLine)
-                throw EPatchFormat("bad patch: the change of " + Quote(change.Entry.Name) +
-                                   " at old line " + std::to_string(change.OldLine + 1) +
-                                   " changes no field");
+                throw EAtPlace("the change of " + Quote(change.Entry.Name) + " at old line " +
+                               std::to_string(change.OldLine + 1) + " changes no field");
             diff.Changed.push_back(std::move(change));
         }
-        for (const json& item : ListAt(patch, "lines")) {
+        const json& steps = ListAt(patch, "lines");
+        for (std::size_t h = 0; h < steps.size(); ++h) {
+            place = counted("step", h);
+            const json& item = steps[h];
             TLineHunk hunk;
             hunk.OldLine = CountAt(item, "old_line") - 1;
-            if (!item.at("before").is_null())
+            if (!At(item, "before").is_null())
                 hunk.Before = LineOf(ObjectAt(item, "before"));
             // Patches made before the line after a hunk was kept do not name it.
             hunk.AfterKnown = item.contains("after");
             if (hunk.AfterKnown && !item.at("after").is_null())
                 hunk.After = LineOf(ObjectAt(item, "after"));
-            for (const json& line : ListAt(item, "removed"))
-                hunk.Removed.push_back(LineOf(line));
-            for (const json& line : ListAt(item, "added"))
-                hunk.Added.push_back(LineOf(line));
+            for (const char* key : {"removed", "added"}) {
+                const json& lines = ListAt(item, key);
+                for (std::size_t l = 0; l < lines.size(); ++l) {
+                    place = counted("step", h) + ", " + key + " " + counted("line", l);
+                    (*key == 'r' ? hunk.Removed : hunk.Added).push_back(LineOf(lines[l]));
+                }
+            }
+            place = counted("step", h);
             if (hunk.Removed.empty() && hunk.Added.empty())
-                throw EPatchFormat("bad patch: the step at old line " +
-                                   std::to_string(hunk.OldLine + 1) + " removes and adds no line");
+                throw EAtPlace("the step at old line " + std::to_string(hunk.OldLine + 1) +
+                               " removes and adds no line");
             diff.Hunks.push_back(std::move(hunk));
         }
+    } catch (const EAtPlace& error) {
+        throw EPatchFormat("bad patch: " + (place.empty() ? std::string() : place + ": ") +
+                           error.what());
     } catch (const json::exception& error) {
-        throw EPatchFormat(std::string("bad patch: ") + error.what());
+        throw EPatchFormat("bad patch: " + (place.empty() ? std::string() : place + ": ") +
+                           JsonErrorText(error));
     }
     return diff;
 }

@@ -277,6 +277,50 @@ INSTANTIATE_TEST_SUITE_P(
         TRefusedPaste{"PastTheTable", {{"1", "2", "3"}}, -1, -1, "last row or column"}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
+// A fire type that shortens the flags, pasted with the flags it is to have and blanks for the
+// fields its layout lacks: the line `kvw set FILE FLAREGUN fire_type=INSTANT_HIT flags=3100`
+// makes, whichever cell comes first in the block.
+TEST(PasteFireType, GoesWithItsFlagsInEitherOrder) {
+    using F = TRecordField;
+    const LineList lines = LinesOf({"$ FLAREGUN PROJECTILE 30.0 40.0 130 -1 4 GRIP2 1 90 0.2 0.0 "
+                                    "0.1 1 200 0.7 1.0 5 15 10 0 0 0 600 31001 10.0 1.0 2000 0.2",
+                                    "ENDWEAPONDATA"});
+    const std::string instant = "$ FLAREGUN INSTANT_HIT 30.0 40.0 130 -1 4 GRIP2 1 90 0.2 0.0 "
+                                "0.1 1 200 0.7 1.0 5 15 10 0 0 0 600 3100";
+    const struct {
+        std::vector<F> Columns;
+        std::vector<std::string> Cells;
+    } blocks[] = {
+        {{F::FireType, F::Flags}, {"INSTANT_HIT", "3100"}},
+        {{F::Flags, F::FireType}, {"3100", "INSTANT_HIT"}},
+        {{F::Flags, F::Speed, F::Radius, F::LifeSpan, F::Spread, F::FireType},
+         {"3100", "", "", "", "", "INSTANT_HIT"}},
+    };
+    for (const auto& block : blocks) {
+        SCOPED_TRACE(block.Cells.front());
+        const TPasteTarget target = [&block](int Row, int Column) -> std::optional<TTableCell> {
+            if (Row > 0 || Column >= static_cast<int>(block.Columns.size()))
+                return std::nullopt;
+            return TTableCell{0, TEntryList::Weapon,
+                              block.Columns[static_cast<std::size_t>(Column)]};
+        };
+        const TPasteResult paste = BuildPaste(lines, {block.Cells}, target);
+        ASSERT_FALSE(paste.Refused()) << paste.Problem;
+        EXPECT_EQ(Made(lines, paste.Step)[0], instant);
+    }
+    // The fire type alone would cut the flags 31001 to 3100: refused at its cell.
+    const TPasteTarget fireType = [](int Row, int Column) -> std::optional<TTableCell> {
+        if (Row > 0 || Column > 0)
+            return std::nullopt;
+        return TTableCell{0, TEntryList::Weapon, F::FireType};
+    };
+    const TPasteResult alone = BuildPaste(lines, {{"INSTANT_HIT"}}, fireType);
+    EXPECT_TRUE(alone.Refused());
+    EXPECT_EQ(alone.Column, 0);
+    EXPECT_NE(alone.Problem.find("give the flags it is to have too"), std::string::npos)
+        << alone.Problem;
+}
+
 std::string FileText(const std::string& Path) {
     std::ifstream file(Path, std::ios::binary);
     std::ostringstream text;

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -61,6 +62,35 @@ private:
     }
 
     std::atomic<bool> FDone{false};
+    std::thread FThread;
+};
+
+// Writes Bytes to the first reader of the FIFO at Path in the pieces Cuts gives (where each
+// piece ends), a pause between them, as a slow program or a network gives its output.
+class TDribblingWriter {
+public:
+    TDribblingWriter(const fs::path& Path, std::string Bytes, std::vector<std::size_t> Cuts)
+        : FThread([Path, Bytes = std::move(Bytes), Cuts = std::move(Cuts)] {
+              const int fd = open(Path.c_str(), O_WRONLY);
+              if (fd < 0)
+                  return;
+              std::size_t from = 0;
+              for (std::size_t cut : Cuts) {
+                  cut = std::min(cut, Bytes.size());
+                  for (std::size_t at = from; at < cut;) {
+                      const ssize_t wrote = write(fd, Bytes.data() + at, cut - at);
+                      if (wrote <= 0)
+                          break;
+                      at += static_cast<std::size_t>(wrote);
+                  }
+                  from = cut;
+                  std::this_thread::sleep_for(std::chrono::milliseconds(60));
+              }
+              close(fd);
+          }) {}
+    ~TDribblingWriter() { FThread.join(); }
+
+private:
     std::thread FThread;
 };
 
@@ -139,6 +169,36 @@ TEST(KvwFifoInput, EveryCommandReadsAFifoAsItReadsTheFile) {
         }
         fs::remove(dir / "expected.out");
         fs::remove(dir / "got.out");
+    }
+}
+
+// The start of a table decides how it is read (a byte-order mark, a workbook's "PK", a
+// JSON "["): a FIFO that gives it a byte at a time is read as the file would be.
+TEST(KvwFifoInput, ATableThatComesInSmallPiecesIsReadAsTheFile) {
+    TTempDir dir;
+    const std::string weapons = (dir / "small.dat").string();
+    WriteBytes(weapons, ReadBytes(DataDir() / "small.dat"));
+    const std::string csv = ReadBytes(DataDir() / "small_edit.csv");
+    const std::string json = "  \n" + ReadBytes(DataDir() / "bom_small.json").substr(3);
+    for (const std::string& table : {"\xEF\xBB\xBF" + csv, json}) {
+        SCOPED_TRACE(table.substr(0, 8));
+        const fs::path file = dir / "table.file";
+        WriteBytes(file, table);
+        const TProgramRun expected =
+            RunProgram(KVW_PATH, {"import", weapons, file.string(), "-o", "-"}, dir.Path());
+        ASSERT_EQ(expected.Exit, 0) << expected.Err;
+        const fs::path fifo = dir / "table.fifo";
+        fs::remove(fifo);
+        ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+        TProgramRun got;
+        {
+            const TDribblingWriter writer(fifo, table, {1, 2, 3, 4, table.size()});
+            got = RunProgram(KVW_PATH, {"import", weapons, fifo.string(), "-o", "-"}, dir.Path());
+        }
+        ASSERT_EQ(got.Failure, "");
+        EXPECT_EQ(got.Exit, 0) << got.Err;
+        EXPECT_EQ(got.Err, expected.Err);
+        EXPECT_EQ(got.Out, expected.Out);
     }
 }
 

@@ -1,10 +1,13 @@
 // Runs the built kvw over the cases listed in cases.txt, one line each:
-//   name | fixture | arguments | exit code | expected stdout | expected file
+//   name | fixture | arguments | exit code | expected stdout | expected file [| stderr]
 // The fixture is copied to {in}; {out} is a path in the same scratch folder and {data}
 // the fixture folder. Arguments are split at spaces; \xHH stands for a byte. The expected
 // stdout is a file under expected/, "-" for none. The expected file is a file under
 // expected/ that the command must have written ({out} when the arguments name it, else
-// {in}), or "=" when nothing may be written at all.
+// {in}), or "=" when nothing may be written at all. The stderr, where a case gives it, is
+// what the run must say there, whole: a file under expected/ after "@", else the text
+// itself, its lines apart at "\n" (each ended by a line break). Without it a run that fails
+// says one line, and one that succeeds nothing.
 #include "KvwTestFiles.h"
 #include "RunProgram.h"
 
@@ -12,6 +15,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 namespace {
@@ -20,6 +24,7 @@ using namespace kvwtest;
 struct TGoldenCase {
     std::string Name, Fixture, Arguments, Stdout, File;
     int Exit = 0;
+    std::optional<std::string> Stderr;
 };
 
 std::string Trimmed(const std::string& Text) {
@@ -65,11 +70,17 @@ std::vector<TGoldenCase> ReadCases() {
         std::stringstream columns(line);
         for (std::string part; std::getline(columns, part, '|');)
             parts.push_back(Trimmed(part));
-        if (parts.size() != 6) {
-            ADD_FAILURE() << "cases.txt: not six columns: " << line;
+        if (parts.size() != 6 && parts.size() != 7) {
+            ADD_FAILURE() << "cases.txt: not six or seven columns: " << line;
             continue;
         }
-        cases.push_back({parts[0], parts[1], parts[2], parts[4], parts[5], std::stoi(parts[3])});
+        TGoldenCase golden{parts[0],    parts[1], parts[2], parts[4], parts[5], std::stoi(parts[3]),
+                           std::nullopt};
+        if (parts.size() == 7)
+            golden.Stderr = parts[6].starts_with("@")
+                                ? ReadBytes(ExpectedDir() / parts[6].substr(1))
+                                : Unescaped(Replaced(parts[6], "\\n", "\n")) + "\n";
+        cases.push_back(std::move(golden));
     }
     return cases;
 }
@@ -110,7 +121,11 @@ public:
             Replaced(Replaced(run.Out, Utf8(in), "{in}"), Utf8(out), "{out}");
         EXPECT_EQ(output, expectedOut) << command;
 
-        if (FCase.Exit == 2) {
+        if (FCase.Stderr) {
+            EXPECT_EQ(Replaced(Replaced(err, Utf8(in), "{in}"), Utf8(out), "{out}"),
+                      Replaced(*FCase.Stderr, "{data}", Utf8(DataDir())))
+                << command;
+        } else if (FCase.Exit == 2) {
             EXPECT_EQ(err.rfind("kvw: ", 0), 0u) << err;
             EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
         } else if (FCase.Exit == 0) {
@@ -176,9 +191,13 @@ TEST(KvwSpreadsheet, ImportSaysHowManyValuesItKept) {
     ASSERT_EQ(run.Failure, "");
     EXPECT_EQ(run.Exit, 0) << run.Err;
     EXPECT_EQ(ReadBytes(in), fixture);
-    // 25, 30, 0.1 and 1 in place of 25.0, 30.0, 0.10 and 1.0.
-    EXPECT_NE(run.Err.find(" 4 "), std::string::npos) << run.Err;
-    EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '\n'), 1) << run.Err;
+    // 25, 30, 0.1 and 1 in place of 25.0, 30.0, 0.10 and 1.0; the table has NAILGUN's row
+    // alone; then what changed: nothing.
+    const std::size_t kept = run.Err.find("\n");
+    EXPECT_NE(run.Err.substr(0, kept).find(" 4 "), std::string::npos) << run.Err;
+    EXPECT_EQ(run.Err.substr(kept + 1),
+              "kvw: 4 entries have no row in the table and are left as they are: KNUCKLES, "
+              "007, CUCHILLO\xC2\xA3, % NAILGUN\nkvw: import: nothing changed\n");
 }
 } // namespace
 

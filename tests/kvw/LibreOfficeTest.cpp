@@ -155,7 +155,7 @@ public:
 TEST_F(LibreOffice, XlsxEditedCellIsTheOnlyChange) {
     const TProgramRun run = Kvw({"import", "sample.dat", "saved/sample.xlsx"});
     EXPECT_EQ(run.Exit, 0) << run.Err;
-    EXPECT_EQ(run.Err, "");
+    EXPECT_EQ(run.Err, "kvw: import: 1 field of 1 entry changed\n");
     EXPECT_EQ(ReadBytes(*Dir / "sample.dat"),
               Replaced(Original("sample.dat"), "$ NAILGUN INSTANT_HIT 25.0 ",
                        "$ NAILGUN INSTANT_HIT 26.5 "));
@@ -165,7 +165,7 @@ TEST_F(LibreOffice, XlsxKeepsFlagsNamesAndHighBytes) {
     // 0110 and 0E10 flags, the name 007, the byte 0xA3 as marker and in a name.
     const TProgramRun run = Kvw({"import", "sheet.dat", "saved/sheet.xlsx"});
     EXPECT_EQ(run.Exit, 0) << run.Err;
-    EXPECT_EQ(run.Err, "");
+    EXPECT_EQ(run.Err, "kvw: import: nothing changed\n");
     EXPECT_EQ(ReadBytes(*Dir / "sheet.dat"), Original("sheet.dat"));
 }
 

@@ -93,4 +93,43 @@ TEST(PatchJson, MalformedPartsAreRefused) {
         }
     }
 }
+// What is wrong is named by its place: the change or step, the field or line in it, the key;
+// text that is no JSON by line and column, kvw diff's own text told for what it is.
+TEST(PatchJson, ErrorsNameTheirPlace) {
+    const struct {
+        const char* Name;
+        std::string Text;
+        std::string Message;
+    } cases[] = {
+        {"a value that is a number",
+         Patch("", R"([{"field": "accuracy", "old": "1.1", "new": "1.2"},
+                       {"field": "damage", "old": 28, "new": "29"}])",
+               ""),
+         "bad patch: change 1, field 2: \"old\" is number, not text"},
+        {"a change without its entry",
+         Patch(R"([{"list": "weapon", "old_line": 3, "new_line": 3, "fields": []}])", "", ""),
+         "bad patch: change 1: no \"entry\""},
+        {"a line that is no text",
+         Patch("", "",
+               R"([{"old_line": 2, "before": null, "after": null, "removed": [],
+                    "added": [{"line": 1, "text": "# c"}, {"line": 2, "text": null}]}])"),
+         "bad patch: step 1, added line 2: \"text\" is null, not text"},
+        {"the text kvw diff writes", "SIDEARM[1] accuracy 1.1 -> 1.2\n",
+         "bad patch: parse error at line 1, column 1: syntax error while parsing value - invalid "
+         "literal; last read: 'S'; a patch is the JSON kvw diff --json writes, not the text kvw "
+         "diff writes to be read"},
+        {"a patch cut off", "{\"kvw_patch\": 1,\n \"changed\": [\n  {\"list\": ",
+         "bad patch: parse error at line 3, column 12: syntax error while parsing value - "
+         "unexpected end of input; expected '[', '{', or a literal"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        try {
+            PatchFromJson(c.Text);
+            ADD_FAILURE() << "read: " << c.Text;
+        } catch (const EPatchFormat& error) {
+            EXPECT_EQ(std::string(error.what()), c.Message);
+        }
+    }
+}
 } // namespace

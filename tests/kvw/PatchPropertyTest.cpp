@@ -336,6 +336,18 @@ TRunResult Kvw(std::vector<std::string> Arguments) {
     return {exit, out.str(), err.str()};
 }
 
+// What kvw says of a file it reads that lists no entry: a file without a line
+// ENDWEAPONDATA, in any letter case.
+std::string NoEntriesNote(const fs::path& Path, const std::string& Text) {
+    for (std::string line : SplitLines(Text)) {
+        std::transform(line.begin(), line.end(), line.begin(),
+                       [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; });
+        if (line == "ENDWEAPONDATA")
+            return "";
+    }
+    return "kvw: " + Path.string() + ": no line ENDWEAPONDATA: the file lists no entries\n";
+}
+
 std::atomic<int> gRun{0};
 
 // A folder for one case, in memory where there is one: each case saves several times.
@@ -389,17 +401,19 @@ RC_GTEST_PROP(PatchProperties, PatchOfTheDiffSavesWhatSavingTheNewFileSaves, ())
     WriteBytes(dir / "b.dat", bText);
 
     const TRunResult diff = Kvw({"diff", "--json", dir / "a.dat", dir / "b.dat", "-o", dir / "p"});
-    RC_ASSERT(diff.Err == "");
+    RC_ASSERT(diff.Err ==
+              NoEntriesNote(dir / "a.dat", aText) + NoEntriesNote(dir / "b.dat", bText));
     RC_ASSERT(diff.Exit == (SplitLines(aText) == SplitLines(bText) ? 0 : 1));
 
-    const TRunResult patch = Kvw({"patch", dir / "a.dat", dir / "p", "-o", dir / "out.dat"});
-    RC_ASSERT(patch.Err == "");
+    const TRunResult patch =
+        Kvw({"patch", "--quiet", dir / "a.dat", dir / "p", "-o", dir / "out.dat"});
+    RC_ASSERT(patch.Err == NoEntriesNote(dir / "a.dat", aText));
     RC_ASSERT(patch.Exit == 0);
     RC_ASSERT(ReadBytes(dir / "out.dat") == Saved(SplitLines(bText)));
 
     // Carried again over its own result, in place: nothing to do, the file left alone.
     const TRunResult again = Kvw({"patch", dir / "out.dat", dir / "p"});
-    RC_ASSERT(again.Err == "");
+    RC_ASSERT(again.Err == NoEntriesNote(dir / "out.dat", bText) + "kvw: patch: nothing changed\n");
     RC_ASSERT(again.Exit == 0);
     RC_ASSERT(ReadBytes(dir / "out.dat") == Saved(SplitLines(bText)));
 }
@@ -414,7 +428,8 @@ RC_GTEST_PROP(PatchProperties, AFileDiffersFromItselfInNothing, ()) {
     const TRunResult diff = Kvw({"diff", dir / "a.dat", dir / "a2.dat"});
     RC_ASSERT(diff.Exit == 0);
     RC_ASSERT(diff.Out == "");
-    RC_ASSERT(diff.Err == "");
+    RC_ASSERT(diff.Err == NoEntriesNote(dir / "a.dat", Joined(a, {})) +
+                              NoEntriesNote(dir / "a2.dat", Joined(a, {})));
 }
 
 // The patch of the game's next version B (every kind of edit users make) carried onto C,

@@ -117,29 +117,36 @@ TEST(KvwMessages, EchoedTextStaysOnOneLine) {
 } // namespace
 
 // A conflict names the entry, the field and where it is in the patch's old file and in the
-// file patched.
+// file patched; the last line says that nothing was written and what --force would make.
 TEST(KvwPatchConflicts, NameTheEntryTheFieldAndTheLines) {
     struct TCase {
         std::string File, Patch;
         std::vector<std::string> Conflicts;
+        std::string Last;
     };
     const std::vector<TCase> cases{
+        // Forced it makes patch_forced.dat: SIDEARM[1]'s accuracy, the comment edited, BLOWER.
         {"traps.dat",
          "patch_conflict.json",
          {"gun-aiming SPITTER aim_x (line 9 of the old file, line 9 here): is \"0.5\", the "
-          "patch changes \"0.4\" to \"0.6\""}},
+          "patch changes \"0.4\" to \"0.6\""},
+         "kvw: patch: 1 conflict; nothing written; --force makes the rest (1 field of 1 entry "
+         "changed, 2 lines added, 1 line removed)\n"},
         {"traps_run_top_edited.dat",
          "patch_run.json",
          {"SIDEARM[1] skill_level_to_get (line 5 of the old file, line 4 here): no line of "
-          "\"SIDEARM\" here is its old line"}},
+          "\"SIDEARM\" here is its old line"},
+         "kvw: patch: 1 conflict; nothing written\n"},
         {"knives_blade.dat",
          "patch_rename.json",
          {"AXE (renamed HATCHET) name (line 7 of the old file): no line of \"AXE\" here is its "
-          "old line"}},
+          "old line"},
+         "kvw: patch: 1 conflict; nothing written\n"},
         {"run_mine.dat",
          "patch_run_member.json",
          {"SIDEARM[2] accuracy (line 5 of the old file, line 5 here): is \"1.75\", the patch "
-          "changes \"1.25\" to \"1.5\""}},
+          "changes \"1.25\" to \"1.5\""},
+         "kvw: patch: 1 conflict; nothing written\n"},
         {"small.dat",
          "patch_apply.json",
          {"SIDEARM[1] accuracy (line 5 of the old file): no such entry here",
@@ -147,7 +154,8 @@ TEST(KvwPatchConflicts, NameTheEntryTheFieldAndTheLines) {
           "added line \"# a comment inside the run, edited\" (line 4 of the new file): the lines "
           "around it are not here (near line 4)",
           "added weapon entry BLOWER (line 7 of the new file): the lines around it are not here "
-          "(near line 5)"}},
+          "(near line 5)"},
+         "kvw: patch: 4 conflicts; nothing written\n"},
     };
     for (const TCase& c : cases) {
         const std::vector<std::string> arguments{"patch", Data(c.File), Data(c.Patch), "-o", "-"};
@@ -158,8 +166,9 @@ TEST(KvwPatchConflicts, NameTheEntryTheFieldAndTheLines) {
         std::string expected;
         for (const std::string& conflict : c.Conflicts)
             expected += Data(c.File) + ": conflict: " + conflict + "\n";
-        expected += "kvw: nothing written; --force applies the rest\n";
+        expected += c.Last;
         EXPECT_EQ(run.Err, expected);
+        EXPECT_EQ(out.str(), "");
     }
 }
 

@@ -146,6 +146,43 @@ TEST_P(Interrupted, SaveLeavesNoTemporaryFileAndTheOriginalIntact) {
     EXPECT_EQ(ReadBytes(Weapons), big);
 }
 
+// Started to ignore SIGHUP (nohup), kvw leaves it ignored: a terminal closed during a save
+// does not stop it. SIGTERM still does, and cleans up.
+TEST_F(SaveGuard, StartedToIgnoreHangUpItSavesOn) {
+    std::string big = ReadBytes(Weapons);
+    for (int i = 0; i < 200000; ++i)
+        big += "# filler line " + std::to_string(i) + " of a large weapon file\r\n";
+    WriteBytes(Weapons, big);
+    const fs::path mark = Scratch / "flushing";
+    std::string asan = "ASAN_OPTIONS=verify_asan_link_order=0";
+    if (const char* options = std::getenv("ASAN_OPTIONS"))
+        asan += std::string(":") + options;
+    // Ignored signals stay ignored in a child, as nohup has it.
+    struct sigaction ignore {};
+    struct sigaction before {};
+    ignore.sa_handler = SIG_IGN;
+    ASSERT_EQ(sigaction(SIGHUP, &ignore, &before), 0);
+    const pid_t kvw = StartKvw(
+        {"set", Weapons.string(), "SIDEARM", "damage=26"},
+        {"LD_PRELOAD=" KV_SLOW_FLUSH, "KV_TEST_FLUSH_MARK=" + mark.string(), asan}, Scratch.Path());
+    sigaction(SIGHUP, &before, nullptr);
+    ASSERT_GT(kvw, 0);
+    for (int waited = 0; !fs::exists(mark) && waited < 3000; ++waited)
+        std::this_thread::sleep_for(10ms);
+    ASSERT_TRUE(fs::exists(mark)) << ReadBytes(Scratch / "stderr");
+    kill(kvw, SIGHUP);
+    std::this_thread::sleep_for(300ms);
+    int status = 0;
+    EXPECT_EQ(waitpid(kvw, &status, WNOHANG), 0) << "ended by SIGHUP, status " << status;
+    EXPECT_EQ(LeftOver(Work).size(), 1u); // the temporary file, still being saved
+    kill(kvw, SIGTERM);
+    status = WaitFor(kvw);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+    EXPECT_EQ(WTERMSIG(status), SIGTERM);
+    EXPECT_TRUE(LeftOver(Work).empty());
+    EXPECT_EQ(ReadBytes(Weapons), big);
+}
+
 // export -o writes its table to a scratch file in the temporary folder first; an
 // interruption while that goes to its place leaves neither file.
 TEST_F(SaveGuard, InterruptedExportLeavesNoScratchFile) {

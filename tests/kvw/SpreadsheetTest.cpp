@@ -55,21 +55,21 @@ struct TCoercedCell {
     const char* Entry;  // the weapon row, as the table names it (UTF-8)
     const char* Column; // as the header names it
     const char* Cell;   // what the spreadsheet saved (UTF-8)
-    const char* Row;    // how the refusal names the row
+    const char* Row;    // how the refusal names the row: as a spreadsheet shows it, the header 1
 };
 
 // Each is a spreadsheet's conversion of the stored value, never an edit.
 const TCoercedCell kCoerced[] = {
-    {"NAILGUN", "flags", "110", "row 2"},                // 0110: Move Aim + Throw read as a number
-    {"007", "flags", "0", "row 3"},                      // 0E10 read as zero in scientific notation
-    {"CUCHILLO\xC2\xA3", "flags", "3.11E+03", "row 4"},  // 3113 as a formatted number
-    {"KNUCKLES", "flags", "11", "row 1"},                // 011 of the melee layout
-    {"KNUCKLES", "marker", "\xC3\x82\xC2\xA3", "row 1"}, // the byte 0xA3 decoded twice
-    {"KNUCKLES", "marker", "L", "row 1"},                // neither "$" nor 0xA3
-    {"NAILGUN", "marker", "\xC2\xA3\xC2\xA3", "row 2"},
-    {"007", "name", "7", "row 3"},  // a name read as a number
-    {"007", "entry", "7", "row 3"}, // the same in the entry column
-    {"CUCHILLO\xC2\xA3", "name", "CUCHILLO\xC3\x82\xC2\xA3", "row 4"}, // decoded twice
+    {"NAILGUN", "flags", "110", "row 3"},                // 0110: Move Aim + Throw read as a number
+    {"007", "flags", "0", "row 4"},                      // 0E10 read as zero in scientific notation
+    {"CUCHILLO\xC2\xA3", "flags", "3.11E+03", "row 5"},  // 3113 as a formatted number
+    {"KNUCKLES", "flags", "11", "row 2"},                // 011 of the melee layout
+    {"KNUCKLES", "marker", "\xC3\x82\xC2\xA3", "row 2"}, // the byte 0xA3 decoded twice
+    {"KNUCKLES", "marker", "L", "row 2"},                // neither "$" nor 0xA3
+    {"NAILGUN", "marker", "\xC2\xA3\xC2\xA3", "row 3"},
+    {"007", "name", "7", "row 4"},  // a name read as a number
+    {"007", "entry", "7", "row 4"}, // the same in the entry column
+    {"CUCHILLO\xC2\xA3", "name", "CUCHILLO\xC3\x82\xC2\xA3", "row 5"}, // decoded twice
 };
 
 TEST(SpreadsheetImport, RefusesCoercedCellsNamingThem) {
@@ -95,15 +95,15 @@ TEST(SpreadsheetImport, RefusesCoercedCellsNamingThem) {
 // Text that a spreadsheet reads as a number in exponent form or with a thousands separator,
 // as LibreOffice saves it: hex flags 3E03, 5E2, 3E004, names 1E2 and 1,000, a group 1e5.
 const TCoercedCell kExponent[] = {
-    {"NAILGUN", "flags", "3000", "row 1"},
-    {"KNIFE", "flags", "500", "row 2"},
-    {"SPITTER", "flags", "30000", "row 3"},
-    {"1E2", "name", "100", "row 4"},
-    {"1E2", "entry", "100", "row 4"},
-    {"1E2", "name", "1.00E+02", "row 4"},
-    {"BOLTER", "animation_group", "100000", "row 5"},
-    {"BOLTER", "animation_group", "1E+05", "row 5"},
-    {"1,000", "name", "1000", "row 6"},
+    {"NAILGUN", "flags", "3000", "row 2"},
+    {"KNIFE", "flags", "500", "row 3"},
+    {"SPITTER", "flags", "30000", "row 4"},
+    {"1E2", "name", "100", "row 5"},
+    {"1E2", "entry", "100", "row 5"},
+    {"1E2", "name", "1.00E+02", "row 5"},
+    {"BOLTER", "animation_group", "100000", "row 6"},
+    {"BOLTER", "animation_group", "1E+05", "row 6"},
+    {"1,000", "name", "1000", "row 7"},
 };
 
 TEST(SpreadsheetImport, RefusesTextReadAsANumberInExponentForm) {

@@ -60,12 +60,34 @@ TEST(JsonTableImport, RefusesWhatIsNoTableOfRowsNamingTheRow) {
     }
 }
 
-TEST(JsonTableImport, PassesOverKeysItDoesNotKnowWhateverTheyHold) {
+// A key mistyped would leave its values unread and the table imported as if untouched: it is
+// refused whatever it holds, naming the row and the key, as an unknown CSV column is.
+TEST(JsonTableImport, RefusesKeysItDoesNotKnow) {
+    const struct {
+        std::string Table;
+        const char* Message;
+    } cases[] = {
+        {"[" + Row(R"(, "Fields": {"target_range": "1.5"})") + "]",
+         "row 1: unknown key \"Fields\""},
+        {"[" + Row(R"(, "fields": {"target_range": "1.5"}, "note": null)") + "]",
+         "row 1: unknown key \"note\""},
+        {"[" + Row("") + ", " + Row(R"(, "seen": [[], {}])") + "]", "row 2: unknown key \"seen\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Table);
+        LineList lines = Small();
+        try {
+            ImportTable(lines, c.Table);
+            ADD_FAILURE() << "imported";
+        } catch (const EKvw& error) {
+            EXPECT_NE(std::string(error.what()).find(c.Message), std::string::npos) << error.what();
+        }
+        EXPECT_EQ(lines.Lines(), Small().Lines());
+    }
+    // The keys export writes are taken.
     LineList lines = Small();
     const std::string table =
-        "[" +
-        Row(R"(, "note": {"a": [1, {"fields": {"target_range": "9"}}], "b": null}, "fields": )"
-            R"({"target_range": "1.5"}, "seen": [[], {}])") +
+        "[" + Row(R"(, "fields": {"target_range": "1.5"}, "extra": ["x\u0081,\"y\"", "z\u0000"])") +
         "]";
     EXPECT_EQ(ImportTable(lines, table).Changed, 1);
     std::string edited = Small().Get(1);

@@ -158,6 +158,54 @@ TEST(XlsxImport, RefusesRowsAndColumnsBeyondASheet) {
 }
 #endif
 
+#if KV_TEST_XLSX
+// An OpenDocument spreadsheet is a zip archive too, of other parts: told for what it is.
+TEST(XlsxImport, AnOpenDocumentSpreadsheetIsToldForWhatItIs) {
+    if (!XlsxAvailable())
+        GTEST_SKIP() << "this build has no xlsx (libxlsxwriter, libzip, pugixml or expat missing)";
+    TTempDir dir;
+    const std::string path = (dir / "table.ods").string();
+    int error = 0;
+    zip_t* zip = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_NE(zip, nullptr);
+    const std::string mimetype = "application/vnd.oasis.opendocument.spreadsheet";
+    const std::string content = "<?xml version=\"1.0\"?><office:document-content/>";
+    zip_file_add(zip, "mimetype", zip_source_buffer(zip, mimetype.data(), mimetype.size(), 0), 0);
+    zip_file_add(zip, "content.xml", zip_source_buffer(zip, content.data(), content.size(), 0), 0);
+    ASSERT_EQ(zip_close(zip), 0);
+    LineList lines;
+    lines.LoadFromFile((DataDir() / "small.dat").string());
+    try {
+        ImportTable(lines, ReadBytes(path));
+        ADD_FAILURE() << "imported";
+    } catch (const EKvw& refused) {
+        EXPECT_EQ(std::string(refused.what()),
+                  "bad table: not an xlsx workbook (save it as xlsx or CSV)");
+    }
+}
+
+// A field beyond what a workbook cell holds is named by its entry and column; nothing of the
+// workbook is left to look complete.
+TEST(XlsxExport, AFieldBeyondACellIsNamedByItsEntry) {
+    if (!XlsxAvailable())
+        GTEST_SKIP() << "this build has no xlsx (libxlsxwriter, libzip, pugixml or expat missing)";
+    TTempDir dir;
+    LineList lines;
+    lines.SetText("$ BIG USE 1 2 3 4 5 G 1 1 0 0 0 1 1 1 1 1 1 1 1 1 1 1 0000 " +
+                  std::string(40000, 'x') + "\r\nENDWEAPONDATA\r\n");
+    TXlsxWriter writer((dir / "big.xlsx").string(), TableHeader());
+    try {
+        VisitTableRows(EntriesOf(lines),
+                       [&writer](const std::vector<std::string>& Cells) { writer.AddRow(Cells); });
+        ADD_FAILURE() << "written";
+    } catch (const EKvw& refused) {
+        EXPECT_EQ(std::string(refused.what()),
+                  "xlsx: row 2, entry \"BIG\", column extra: 40000 characters, more than the "
+                  "32767 a workbook cell holds; export it as CSV or JSON");
+    }
+}
+#endif
+
 TEST(XlsxImport, RefusesWhatIsNotAWorkbook) {
     if (!XlsxAvailable())
         GTEST_SKIP() << "this build has no xlsx (libxlsxwriter, libzip, pugixml or expat missing)";

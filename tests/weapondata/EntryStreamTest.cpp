@@ -239,6 +239,41 @@ TEST(FindFileEntry, LinesWithoutTheNameEndARunAsTheListingSays) {
     }
 }
 
+// Of several spellings of a name the first that a line is listed under counts, wherever in
+// the file the others are; a file without the end marker says so.
+TEST(SearchFileEntry, TakesTheFirstSpellingThatIsListedAndTellsAMissingEndMarker) {
+    kvtest::TTempDir dir;
+    const auto path = dir / "weapon.dat";
+    kvtest::WriteBytes(path, "$ KNIFE\xE9 1\n$ BOLT 2\n$ KNIFE\xC3\xA9 3\nENDWEAPONDATA\n");
+    const struct {
+        std::vector<std::string> Names;
+        int Line; // -1: none
+        std::size_t Name;
+    } cases[] = {{{"KNIFE\xC3\xA9", "KNIFE\xE9"}, 2, 0},
+                 {{"KNIFE\xE9", "KNIFE\xC3\xA9"}, 0, 0},
+                 {{"SPEAR", "BOLT"}, 1, 1},
+                 {{"SPEAR", "AXE"}, -1, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Names.front());
+        const TFileEntrySearch search =
+            SearchFileEntry(kvtest::Utf8(path), WeaponListing(), c.Names);
+        EXPECT_EQ(search.Found ? search.Found->Index : -1, c.Line);
+        if (search.Found) {
+            EXPECT_EQ(search.Name, c.Name);
+        }
+        EXPECT_FALSE(search.NoEndMarker);
+    }
+    kvtest::WriteBytes(path, "$ KNIFE 1\n$ BOLT 2\n");
+    const TFileEntrySearch unlisted =
+        SearchFileEntry(kvtest::Utf8(path), WeaponListing(), {"BOLT"});
+    EXPECT_FALSE(unlisted.Found.has_value());
+    EXPECT_TRUE(unlisted.NoEndMarker);
+    int visited = 0;
+    EXPECT_FALSE(VisitFileEntries(kvtest::Utf8(path), WeaponListing(),
+                                  [&](std::string_view, int) { ++visited; }));
+    EXPECT_EQ(visited, 0);
+}
+
 TEST(FindFileEntry, AMissingFileIsAnOpenError) {
     kvtest::TTempDir dir;
     EXPECT_THROW(FindFileEntry(kvtest::Utf8(dir / "missing.dat"), WeaponListing(), "ZAP"),

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <string>
 #include <vector>
 
@@ -134,6 +136,33 @@ INSTANTIATE_TEST_SUITE_P(
                     // Written again with the bytes it had: nothing of theirs would be lost.
                     TDiskChange{"same_bytes_rewritten", "$ OLD 1\r\n", false}),
     [](const testing::TestParamInfo<TDiskChange>& Info) { return std::string(Info.param.Name); });
+
+// A file of two names is written in place, not replaced: a change another program made to
+// it since it was read is found there too, and kept.
+TEST_F(FileStampTest, RefusesAnInPlaceSaveOverTheChange) {
+    fs::create_hard_link(Path, Dir / "other-name.dat");
+    if (fs::hard_link_count(Path) != 2)
+        GTEST_SKIP() << "this file system counts no second name (Wine)";
+    {
+        // Written where it is: both names show the other program's bytes.
+        std::ofstream theirs(Path, std::ios::binary | std::ios::trunc);
+        theirs << "$ THEIRS 2\r\n";
+    }
+    ASSERT_EQ(fs::hard_link_count(Path), 2u);
+    LineList mine;
+    mine.SetText("$ MINE 3");
+    std::string message = "saved";
+    try {
+        mine.SaveToFile(Utf8(Path), &Loaded);
+    } catch (const EFCreateError& e) {
+        message = e.what();
+    }
+    EXPECT_EQ(message, "Cannot create file \"" + Utf8(Path) +
+                           "\". The file has changed on disk since it was read");
+    EXPECT_EQ(ReadBytes(Path), "$ THEIRS 2\r\n");
+    EXPECT_EQ(ReadBytes(Dir / "other-name.dat"), "$ THEIRS 2\r\n");
+    EXPECT_EQ(fs::hard_link_count(Path), 2u);
+}
 
 TEST_F(FileStampTest, SaveReturnsTheStampOfWhatItWrote) {
     LineList mine;

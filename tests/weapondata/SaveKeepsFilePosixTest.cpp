@@ -192,6 +192,21 @@ TEST_F(SaveKeepsFile, ExistingFileKeepsItsMode) {
     EXPECT_EQ(StatOf(path).st_mode & 07777, 0640u);
 }
 
+// The bits beyond the permissions (set-user-ID, set-group-ID, sticky) are the file's too: a
+// save that dropped them would change what the file does for every user of it.
+TEST_F(SaveKeepsFile, ExistingFileKeepsItsSpecialBits) {
+    for (const mode_t mode : {04755, 02750, 01644, 07775}) {
+        SCOPED_TRACE(std::to_string(mode));
+        const auto path = Dir / ("special" + std::to_string(mode) + ".dat");
+        WriteBytes(path, kOld);
+        ASSERT_EQ(chmod(path.c_str(), mode), 0);
+        ASSERT_EQ(StatOf(path).st_mode & 07777, mode) << "the system keeps no such bits";
+        EXPECT_EQ(SaveError(Make(kNew), path), "saved");
+        EXPECT_EQ(StatOf(path).st_mode & 07777, mode);
+        EXPECT_EQ(ReadBytes(path), kNew);
+    }
+}
+
 // The target with two names is overwritten in place; the file size limit stops the write
 // part way, and the old bytes come back from the copy.
 TEST_F(SaveKeepsFile, WriteFailingPartWayInPlacePutsTheOldBytesBack) {

@@ -1,0 +1,37 @@
+# Windows builds: each installed program carries its icon and version information (from
+# project()'s VERSION) as a Windows resource. kv_windows_resources() after the programs.
+enable_language(RC)
+
+set(KV_PRODUCT "Kv Weapon Editor")
+set(KV_PUBLISHER "Kv Weapon Editor maintainers")
+set(KV_COPYRIGHT "Copyright 2026 the Kv Weapon Editor maintainers; GPL-3.0-or-later")
+
+function(kv_windows_resource target icon description)
+    if(NOT TARGET ${target})
+        return()
+    endif()
+    set(KV_RC_NAME ${target})
+    set(KV_RC_ICON ${PROJECT_SOURCE_DIR}/share/icons/windows/${icon}.ico)
+    set(KV_RC_DESCRIPTION "${description}")
+    set(KV_RC_PRODUCT "${KV_PRODUCT}")
+    set(KV_RC_COMPANY "${KV_PUBLISHER}")
+    set(KV_RC_COPYRIGHT "${KV_COPYRIGHT}")
+    # VERSIONINFO wants four numbers; project() may give fewer.
+    set(KV_RC_MINOR 0)
+    set(KV_RC_PATCH 0)
+    if(DEFINED PROJECT_VERSION_MINOR AND NOT PROJECT_VERSION_MINOR STREQUAL "")
+        set(KV_RC_MINOR ${PROJECT_VERSION_MINOR})
+    endif()
+    if(DEFINED PROJECT_VERSION_PATCH AND NOT PROJECT_VERSION_PATCH STREQUAL "")
+        set(KV_RC_PATCH ${PROJECT_VERSION_PATCH})
+    endif()
+    set(rc ${PROJECT_BINARY_DIR}/generated/${target}.rc)
+    configure_file(${PROJECT_SOURCE_DIR}/share/windows/program.rc.in ${rc} @ONLY)
+    target_sources(${target} PRIVATE ${rc})
+endfunction()
+
+function(kv_windows_resources)
+    kv_windows_resource(VoVodariZo org.kvweapon.VoVodariZo "Kv Weapon Editor")
+    kv_windows_resource(KvWeaponTable org.kvweapon.KvWeaponTable "Kv Weapon Table")
+    kv_windows_resource(kvw org.kvweapon.VoVodariZo "Kv Weapon Editor's command line, kvw")
+endfunction()
