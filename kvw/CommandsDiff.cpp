@@ -174,39 +174,38 @@ void Patch(TRun& Run, const std::string& Path, const std::string& PatchPath,
     // Every entry of the patch would be a conflict: the reason comes first.
     if (ListsNoEntries(session.Lines()))
         Run.Err << NoEntriesNote(Path);
-    LineList lines = session.Lines();
-    const std::vector<TPatchConflict> conflicts = ApplyEntryDiff(lines, diff, Args.Force);
-    for (const TPatchConflict& conflict : conflicts)
+    // The file's lines are held once: the patch is carried over as one step of the session,
+    // made on them in place.
+    TCarriedDiff carried = CarryEntryDiff(session.Lines(), diff);
+    for (const TPatchConflict& conflict : carried.Conflicts)
         Run.Err << Printable(Path + ": conflict: " + conflict.Message) << "\n";
-    const int conflicted = static_cast<int>(conflicts.size());
+    const int conflicted = static_cast<int>(carried.Conflicts.size());
     if (conflicted > 0)
         Run.Exit = 1;
+    const TChangeCount made{carried.Entries, carried.Fields, carried.Added, carried.Removed};
     const std::string command = Args.DryRun ? "patch --dry-run" : "patch";
     if (conflicted > 0 && !Args.Force) {
         // Nothing is written: what --force would make is told all the same.
-        LineList forced = session.Lines();
-        ApplyEntryDiff(forced, diff, true);
-        const TChangeCount rest = CountChanges(DiffLineLists(session.Lines(), forced));
         Run.Err << "kvw: " << command << ": " << ConflictCount(conflicted) << "; nothing written"
-                << (rest.Entries + rest.Added + rest.Removed > 0
-                        ? "; --force makes the rest (" + Described(rest) + ")"
+                << (made.Entries + made.Added + made.Removed > 0
+                        ? "; --force makes the rest (" + Described(made) + ")"
                         : std::string())
                 << "\n";
         return;
     }
-    const TEntryDiff changes = DiffLineLists(session.Lines(), lines);
     if (Args.DryRun) {
-        Run.Out << Run.Shown(ChangesText(changes));
+        LineList lines = session.Lines();
+        ApplyStep(lines, carried.Step);
+        Run.Out << Run.Shown(ChangesText(DiffLineLists(session.Lines(), lines)));
         if (!Args.Quiet)
-            Run.Err << SummaryLine(command, CountChanges(changes), conflicted, "; nothing written");
+            Run.Err << SummaryLine(command, made, conflicted, "; nothing written");
         return;
     }
-    // The carried-over patch is one step of the session, saved as kvw set saves; what was
-    // done is told once it is done.
-    if (session.ReplaceAll(lines.Lines()) || output)
+    // Saved as kvw set saves; what was done is told once it is done.
+    if (session.Commit(std::move(carried.Step)) || output)
         SaveSession(session, output ? &*output : nullptr);
     if (!Args.Quiet)
-        Run.Err << SummaryLine(command, CountChanges(changes), conflicted, "");
+        Run.Err << SummaryLine(command, made, conflicted, "");
 }
 } // namespace
 

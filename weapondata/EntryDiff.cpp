@@ -3,11 +3,14 @@
 #include "EntryLister.h"
 #include "FieldEdit.h"
 #include "HunkPlaces.h"
+#include "LineFields.h"
 #include "TextLines.h"
+#include "ValueRules.h"
 #include "VersionLines.h"
 #include "VersionPairs.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -23,21 +26,67 @@ TDiffLine DiffLine(const TVersion& Lines, int Index) {
     return {std::string(Lines.Get(Index)), Lines.EntryKey(Index), Index};
 }
 
+// The change of two single-spaced lines of one layout, read in one pass each: what an edit
+// of the changed fields would write is then the new line itself, and only the values need
+// judging. False where the fields need the general reading (CompareEntry).
+bool CompareSpacedEntry(TEntryChange& Change, std::string_view b, const TRecordLayout& Layout) {
+    const std::string& a = Change.OldText;
+    if (!SingleSpaced(a) || !SingleSpaced(b))
+        return false;
+    const std::vector<std::string_view> before = SplitFields(a);
+    const std::vector<std::string_view> after = SplitFields(b);
+    // A field dropped is an edit no value makes.
+    if (after.size() < before.size())
+        return false;
+    std::vector<bool> differs(after.size() + 1, false);
+    for (std::size_t n = 0; n < after.size(); ++n)
+        differs[n + 1] = n >= before.size() || before[n] != after[n];
+    const auto field = [](const std::vector<std::string_view>& Fields, int Number) {
+        return Number <= static_cast<int>(Fields.size())
+                   ? std::string(Fields[static_cast<std::size_t>(Number - 1)])
+                   : std::string();
+    };
+    const auto add = [&](const TFieldRef& Ref, int Number) {
+        if (Number < static_cast<int>(differs.size()) && differs[static_cast<std::size_t>(Number)])
+            Change.Fields.push_back({Ref, field(before, Number), field(after, Number)});
+    };
+    // As CompareEntry orders them: the marker, the meanings, the fields after the layout's.
+    add({std::nullopt, 1}, 1);
+    std::array<int, static_cast<std::size_t>(F::Count_)> numbers{};
+    for (std::size_t k = 0; k < Layout.Fields.size(); ++k)
+        numbers[static_cast<std::size_t>(Layout.Fields[k])] = static_cast<int>(k) + 2;
+    for (int meaning = 0; meaning < static_cast<int>(F::Count_); ++meaning)
+        if (const int number = numbers[static_cast<std::size_t>(meaning)])
+            add({static_cast<F>(meaning), 0}, number);
+    for (int number = Layout.FieldCount() + 1; number < static_cast<int>(differs.size()); ++number)
+        add({std::nullopt, number}, number);
+    // The values a checked edit judges: a field beyond every layout, or a value the rules
+    // refuse, goes with its whole line.
+    Change.WholeLine = Change.Fields.empty();
+    const TRecordLayout& edited = EntryLayout(Change.Entry.List, b);
+    for (const TFieldChange& change : Change.Fields)
+        if (!FieldNumberProblem(change.Field).empty() ||
+            !ValueProblem(change.Field, edited, change.New).empty())
+            Change.WholeLine = true;
+    return true;
+}
+
 TEntryChange CompareEntry(const TEntryKey& Key, const TVersion& Old, int OldLine,
                           const TVersion& New, int NewLine) {
-    TEntryChange change{Key,
-                        OldLine,
-                        NewLine,
-                        {},
-                        false,
-                        std::string(Old.Get(OldLine)),
-                        std::string(New.Get(NewLine)),
-                        {}};
+    TEntryChange change{Key, OldLine, NewLine, {}, false, std::string(Old.Get(OldLine)), {}, {}};
     const std::string& a = change.OldText;
-    const std::string& b = change.NewText;
+    const std::string_view b = New.Get(NewLine);
     const TRecordLayout& oldLayout = EntryLayout(Key.List, a);
     const TRecordLayout& newLayout = EntryLayout(Key.List, b);
     const bool sameLayout = oldLayout.Kind == newLayout.Kind;
+    // The new line is kept for a change made with it: the fields tell the others.
+    const auto done = [&change, b] {
+        if (change.WholeLine)
+            change.NewText = b;
+        return std::move(change);
+    };
+    if (sameLayout && CompareSpacedEntry(change, b, oldLayout))
+        return done();
     const auto compare = [&](const TFieldRef& ref) {
         std::string before = ReadField(a, oldLayout, ref).value_or("");
         std::string after = ReadField(b, newLayout, ref).value_or("");
@@ -70,7 +119,7 @@ TEntryChange CompareEntry(const TEntryKey& Key, const TVersion& Old, int OldLine
     } catch (const EFieldEdit&) {
         change.WholeLine = true;
     }
-    return change;
+    return done();
 }
 
 // Lines added (or removed) next to a copy of themselves can be taken as added at any place
@@ -114,8 +163,9 @@ TLineMove::TKind MoveKind(const TVersion& Old, int OldLine, const TVersion& New,
 // lines with the same bytes. An entry commented out, or moved to the other list, is
 // removed there and added as what it became; those and the moves go to Moves.
 std::vector<std::pair<int, int>> SameLines(const TVersion& Old, const TVersion& New,
-                                           TDiffSteps& Steps, std::vector<TLineMove>& Moves) {
-    const TVersionPairs pairs = PairVersions(Old, New, Steps);
+                                           TDiffSteps& Steps, std::vector<TLineMove>& Moves,
+                                           std::optional<TFamilies>& NewFamilies) {
+    const TVersionPairs pairs = PairVersions(Old, New, Steps, &NewFamilies);
     std::vector<std::pair<int, int>> matches;
     for (int i = 0; i < Old.Count(); ++i) {
         const int j = pairs.NewOf[static_cast<std::size_t>(i)];
@@ -152,10 +202,17 @@ namespace {
 // own. It goes as a step that removes the old line and adds the new one, whose lines
 // around it tell its place.
 void UnpairUnclearChanges(std::vector<std::pair<int, int>>& Matches, const TVersion& Old,
-                          const TVersion& New, std::vector<TLineMove>& Moves) {
-    const TFamilies families(New, 2 * New.Names.Count());
+                          const TVersion& New, const TFamilies& families,
+                          std::vector<TLineMove>& Moves) {
     std::erase_if(Matches, [&](const std::pair<int, int>& Match) {
         const auto [i, j] = Match;
+        // One line of its name on each side: the line it is (renamed or not), whatever its
+        // bytes.
+        if (New.Family(j) == Old.Family(i) &&
+            families.Of(static_cast<std::size_t>(New.Family(j))).size() == 1)
+            return false;
+        if (!Old.IsEntry(i))
+            return false;
         const std::string_view before = Old.Get(i);
         const std::string_view after = New.Get(j);
         if (before == after)
@@ -286,24 +343,29 @@ TEntryDiff DiffVersions(const TLines& OldLines, const TLines& NewLines, TDiffSte
     // The pairing only serves the matches: it is let go before the changes, which may be
     // many, are made.
     TEntryDiff diff;
-    std::vector<std::pair<int, int>> matches = SameLines(Old, New, Steps, diff.Moves);
-    SlideRepeats(matches, Old, New);
-    UnpairUnclearChanges(matches, Old, New, diff.Moves);
+    std::vector<std::pair<int, int>> matches;
+    {
+        std::optional<TFamilies> families;
+        matches = SameLines(Old, New, Steps, diff.Moves, families);
+        SlideRepeats(matches, Old, New);
+        UnpairUnclearChanges(matches, Old, New, *families, diff.Moves);
+    }
     WidenUnclearHunks(matches, Old, New);
 
-    // Counted first, so that the list of changes is made once at its size, never copied over
+    // Found first, so that the list of changes is made once at its size, never copied over
     // as it grows.
-    std::size_t changed = 0;
-    for (const auto& [mi, mj] : matches)
-        changed += Old.Get(mi) != New.Get(mj);
-    diff.Changed.reserve(changed);
+    std::vector<std::uint32_t> changed;
+    for (std::size_t m = 0; m < matches.size(); ++m)
+        if (Old.Get(matches[m].first) != New.Get(matches[m].second))
+            changed.push_back(static_cast<std::uint32_t>(m));
+    diff.Changed.reserve(changed.size());
     for (THunkSpan& span : HunksOf(matches, Old, New))
         diff.Hunks.push_back(std::move(span.Hunk));
     Steps.Start();
-    for (const auto& [mi, mj] : matches) {
+    for (const std::uint32_t m : changed) {
         Steps.Step();
-        if (Old.Get(mi) != New.Get(mj))
-            diff.Changed.push_back(CompareEntry(*Old.EntryKey(mi), Old, mi, New, mj));
+        const auto [mi, mj] = matches[m];
+        diff.Changed.push_back(CompareEntry(*Old.EntryKey(mi), Old, mi, New, mj));
     }
     return diff;
 }

@@ -41,7 +41,8 @@ struct TEntryChange {
     bool WholeLine = false;
     std::string OldText; // the whole old line; among lines listed under one name, the one
                          // to find ("" in patches made before it was kept: found by name)
-    std::string NewText;
+    std::string NewText; // the whole new line, for a change made with it (WholeLine); else
+                         // "": the fields say what the old line becomes
     // Conflicts settled (SettleConflict): each field takes its value, whatever the two
     // versions hold. Not part of a patch file.
     std::vector<std::pair<TFieldRef, std::string>> Settled;
@@ -153,6 +154,9 @@ std::vector<TPatchConflict> ApplyEntryDiff(LineList& Lines, const TEntryDiff& Di
 struct TCarriedDiff {
     std::vector<TPatchConflict> Conflicts;
     THistoryStep Step;
+    // What the step makes: entries changed (ChangedFields fields of them), lines added and
+    // removed.
+    int Entries = 0, Fields = 0, Added = 0, Removed = 0;
 };
 TCarriedDiff CarryEntryDiff(const LineList& Lines, const TEntryDiff& Diff);
 // Lines with Step made (a step whose spans are in order, in Lines as they are).

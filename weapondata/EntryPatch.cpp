@@ -13,7 +13,6 @@
 #include <tuple>
 
 namespace {
-using TViews = std::vector<std::string_view>;
 
 std::string EntryText(const TEntryKey& Key) {
     std::string text = Key.List == TEntryList::GunAiming ? "gun-aiming " : "";
@@ -400,7 +399,9 @@ private:
             values.push_back(std::move(value));
         }
         // A value neither version holds passes the rules of kvw set, or the patch is bad.
-        for (const auto& [field, value] : change.Settled) {
+        for (const auto& settledField : change.Settled) {
+            const TFieldRef& field = settledField.first;
+            const std::string& value = settledField.second;
             const TRecordLayout& layout = EditedLayout(Line, change.Entry.List, {{field, value}});
             const auto holds = [&](const std::string& Text) {
                 return ReadField(Text, EntryLayout(change.Entry.List, Text), field).value_or("") ==
@@ -566,18 +567,41 @@ void CarryHunks(const TVersion& Lines, const TEntryDiff& Diff, std::map<int, TLi
     }
 }
 
-TViews ViewsOf(const LineList& Lines) {
-    return TViews(Lines.Lines().begin(), Lines.Lines().end());
+// The names a patch looks for in a file: its entries' names as listed and their name
+// fields, the names renamed entries get, its steps' lines and neighbours.
+std::set<std::string, std::less<>> NamesOf(const TEntryDiff& Diff) {
+    std::set<std::string, std::less<>> names;
+    const auto add = [&names](const TEntryKey& Key, std::string_view Text) {
+        names.insert(Key.Name);
+        names.insert(std::string(BaseName(Key.Name)));
+        names.emplace(BlankSeparatedField(Text, 2));
+    };
+    for (const TEntryChange& change : Diff.Changed) {
+        add(change.Entry, change.OldText);
+        if (const TFieldChange* rename = Rename(change))
+            names.insert(rename->New);
+    }
+    for (const TLineHunk& hunk : Diff.Hunks) {
+        for (const auto* line :
+             {hunk.Before ? &*hunk.Before : nullptr, hunk.After ? &*hunk.After : nullptr})
+            if (line && line->Entry)
+                add(*line->Entry, line->Text);
+        for (const auto* body : {&hunk.Removed, &hunk.Added})
+            for (const TDiffLine& line : *body)
+                if (line.Entry)
+                    add(*line.Entry, line.Text);
+    }
+    return names;
 }
 } // namespace
 
 TCarriedDiff CarryEntryDiff(const LineList& Lines, const TEntryDiff& Diff) {
     RequireSteps(Diff);
-    const TViews views = ViewsOf(Lines);
-    const TLines lines(views);
+    const TLines lines(Lines);
     TEntryNames names;
     TDiffSteps steps;
-    const TVersion version = ReadVersion(lines, names, steps);
+    const std::set<std::string, std::less<>> wanted = NamesOf(Diff);
+    const TVersion version = ReadVersion(lines, names, steps, &wanted);
     TCarriedDiff carried;
     std::map<int, TLineEdit> edits;
     TChangeCarrier(version, Diff, carried.Conflicts).Carry(edits);
@@ -596,6 +620,24 @@ TCarriedDiff CarryEntryDiff(const LineList& Lines, const TEntryDiff& Diff) {
                           std::make_move_iterator(edit.Added.end()));
     }
     carried.Step = StepOf(version, edits);
+    // Steps already made over lines that come out the same change nothing: they are neither
+    // in the step nor counted.
+    std::erase_if(carried.Step.Spans, [](const TLineSpan& Span) { return Span.Old == Span.New; });
+    auto span = carried.Step.Spans.begin();
+    for (const auto& [line, edit] : edits) {
+        while (span != carried.Step.Spans.end() &&
+               span->Line + std::max<int>(1, static_cast<int>(span->Old.size())) <= line)
+            ++span;
+        if (span == carried.Step.Spans.end() || line < span->Line)
+            continue;
+        carried.Added += static_cast<int>(edit.Added.size());
+        carried.Removed += edit.Removed ? 1 : 0;
+        if (edit.Replaced && !edit.Removed && *edit.Replaced != version.Get(line)) {
+            ++carried.Entries;
+            carried.Fields +=
+                ChangedFields(ListOfKey(version.Key(line)), version.Get(line), *edit.Replaced);
+        }
+    }
     return carried;
 }
 

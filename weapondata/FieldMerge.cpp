@@ -2,6 +2,7 @@
 
 #include "CollapseBlanks.h"
 #include "FieldEdit.h"
+#include "LineFields.h"
 #include "ValueRules.h"
 
 #include <algorithm>
@@ -12,31 +13,9 @@ using F = TRecordField;
 // A field's value, nullopt where the line's layout lacks its meaning.
 using TValue = std::optional<std::string_view>;
 
-// A line's fields as BlankSeparatedField numbers them: an empty field 1 when it starts blank.
-std::vector<std::string_view> FieldsOf(std::string_view Line) {
-    std::vector<std::string_view> fields;
-    std::size_t at = 0;
-    if (!Line.empty() && IsBlank(Line.front()))
-        fields.emplace_back();
-    while (true) {
-        while (at < Line.size() && IsBlank(Line[at]))
-            ++at;
-        if (at == Line.size())
-            break;
-        const std::size_t start = at;
-        while (at < Line.size() && !IsBlank(Line[at]))
-            ++at;
-        fields.push_back(Line.substr(start, at - start));
-    }
-    // A blank line has no fields, whatever its blanks.
-    if (fields.size() == 1 && fields.front().empty())
-        fields.clear();
-    return fields;
-}
-
 struct TSplitLine {
     TSplitLine(TEntryList List, std::string_view Line)
-        : Text(Line), Layout(&EntryLayout(List, Line)), Fields(FieldsOf(Line)) {}
+        : Text(Line), Layout(&EntryLayout(List, Line)), Fields(SplitFields(Line)) {}
 
     std::string_view Field(int Number) const {
         return Number >= 1 && Number <= static_cast<int>(Fields.size())

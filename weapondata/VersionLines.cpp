@@ -11,11 +11,20 @@ int TEntryNames::Id(std::string_view Name) {
     // last one found is tried first, with no look-up in the table.
     if (FLast + 1 < FIds.Count() && FIds.Known(FLast + 1) == Name)
         return ++FLast;
-    FLast = Find(Name);
+    FLast = Find(Name, false);
     return FLast;
 }
 
-int TEntryNames::Find(std::string_view Name) {
+int TEntryNames::LastingId(std::string_view Name) {
+    if (FLast + 1 < FIds.Count() && FIds.Known(FLast + 1) == Name)
+        return ++FLast;
+    FLast = Find(Name, true);
+    return FLast;
+}
+
+int TEntryNames::Find(std::string_view Name, bool Lasting) {
+    if (Lasting)
+        return FIds.Id(Name, FNext);
     // The name is put in the store first, where the table can look at it, and taken back
     // when it is already known. Blocks are filled, never grown, so no name moves.
     if (FBlocks.empty() || FBlocks.back().capacity() - FBlocks.back().size() < Name.size())
@@ -37,14 +46,6 @@ std::optional<TEntryKey> KeyOf(const TLineKey& Key, const TEntryNames& Names) {
     return TEntryKey{ListOfKey(Key), std::string(Names.Name(Key.Name / 2)), Key.Nth};
 }
 
-int TLines::Count() const {
-    return FViews ? static_cast<int>(FViews->size()) : FText->Count();
-}
-
-std::string_view TLines::Get(int Index) const {
-    return FViews ? (*FViews)[static_cast<std::size_t>(Index)] : FText->Get(Index);
-}
-
 namespace {
 // The index of the line that ends Lister's listing: the first end marker, the line count
 // when it needs none, 0 (nothing listed) when it needs one and there is none.
@@ -58,7 +59,8 @@ int ListingLimit(const TLines& Lines, const TEntryLister& Lister) {
 }
 } // namespace
 
-TVersion ReadVersion(const TLines& Lines, TEntryNames& Names, TDiffSteps& Steps) {
+TVersion ReadVersion(const TLines& Lines, TEntryNames& Names, TDiffSteps& Steps,
+                     const std::set<std::string, std::less<>>* Wanted) {
     TVersion version{Lines, std::vector<TLineKey>(static_cast<std::size_t>(Lines.Count())),
                      std::vector<std::int32_t>(static_cast<std::size_t>(Lines.Count()), -1), Names};
     TEntryLister weapons(ListingOf(TEntryList::Weapon));
@@ -66,31 +68,45 @@ TVersion ReadVersion(const TLines& Lines, TEntryNames& Names, TDiffSteps& Steps)
     const int weaponLimit = ListingLimit(Lines, weapons);
     const int gunAimingLimit = ListingLimit(Lines, gunAiming);
     std::vector<std::int32_t> seen; // lines so far by key name
+    std::string lastField;          // the last line's name field, and its number
+    int lastFamily = -1;
     // A line both lists show is the gun-aiming entry, and counts in the weapon list's
     // numbering all the same.
-    const auto take = [&](const TEntryLister& Lister, std::string_view Line, int List,
-                          std::size_t At) {
-        const std::string_view listed = Lister.Name();
-        const int id = Names.Id(listed);
+    const auto take = [&](const TEntryLister& Lister, int List, std::size_t At) {
+        const std::string_view shown = Lister.Name();
+        const std::string_view listed = !Wanted || Wanted->count(shown) ? shown : kOtherName;
+        // A name listed as its line has it is kept as a view into the line.
+        const std::string_view own = Lister.NameField();
+        const int id = listed == own ? Names.LastingId(own) : Names.Id(listed);
         const int name = 2 * id + List;
         if (seen.size() <= static_cast<std::size_t>(name))
             seen.resize(static_cast<std::size_t>(name) + 2 + seen.size() / 2, 0);
         version.Keys[At] = TLineKey{name, ++seen[static_cast<std::size_t>(name)]};
         // The family goes by the name field's own bytes: a run's suffix and the control
-        // bytes a listing trims are no part of it.
-        const std::string_view field = BlankSeparatedField(Line, 2);
-        version.Families[At] = 2 * (field == listed ? id : Names.Id(field)) + List;
+        // bytes a listing trims are no part of it. A run's lines share it: the last one's is
+        // kept.
+        const std::string_view field = !Wanted || Wanted->count(own) ? own : kOtherName;
+        if (lastFamily < 0 || field != lastField) {
+            lastField.assign(field);
+            lastFamily = field == listed ? id
+                         : field == own  ? Names.LastingId(own)
+                                         : Names.Id(field);
+        }
+        version.Families[At] = 2 * lastFamily + List;
     };
     const int limit = std::max(weaponLimit, gunAimingLimit);
+    // The first version read names about as many names as it lists lines.
+    if (Names.Count() == 0 && !Wanted)
+        Names.Reserve(static_cast<std::size_t>(limit));
     Steps.Start();
     for (int i = 0; i < limit; ++i) {
         Steps.Step();
         const std::string_view line = Lines.Get(i);
         const auto at = static_cast<std::size_t>(i);
         if (i < weaponLimit && weapons.Take(line))
-            take(weapons, line, 0, at);
+            take(weapons, 0, at);
         if (i < gunAimingLimit && gunAiming.Take(line))
-            take(gunAiming, line, 1, at);
+            take(gunAiming, 1, at);
     }
     return version;
 }

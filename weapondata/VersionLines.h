@@ -2,10 +2,13 @@
 
 #include "EntryDiff.h"
 #include "FlatIds.h"
+#include "LineList.h"
+#include "TextLines.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -14,8 +17,6 @@
 // A version's lines as diff and merge compare them: the entry each line is, and the name it
 // goes by, in a few bytes a line, so that versions of a million lines are compared without
 // a key or a copy for each.
-
-class TTextLines;
 
 // How far a comparison has come, asked now and then (TDiffProgress); a stop is thrown as
 // TDiffStopped and caught where the comparison was asked for.
@@ -49,13 +50,18 @@ private:
 class TEntryNames {
 public:
     int Id(std::string_view Name);
+    // The same for a name whose bytes outlive the names (a view into the lines compared):
+    // kept as it is, not copied.
+    int LastingId(std::string_view Name);
     std::string_view Name(int Id) const { return FIds.Known(Id); }
+    // Room for about Count names.
+    void Reserve(std::size_t Count) { FIds.Reserve(Count); }
     int Count() const { return FNext; }
     // Every version is listed: names are only looked up by number from now on.
     void Seal() { FIds.ForgetLookups(); }
 
 private:
-    int Find(std::string_view Name);
+    int Find(std::string_view Name, bool Lasting);
 
     static constexpr std::size_t kBlockSize = 1 << 20;
     int FNext = 0;
@@ -82,12 +88,21 @@ class TLines {
 public:
     explicit TLines(const std::vector<std::string_view>& Views) : FViews(&Views) {}
     explicit TLines(const TTextLines& Text) : FText(&Text) {}
+    explicit TLines(const LineList& List) : FList(&List.Lines()) {}
 
-    int Count() const;
-    std::string_view Get(int Index) const;
+    int Count() const {
+        return FViews  ? static_cast<int>(FViews->size())
+               : FList ? static_cast<int>(FList->size())
+                       : FText->Count();
+    }
+    std::string_view Get(int Index) const {
+        const auto at = static_cast<std::size_t>(Index);
+        return FViews ? (*FViews)[at] : FList ? std::string_view((*FList)[at]) : FText->Get(Index);
+    }
 
 private:
     const std::vector<std::string_view>* FViews = nullptr;
+    const std::vector<std::string>* FList = nullptr;
     const TTextLines* FText = nullptr;
 };
 
@@ -125,5 +140,10 @@ private:
 };
 
 // Both lists in one reading of the lines, counting one step a line. Names goes on being
-// filled by every version of the comparison.
-TVersion ReadVersion(const TLines& Lines, TEntryNames& Names, TDiffSteps& Steps);
+// filled by every version of the comparison. With Wanted, only those names (listed or name
+// fields) are kept: every other entry goes by one name no line has (OtherName), so that a
+// file of a million names is read for the few a patch looks for.
+TVersion ReadVersion(const TLines& Lines, TEntryNames& Names, TDiffSteps& Steps,
+                     const std::set<std::string, std::less<>>* Wanted = nullptr);
+// The name every entry not wanted goes by: a line break, which no line holds.
+inline constexpr std::string_view kOtherName = "\n";

@@ -117,6 +117,14 @@ void PairFamily(std::span<const int> Old, std::span<const int> New, const TVersi
         Pair(Pairs, Old.front(), New.front());
         return;
     }
+    // A run left as it was, the usual case: its lines pair in order.
+    if (Old.size() == New.size() &&
+        std::equal(Old.begin(), Old.end(), New.begin(),
+                   [&](int A, int B) { return OldV.Get(A) == NewV.Get(B); })) {
+        for (std::size_t k = 0; k < Old.size(); ++k)
+            Pair(Pairs, Old[k], New[k]);
+        return;
+    }
     std::vector<std::pair<int, int>> same;
     if (Old.size() * New.size() <= kTableCells) {
         same = BestPairs(static_cast<int>(Old.size()), static_cast<int>(New.size()),
@@ -153,28 +161,36 @@ void PairFamily(std::span<const int> Old, std::span<const int> New, const TVersi
 // Lines that are no entries, not blank, and that each version has once, paired where their
 // bytes are the same.
 void PairUniqueLines(const TVersion& Old, const TVersion& New, TVersionPairs& Pairs) {
-    struct TSeen {
-        int InOld = 0, InNew = 0, AtOld = -1, AtNew = -1;
-    };
-    std::unordered_map<std::string_view, TSeen> seen;
     const auto other = [](const TVersion& V, int I) {
         return !V.IsEntry(I) && V.Get(I).find_first_not_of(" \t") != std::string_view::npos;
     };
+    // Each text numbered, with how often each side has it and where it last stood.
+    TFlatIds<std::string_view> ids;
+    int next = 0;
+    struct TSeen {
+        int InOld = 0, InNew = 0, AtOld = -1, AtNew = -1;
+    };
+    std::vector<TSeen> seen;
     for (int i = 0; i < Old.Count(); ++i)
         if (other(Old, i)) {
-            TSeen& line = seen[Old.Get(i)];
-            ++line.InOld;
-            line.AtOld = i;
+            const int id = ids.Id(Old.Get(i), next);
+            if (id == static_cast<int>(seen.size()))
+                seen.emplace_back();
+            ++seen[static_cast<std::size_t>(id)].InOld;
+            seen[static_cast<std::size_t>(id)].AtOld = i;
         }
     if (seen.empty())
         return;
+    const int known = next;
     for (int j = 0; j < New.Count(); ++j)
-        if (other(New, j))
-            if (const auto found = seen.find(New.Get(j)); found != seen.end()) {
-                ++found->second.InNew;
-                found->second.AtNew = j;
-            }
-    for (const auto& [text, line] : seen)
+        if (other(New, j)) {
+            const int id = ids.Id(New.Get(j), next);
+            if (id >= known)
+                continue;
+            ++seen[static_cast<std::size_t>(id)].InNew;
+            seen[static_cast<std::size_t>(id)].AtNew = j;
+        }
+    for (const TSeen& line : seen)
         if (line.InOld == 1 && line.InNew == 1)
             Pair(Pairs, line.AtOld, line.AtNew);
 }
@@ -335,7 +351,7 @@ using TLooseKey = std::tuple<int, int, std::string>; // how, list, text
 
 // Lines left over on both sides, paired by their bytes but for what a rename, a move to
 // the other list, or a comment changes.
-void PairLoose(const TVersion& Old, const TVersion& New, TVersionPairs& Pairs) {
+bool PairLoose(const TVersion& Old, const TVersion& New, TVersionPairs& Pairs) {
     std::map<TLooseKey, std::deque<int>> olds;
     enum { kRenamed, kRelisted, kCommented, kUncommented };
     bool any = false;
@@ -354,7 +370,8 @@ void PairLoose(const TVersion& Old, const TVersion& New, TVersionPairs& Pairs) {
         any = true;
     }
     if (!any)
-        return;
+        return false;
+    bool paired = false;
     const auto take = [&](const TLooseKey& Key) {
         const auto found = olds.find(Key);
         while (found != olds.end() && !found->second.empty()) {
@@ -390,7 +407,9 @@ void PairLoose(const TVersion& Old, const TVersion& New, TVersionPairs& Pairs) {
         if (old < 0)
             continue;
         Pair(Pairs, old, j);
+        paired = true;
     }
+    return paired;
 }
 
 // Which pairs are moves, from the pairs there are now: the heaviest run of them in order
@@ -413,14 +432,15 @@ void SettleMoves(const TVersion& Old, TVersionPairs& Pairs) {
 }
 } // namespace
 
-TVersionPairs PairVersions(const TVersion& Old, const TVersion& New, TDiffSteps& Steps) {
+TVersionPairs PairVersions(const TVersion& Old, const TVersion& New, TDiffSteps& Steps,
+                           std::optional<TFamilies>* NewFamilies) {
     TVersionPairs pairs{std::vector<int>(static_cast<std::size_t>(Old.Count()), -1),
                         std::vector<int>(static_cast<std::size_t>(New.Count()), -1),
                         std::vector<bool>(static_cast<std::size_t>(Old.Count()), false)};
     {
         const int familyCount = 2 * Old.Names.Count();
         const TFamilies oldFamilies(Old, familyCount);
-        const TFamilies newFamilies(New, familyCount);
+        TFamilies newFamilies(New, familyCount);
         Steps.Start();
         for (std::size_t f = 0; f < oldFamilies.Count(); ++f) {
             Steps.Step();
@@ -429,6 +449,8 @@ TVersionPairs PairVersions(const TVersion& Old, const TVersion& New, TDiffSteps&
             if (!olds.empty() && !news.empty())
                 PairFamily(olds, news, Old, New, pairs);
         }
+        if (NewFamilies)
+            NewFamilies->emplace(std::move(newFamilies));
     }
     // Other lines that each version has once, paired by their bytes beside the entries: the
     // order of the pairs decides which entry moved.
@@ -436,7 +458,8 @@ TVersionPairs PairVersions(const TVersion& Old, const TVersion& New, TDiffSteps&
     SettleMoves(Old, pairs);
     PairGaps(Old, New, pairs, Steps);
     SlideAlongCopies(Old, New, pairs);
-    PairLoose(Old, New, pairs);
-    SettleMoves(Old, pairs);
+    // Lines paired by their bytes but for a name, a marker or a comment sign may cross others.
+    if (PairLoose(Old, New, pairs))
+        SettleMoves(Old, pairs);
     return pairs;
 }

@@ -2,6 +2,7 @@
 
 #include "VersionLines.h"
 
+#include <optional>
 #include <vector>
 
 // Which line of a new version each line of an old one is, as diff, patch and merge pair
@@ -28,4 +29,6 @@ struct TVersionPairs {
     }
 };
 
-TVersionPairs PairVersions(const TVersion& Old, const TVersion& New, TDiffSteps& Steps);
+// NewFamilies, when given, takes the new version's families as the pairing found them.
+TVersionPairs PairVersions(const TVersion& Old, const TVersion& New, TDiffSteps& Steps,
+                           std::optional<TFamilies>* NewFamilies = nullptr);

@@ -125,42 +125,77 @@ TFieldRef FieldRefOf(const json& Object) {
 }
 } // namespace
 
+namespace {
+ordered_json ChangeJson(const TEntryChange& Change) {
+    ordered_json entry = KeyJson(Change.Entry);
+    entry["old_line"] = Change.OldLine + 1;
+    entry["new_line"] = Change.NewLine + 1;
+    ordered_json fields = ordered_json::array();
+    for (const TFieldChange& field : Change.Fields)
+        fields.push_back({{"field", FieldRefName(field.Field)},
+                          {"old", Utf8From1252(field.Old)},
+                          {"new", Utf8From1252(field.New)}});
+    entry["fields"] = std::move(fields);
+    if (Change.WholeLine)
+        entry["whole_line"] = {{"old", Utf8From1252(Change.OldText)},
+                               {"new", Utf8From1252(Change.NewText)}};
+    else
+        entry["old_text"] = Utf8From1252(Change.OldText);
+    return entry;
+}
+
+ordered_json HunkJson(const TLineHunk& Hunk) {
+    ordered_json removed = ordered_json::array();
+    for (const auto& line : Hunk.Removed)
+        removed.push_back(LineJson(line));
+    ordered_json added = ordered_json::array();
+    for (const auto& line : Hunk.Added)
+        added.push_back(LineJson(line));
+    return {{"old_line", Hunk.OldLine + 1},
+            {"before", Hunk.Before ? LineJson(*Hunk.Before) : ordered_json()},
+            {"after", Hunk.After ? LineJson(*Hunk.After) : ordered_json()},
+            {"removed", std::move(removed)},
+            {"added", std::move(added)}};
+}
+
+// Items as the patch's list under Key, each written as it comes, indented as one dump of
+// the whole patch indents them: a patch of a million changes is never one tree.
+template <typename TItem, typename TToJson>
+void AppendList(std::string& Text, const char* Key, const std::vector<TItem>& Items,
+                const TToJson& ToJson, bool Last) {
+    Text += " \"";
+    Text += Key;
+    Text += "\": [";
+    for (std::size_t i = 0; i < Items.size(); ++i) {
+        // Strings hold their line breaks escaped: every break is the dump's own.
+        std::string item = ToJson(Items[i]).dump(1);
+        Text += i == 0 ? "\n  " : ",\n  ";
+        for (const char c : item) {
+            Text += c;
+            if (c == '\n')
+                Text += "  ";
+        }
+    }
+    Text += Items.empty() ? "]" : "\n ]";
+    Text += Last ? "\n" : ",\n";
+}
+} // namespace
+
 std::string PatchToJson(const TEntryDiff& Diff) {
-    ordered_json changed = ordered_json::array();
-    for (const TEntryChange& change : Diff.Changed) {
-        ordered_json entry = KeyJson(change.Entry);
-        entry["old_line"] = change.OldLine + 1;
-        entry["new_line"] = change.NewLine + 1;
-        ordered_json fields = ordered_json::array();
-        for (const TFieldChange& field : change.Fields)
-            fields.push_back({{"field", FieldRefName(field.Field)},
-                              {"old", Utf8From1252(field.Old)},
-                              {"new", Utf8From1252(field.New)}});
-        entry["fields"] = std::move(fields);
-        if (change.WholeLine)
-            entry["whole_line"] = {{"old", Utf8From1252(change.OldText)},
-                                   {"new", Utf8From1252(change.NewText)}};
-        else
-            entry["old_text"] = Utf8From1252(change.OldText);
-        changed.push_back(std::move(entry));
-    }
-    ordered_json lines = ordered_json::array();
-    for (const TLineHunk& hunk : Diff.Hunks) {
-        ordered_json removed = ordered_json::array();
-        for (const auto& line : hunk.Removed)
-            removed.push_back(LineJson(line));
-        ordered_json added = ordered_json::array();
-        for (const auto& line : hunk.Added)
-            added.push_back(LineJson(line));
-        lines.push_back({{"old_line", hunk.OldLine + 1},
-                         {"before", hunk.Before ? LineJson(*hunk.Before) : ordered_json()},
-                         {"after", hunk.After ? LineJson(*hunk.After) : ordered_json()},
-                         {"removed", std::move(removed)},
-                         {"added", std::move(added)}});
-    }
-    const ordered_json patch{
-        {"kvw_patch", kPatchVersion}, {"changed", std::move(changed)}, {"lines", std::move(lines)}};
-    return patch.dump(1) + "\n";
+    // Room for about all of it at once: a string grown by doubling would need twice its size.
+    std::size_t size = 64;
+    for (const TEntryChange& change : Diff.Changed)
+        size += 160 + change.OldText.size() + (change.WholeLine ? change.NewText.size() : 0) +
+                90 * change.Fields.size();
+    for (const TLineHunk& hunk : Diff.Hunks)
+        size += 400 + 120 * (hunk.Removed.size() + hunk.Added.size());
+    std::string text;
+    text.reserve(size + size / 8);
+    text += "{\n \"kvw_patch\": " + std::to_string(kPatchVersion) + ",\n";
+    AppendList(text, "changed", Diff.Changed, ChangeJson, false);
+    AppendList(text, "lines", Diff.Hunks, HunkJson, true);
+    text += "}\n";
+    return text;
 }
 
 TEntryDiff PatchFromJson(std::string_view Text) {

@@ -216,9 +216,10 @@ std::string Join(const TLines& Fields) {
 // replaced by another value, its name or fire type changed, entries moved, swapped,
 // commented out and back in, moved to the other list, lines added (new, or copies of
 // others), removed, respaced, blank lines put in runs. Each kind it made is in Made.
-rc::Gen<TLines> Edited(const TLines& Original, std::set<std::string>* Made = nullptr) {
+rc::Gen<std::pair<TLines, std::set<std::string>>> EditedWithKinds(const TLines& Original) {
     using namespace rc;
-    return gen::exec([Original, Made] {
+    return gen::exec([Original] {
+        std::set<std::string> made;
         TLines Lines = Original;
         const int edits = 1 + static_cast<int>(Choose(6));
         std::vector<std::size_t> entries;
@@ -237,8 +238,7 @@ rc::Gen<TLines> Edited(const TLines& Original, std::set<std::string>* Made = nul
                 "rename",      "move",         "swap",      "comment out",
                 "uncomment",   "blank line",   "fire type", "other list"};
             const std::size_t kind = count ? Choose(std::size(kinds)) : 3;
-            if (Made)
-                Made->insert(kinds[kind]);
+            made.insert(kinds[kind]);
             TLines fields = count ? Fields(Lines[entry]) : TLines();
             switch (kind) {
             case 0:
@@ -314,7 +314,7 @@ rc::Gen<TLines> Edited(const TLines& Original, std::set<std::string>* Made = nul
                 break;
             }
         }
-        return Lines;
+        return std::pair(Lines, made);
     });
 }
 
@@ -380,8 +380,8 @@ LineList ListOf(const TLines& Lines) {
 
 RC_GTEST_PROP(PatchProperties, PatchOfTheDiffSavesWhatSavingTheNewFileSaves, ()) {
     const TLines a = *FileLines();
-    std::set<std::string> made;
-    const TLines b = *Edited(a, &made);
+    const auto [b, kinds] = *EditedWithKinds(a);
+    std::set<std::string> made = kinds;
     // How often the pair changes an entry, and each kind of edit.
     const TEntryDiff changes = DiffLineLists(ListOf(a), ListOf(b));
     bool entries = !changes.Changed.empty();

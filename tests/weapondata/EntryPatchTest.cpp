@@ -213,7 +213,9 @@ TEST(DiffProgress, UnstoppedGivesTheSameChanges) {
     EXPECT_TRUE(inBounds);
     ASSERT_EQ(told->Changed.size(), 2u);
     EXPECT_EQ(told->Changed[0].Entry.Name, "RIFLE");
-    EXPECT_EQ(told->Changed[0].NewText, kTheirs[1]);
+    ASSERT_EQ(told->Changed[0].Fields.size(), 2u);
+    EXPECT_EQ(told->Changed[0].Fields[0].New, "40");
+    EXPECT_EQ(told->Changed[0].Fields[1].New, "12");
     ASSERT_EQ(told->Changed[1].Fields.size(), 1u);
     EXPECT_EQ(told->Changed[1].Fields[0].Old, "9");
     EXPECT_EQ(told->Changed[1].Fields[0].New, "20");
