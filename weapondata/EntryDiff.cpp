@@ -206,12 +206,12 @@ void UnpairUnclearChanges(std::vector<std::pair<int, int>>& Matches, const TVers
                           std::vector<TLineMove>& Moves) {
     std::erase_if(Matches, [&](const std::pair<int, int>& Match) {
         const auto [i, j] = Match;
+        if (!Old.IsEntry(i))
+            return false;
         // One line of its name on each side: the line it is (renamed or not), whatever its
         // bytes.
         if (New.Family(j) == Old.Family(i) &&
             families.Of(static_cast<std::size_t>(New.Family(j))).size() == 1)
-            return false;
-        if (!Old.IsEntry(i))
             return false;
         const std::string_view before = Old.Get(i);
         const std::string_view after = New.Get(j);
@@ -220,6 +220,8 @@ void UnpairUnclearChanges(std::vector<std::pair<int, int>>& Matches, const TVers
         int fits = 0;
         bool atKey = false;
         for (const std::int32_t family : {New.Family(j), Old.Family(i)}) {
+            if (family < 0)
+                continue;
             for (const int line : families.Of(static_cast<std::size_t>(family))) {
                 if (New.Get(line) != before && New.Get(line) != after)
                     continue;
@@ -284,9 +286,10 @@ std::vector<THunkSpan> HunksOf(const std::vector<std::pair<int, int>>& Matches, 
 // A step whose lines and neighbours fit elsewhere too, in the old version as it was or in
 // the new one as it became, could not be carried back onto either with certainty: such a
 // step takes in the unchanged lines around it, one on each side at a time, until it fits
-// only where it is.
+// only where it is; where only changed entries are beside it, those (told in Moves as
+// rewritten), and more lines at a time as rounds go by.
 void WidenUnclearHunks(std::vector<std::pair<int, int>>& Matches, const TVersion& Old,
-                       const TVersion& New) {
+                       const TVersion& New, std::vector<TLineMove>& Moves) {
     constexpr int kRounds = 32;
     for (int round = 0; round < kRounds; ++round) {
         const std::vector<THunkSpan> spans = HunksOf(Matches, Old, New);
@@ -307,30 +310,45 @@ void WidenUnclearHunks(std::vector<std::pair<int, int>>& Matches, const TVersion
                 before.Others.empty() && after.State == THunkPlaces::TState::Made &&
                 after.At == spans[h].NewLine && after.Others.empty())
                 continue;
-            // Lines that are the same in both versions join the step; an entry changed in
-            // place stays a change of its fields.
+            // Lines that are the same in both versions join the step first; an entry changed
+            // in place stays a change of its fields unless nothing else is left beside the
+            // step. Steps that stay unclear take in more lines each round.
             const auto unchanged = [&](std::size_t M) {
-                return M < Matches.size() &&
-                       Old.Get(Matches[M].first) == New.Get(Matches[M].second);
+                return Old.Get(Matches[M].first) == New.Get(Matches[M].second);
             };
-            // The matches just before and just after the step.
             const std::size_t next = spans[h].After;
-            for (const std::size_t m : {next - 1, next})
-                if (next > 0 || m == next)
-                    if (unchanged(m) && !drop[m]) {
-                        drop[m] = true;
-                        widened = true;
-                    }
+            const bool hasBefore = next > 0;
+            const bool hasAfter = next < Matches.size();
+            const bool anyUnchanged =
+                (hasBefore && unchanged(next - 1)) || (hasAfter && unchanged(next));
+            const std::size_t width = round < 4 ? 1 : std::size_t{1} << std::min(round - 3, 28);
+            for (std::size_t k = 0; k < width && k < next; ++k) {
+                const std::size_t m = next - 1 - k;
+                if (width == 1 && anyUnchanged && !unchanged(m))
+                    break;
+                widened = widened || !drop[m];
+                drop[m] = true;
+            }
+            for (std::size_t m = next; m < Matches.size() && m < next + width; ++m) {
+                if (width == 1 && anyUnchanged && !unchanged(m))
+                    break;
+                widened = widened || !drop[m];
+                drop[m] = true;
+            }
         }
         if (!widened)
-            return;
+            break;
         std::vector<std::pair<int, int>> kept;
         kept.reserve(Matches.size());
         for (std::size_t m = 0; m < Matches.size(); ++m)
             if (!drop[m])
                 kept.push_back(Matches[m]);
+            else if (Old.Get(Matches[m].first) != New.Get(Matches[m].second))
+                Moves.push_back({TLineMove::TKind::Rewritten, Matches[m].first, Matches[m].second});
         Matches = std::move(kept);
     }
+    std::sort(Moves.begin(), Moves.end(),
+              [](const TLineMove& A, const TLineMove& B) { return A.OldLine < B.OldLine; });
 }
 
 // Steps counts each version's lines once (their entries), the names and the stretches
@@ -350,7 +368,7 @@ TEntryDiff DiffVersions(const TLines& OldLines, const TLines& NewLines, TDiffSte
         SlideRepeats(matches, Old, New);
         UnpairUnclearChanges(matches, Old, New, *families, diff.Moves);
     }
-    WidenUnclearHunks(matches, Old, New);
+    WidenUnclearHunks(matches, Old, New, diff.Moves);
 
     // Found first, so that the list of changes is made once at its size, never copied over
     // as it grows.

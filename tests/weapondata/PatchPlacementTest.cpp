@@ -57,6 +57,10 @@ TEST(PatchPlacement, AddedLinesThatRepeatOthersAreAdded) {
         {"one of two equal comments removed",
          {"# base", "# note", "# note", kNailgun, "ENDWEAPONDATA"},
          {"# base", "# note", kNailgun, "ENDWEAPONDATA"}},
+        {"a block added twice, with only changed entries beside it (a nameless one renamed)",
+         {"# base", "$", kPistol, "ENDWEAPONDATA"},
+         {"# base", "", kNailgun, kPistol + " 7", "", "", kNailgun, kPistol + " 7",
+          "ENDWEAPONDATA"}},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
