@@ -7,8 +7,11 @@
 #include "Errors.h"
 #include "TextLines.h"
 
+#include <exception>
+#include <future>
 #include <map>
 #include <set>
+#include <system_error>
 
 namespace {
 std::string EntryLabel(const TEntryKey& Key) {
@@ -25,6 +28,30 @@ void LoadText(TTextLines& Lines, const std::string& Path) {
     } catch (const EFOpenError& error) {
         throw EKvw(error.what());
     }
+}
+
+// Both files read at the same time (most of reading a large file is the system's work), the
+// first one's error told first, as when read one after the other.
+void LoadBoth(TTextLines& First, const std::string& FirstPath, TTextLines& Second,
+              const std::string& SecondPath) {
+    std::future<void> second;
+    try {
+        second = std::async(std::launch::async, [&] { LoadText(Second, SecondPath); });
+    } catch (const std::system_error&) {
+        LoadText(First, FirstPath);
+        LoadText(Second, SecondPath);
+        return;
+    }
+    std::exception_ptr failed;
+    try {
+        LoadText(First, FirstPath);
+    } catch (...) {
+        failed = std::current_exception();
+    }
+    second.wait();
+    if (failed)
+        std::rethrow_exception(failed);
+    second.get();
 }
 
 std::string EntryText(const TDiffLine& Line) {
@@ -141,8 +168,7 @@ void Diff(TRun& Run, const std::string& OldPath, const std::string& NewPath, boo
         // compared: the changes hold their own bytes.
         TTextLines before;
         TTextLines after;
-        LoadText(before, OldPath);
-        LoadText(after, NewPath);
+        LoadBoth(before, OldPath, after, NewPath);
         for (const auto& [lines, path] : {std::pair{&before, &OldPath}, {&after, &NewPath}})
             if (!HasEndMarker(*lines))
                 Run.Err << NoEntriesNote(*path);

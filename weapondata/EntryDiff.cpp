@@ -26,6 +26,45 @@ TDiffLine DiffLine(const TVersion& Lines, int Index) {
     return {std::string(Lines.Get(Index)), Lines.EntryKey(Index), Index};
 }
 
+// A field of two lines that differs: its number and both values.
+struct TFieldPair {
+    int Number = 0;
+    std::string_view Before, After;
+};
+
+// The fields that differ between two single-spaced lines with as many blanks: the lines'
+// common start and end hold the same fields under the same numbers, so only the fields
+// between them are read. False for lines of other field counts.
+bool DifferingFields(std::string_view A, std::string_view B, std::vector<TFieldPair>& Out) {
+    if (std::count(A.begin(), A.end(), ' ') != std::count(B.begin(), B.end(), ' '))
+        return false;
+    const std::size_t prefix = static_cast<std::size_t>(
+        std::mismatch(A.begin(), A.end(), B.begin(), B.end()).first - A.begin());
+    std::size_t suffix = 0;
+    const std::size_t most = std::min(A.size(), B.size()) - prefix;
+    while (suffix < most && A[A.size() - 1 - suffix] == B[B.size() - 1 - suffix])
+        ++suffix;
+    // The field the first difference is in (or ends), as it starts in both.
+    std::size_t from = prefix == 0 ? std::string_view::npos : A.rfind(' ', prefix - 1);
+    from = from == std::string_view::npos ? 0 : from + 1;
+    int number = 1 + static_cast<int>(
+                         std::count(A.begin(), A.begin() + static_cast<std::ptrdiff_t>(from), ' '));
+    std::size_t atA = from, atB = from;
+    while (atA <= A.size() && atB <= B.size() &&
+           (atA < A.size() - suffix || atB < B.size() - suffix)) {
+        const std::size_t endA = std::min(A.find(' ', atA), A.size());
+        const std::size_t endB = std::min(B.find(' ', atB), B.size());
+        const std::string_view before = A.substr(atA, endA - atA);
+        const std::string_view after = B.substr(atB, endB - atB);
+        if (before != after)
+            Out.push_back({number, before, after});
+        atA = endA + 1;
+        atB = endB + 1;
+        ++number;
+    }
+    return true;
+}
+
 // The change of two single-spaced lines of one layout, read in one pass each: what an edit
 // of the changed fields would write is then the new line itself, and only the values need
 // judging. False where the fields need the general reading (CompareEntry).
@@ -33,22 +72,26 @@ bool CompareSpacedEntry(TEntryChange& Change, std::string_view b, const TRecordL
     const std::string& a = Change.OldText;
     if (!SingleSpaced(a) || !SingleSpaced(b))
         return false;
-    const std::vector<std::string_view> before = SplitFields(a);
-    const std::vector<std::string_view> after = SplitFields(b);
-    // A field dropped is an edit no value makes.
-    if (after.size() < before.size())
-        return false;
-    std::vector<bool> differs(after.size() + 1, false);
-    for (std::size_t n = 0; n < after.size(); ++n)
-        differs[n + 1] = n >= before.size() || before[n] != after[n];
-    const auto field = [](const std::vector<std::string_view>& Fields, int Number) {
-        return Number <= static_cast<int>(Fields.size())
-                   ? std::string(Fields[static_cast<std::size_t>(Number - 1)])
-                   : std::string();
-    };
+    std::vector<TFieldPair> differing;
+    int fieldCount = 0;
+    if (DifferingFields(a, b, differing)) {
+        fieldCount = 1 + static_cast<int>(std::count(b.begin(), b.end(), ' '));
+    } else {
+        const std::vector<std::string_view> before = SplitFields(a);
+        const std::vector<std::string_view> after = SplitFields(b);
+        // A field dropped is an edit no value makes.
+        if (after.size() < before.size())
+            return false;
+        fieldCount = static_cast<int>(after.size());
+        for (std::size_t n = 0; n < after.size(); ++n)
+            if (n >= before.size() || before[n] != after[n])
+                differing.push_back({static_cast<int>(n) + 1,
+                                     n < before.size() ? before[n] : std::string_view(), after[n]});
+    }
     const auto add = [&](const TFieldRef& Ref, int Number) {
-        if (Number < static_cast<int>(differs.size()) && differs[static_cast<std::size_t>(Number)])
-            Change.Fields.push_back({Ref, field(before, Number), field(after, Number)});
+        for (const TFieldPair& field : differing)
+            if (field.Number == Number)
+                Change.Fields.push_back({Ref, std::string(field.Before), std::string(field.After)});
     };
     // As CompareEntry orders them: the marker, the meanings, the fields after the layout's.
     add({std::nullopt, 1}, 1);
@@ -58,8 +101,11 @@ bool CompareSpacedEntry(TEntryChange& Change, std::string_view b, const TRecordL
     for (int meaning = 0; meaning < static_cast<int>(F::Count_); ++meaning)
         if (const int number = numbers[static_cast<std::size_t>(meaning)])
             add({static_cast<F>(meaning), 0}, number);
-    for (int number = Layout.FieldCount() + 1; number < static_cast<int>(differs.size()); ++number)
-        add({std::nullopt, number}, number);
+    for (const TFieldPair& field : differing)
+        if (field.Number > Layout.FieldCount() && field.Number <= fieldCount)
+            Change.Fields.push_back({{std::nullopt, field.Number},
+                                     std::string(field.Before),
+                                     std::string(field.After)});
     // The values a checked edit judges: a field beyond every layout, or a value the rules
     // refuse, goes with its whole line.
     Change.WholeLine = Change.Fields.empty();

@@ -7,19 +7,28 @@
 #include <algorithm>
 
 int TEntryNames::Id(std::string_view Name) {
-    // A later version lists mostly the same names in the same order: the name after the
-    // last one found is tried first, with no look-up in the table.
-    if (FLast + 1 < FIds.Count() && FIds.Known(FLast + 1) == Name)
-        return ++FLast;
+    if (const std::optional<int> near = Near(Name))
+        return *near;
     FLast = Find(Name, false);
     return FLast;
 }
 
 int TEntryNames::LastingId(std::string_view Name) {
-    if (FLast + 1 < FIds.Count() && FIds.Known(FLast + 1) == Name)
-        return ++FLast;
+    if (const std::optional<int> near = Near(Name))
+        return *near;
     FLast = Find(Name, true);
     return FLast;
+}
+
+std::optional<int> TEntryNames::Near(std::string_view Name) {
+    // A run's lines share the last name found; a later version lists mostly the same names
+    // in the same order, so the name after it comes next: both are tried first, with no
+    // look-up in the table.
+    if (FLast >= 0 && FIds.Known(FLast) == Name)
+        return FLast;
+    if (FLast + 1 < FIds.Count() && FIds.Known(FLast + 1) == Name)
+        return ++FLast;
+    return std::nullopt;
 }
 
 int TEntryNames::Find(std::string_view Name, bool Lasting) {
@@ -97,7 +106,7 @@ TVersion ReadVersion(const TLines& Lines, TEntryNames& Names, TDiffSteps& Steps,
     const int limit = std::max(weaponLimit, gunAimingLimit);
     // The first version read names about as many names as it lists lines.
     if (Names.Count() == 0 && !Wanted)
-        Names.Reserve(static_cast<std::size_t>(limit));
+        Names.Reserve(static_cast<std::size_t>(limit) / 2);
     Steps.Start();
     for (int i = 0; i < limit; ++i) {
         Steps.Step();

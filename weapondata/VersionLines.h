@@ -61,6 +61,7 @@ public:
     void Seal() { FIds.ForgetLookups(); }
 
 private:
+    std::optional<int> Near(std::string_view Name);
     int Find(std::string_view Name, bool Lasting);
 
     static constexpr std::size_t kBlockSize = 1 << 20;
