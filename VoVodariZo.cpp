@@ -11,20 +11,19 @@
 int main(int argc, char* argv[]) {
     // Before QApplication: it needs a display, and --help or --version must not.
     switch (EditorRequest(argc, argv)) {
-    case EEditorRequest::Help:
+    case TEditorRequest::Help:
         std::cout << EditorUsage(argc > 0 ? argv[0] : "VoVodariZo");
         return 0;
-    case EEditorRequest::Version:
+    case TEditorRequest::Version:
         std::cout << EditorVersion();
         return 0;
-    case EEditorRequest::Start:
+    case TEditorRequest::Start:
         break;
     }
     // Before any thread starts: an interrupted save leaves no file behind and no file cut.
     RemoveTemporaryFileOnInterruption();
     QApplication application(argc, argv);
-    QApplication::setApplicationName(kApplicationTitle);
-    QApplication::setApplicationVersion(kKvVersion);
+    SetUpEditorApplication();
     TVoVodariZoForm VoVodariZoForm;
     StartEditor(VoVodariZoForm, QApplication::arguments());
     return QApplication::exec();

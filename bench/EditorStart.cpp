@@ -2,13 +2,14 @@
 
 #include "FirstPaint.h"
 
+#include "StartUp.h"
 #include "kvweapon.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
-    QApplication::setApplicationName(kApplicationTitle);
+    SetUpEditorApplication();
     TVoVodariZoForm VoVodariZoForm;
     new TFirstPaint(&VoVodariZoForm);
     VoVodariZoForm.show();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kvweapon.h"
+#include "FileQuestions.h"
 
 #include <QString>
 

@@ -118,9 +118,9 @@ int main(int argc, char** argv) {
     }
     const double ratio = *editor / *bare;
     std::printf("start to first paint on %s (medians): editor %.1f ms, bare window with a label "
-                "%.1f ms, ratio %.2f (goal 1.15)  %s\n",
+                "%.1f ms, ratio %.2f (goal 1.10)  %s\n",
                 std::getenv("DISPLAY") ? "an X server" : "offscreen", *editor, *bare, ratio,
-                ratio <= 1.15 ? "PASS" : "MISS");
+                ratio <= 1.10 ? "PASS" : "MISS");
     std::printf("processor time of those starts (medians): editor %.1f ms, bare window %.1f ms, "
                 "ratio %.2f (for reference)\n",
                 *editorCpu, *bareCpu, *editorCpu / *bareCpu);

@@ -21,6 +21,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -41,9 +42,14 @@ void BenchCoreLoad(benchmark::State& State, const std::string& Path) {
     for (auto _ : State) {
         LineList lines;
         lines.LoadFromFile(Path);
-        std::vector<std::string> names;
-        ListEntries(lines, WeaponListing(), names);
-        const int line = ResolveEntry(lines, WeaponListing(), names.front());
+        // The names one after another, as the window's list keeps them.
+        std::string names;
+        std::vector<std::size_t> ends;
+        VisitListedEntries(lines, WeaponListing(), [&](std::string_view Name, int) {
+            names.append(Name);
+            ends.push_back(names.size());
+        });
+        const int line = ResolveEntry(lines, WeaponListing(), names.substr(0, ends.front()));
         const TLineFields fields(lines.Get(line));
         for (int field = 2; field <= 30; ++field)
             benchmark::DoNotOptimize(fields.FieldView(field));
@@ -84,7 +90,7 @@ int main(int argc, char** argv) {
     if (smoke)
         return 0;
     const double ratio = *window / *core;
-    std::printf("window load / core load at %d lines (medians): %.2f (goal 1.5)  %s\n", kLines,
-                ratio, ratio <= 1.5 ? "PASS" : "MISS");
+    std::printf("window load / core load at %d lines (medians): %.2f (goal 1.3)  %s\n", kLines,
+                ratio, ratio <= 1.3 ? "PASS" : "MISS");
     return 0;
 }

@@ -46,7 +46,6 @@ void TWeaponDocument::Load(const QString& Path) {
     SetPath(Path);
     Watch();
     emit Loaded();
-    emit Restructured();
 }
 
 void TWeaponDocument::Close() {
@@ -56,7 +55,6 @@ void TWeaponDocument::Close() {
     SetPath({});
     Watch();
     emit Loaded();
-    emit Restructured();
 }
 
 bool TWeaponDocument::IsOwnFile(const QString& Path) const {

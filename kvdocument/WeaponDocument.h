@@ -102,15 +102,16 @@ public:
     void StepForward();
 
 signals:
-    // These lines now hold other bytes.
+    // A step (a commit, an undo, a redo) left these lines holding other bytes.
     void LinesChanged(const std::vector<int>& Lines);
-    // Lines were inserted or removed, or another file was loaded: views start over.
+    // A step inserted or removed lines.
     void Restructured();
-    // Another file (or none) was loaded, with a history of its own.
+    // Another file (or none) was loaded, with a history of its own: views start over.
     void Loaded();
-    // The file was read again from disk as a step of the history.
+    // The file was read again from disk as a step of the history, told as any step first:
+    // views start over as after a load.
     void Reloaded();
-    // An undo or redo changed Line first: views bring it into view.
+    // An undo or redo changed Line first (told after the step): views bring it into view.
     void HistoryMoved(int Line);
     void CleanChanged(bool Clean);
     void PathChanged(const QString& Path);

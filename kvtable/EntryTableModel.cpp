@@ -20,7 +20,7 @@
 
 TEntryTableModel::TEntryTableModel(TTableDocument& Document, TEntryList List, QObject* Parent)
     : QAbstractTableModel(Parent), FDocument(Document), FList(List) {
-    connect(&FDocument, &TTableDocument::Reloaded, this, [this] {
+    connect(&FDocument, &TTableDocument::RowsReset, this, [this] {
         beginResetModel();
         Relist();
         endResetModel();

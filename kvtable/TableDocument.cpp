@@ -7,6 +7,7 @@ TTableDocument::TTableDocument(QObject* Parent) : QObject(Parent) {
     connect(&FFile, &TWeaponDocument::LinesChanged, this,
             [this](const std::vector<int>& Lines) { Changed(Lines, false); });
     connect(&FFile, &TWeaponDocument::Restructured, this, [this] { Changed({}, true); });
+    connect(&FFile, &TWeaponDocument::Loaded, this, [this] { Changed({}, true); });
     connect(&FFile, &TWeaponDocument::CleanChanged, this, &TTableDocument::StateChanged);
     connect(&FFile, &TWeaponDocument::PathChanged, this, &TTableDocument::StateChanged);
 }
@@ -32,7 +33,7 @@ bool TTableDocument::Compare(const QString& Path, const TDiffProgress& Progress)
     FTheirs = std::move(theirs);
     FTheirPath = Path;
     FComparison = std::move(*comparison);
-    emit Reloaded();
+    emit RowsReset();
     emit StateChanged();
     return true;
 }
@@ -41,7 +42,7 @@ void TTableDocument::StopComparing() {
     FTheirs.reset();
     FTheirPath.clear();
     Recompare();
-    emit Reloaded();
+    emit RowsReset();
     emit StateChanged();
 }
 
@@ -55,7 +56,7 @@ void TTableDocument::Changed(const std::vector<int>& Lines, bool Restructured) {
     // Rows come and go when lines do, or when the entries only the other file has are others
     // (an entry taken, or renamed to another of theirs).
     if (Restructured || !SameRows(before, FComparison))
-        emit Reloaded();
+        emit RowsReset();
     else
         emit LinesChanged(Lines);
     emit StateChanged();

@@ -46,7 +46,7 @@ public:
 
 signals:
     // A new file, lines inserted or deleted, or another comparison: views start over.
-    void Reloaded();
+    void RowsReset();
     // These lines now hold other bytes; with a comparison, every entry's state may differ.
     void LinesChanged(const std::vector<int>& Lines);
     // Undo, redo, the file's name or the clean state may have changed.

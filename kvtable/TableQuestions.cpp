@@ -12,31 +12,42 @@ const QString kPatchFilter = QStringLiteral("Patches (*.patch *.json);;All files
 QString TitleOf(const QWidget* Parent) {
     return Parent ? Parent->windowTitle() : QString();
 }
+
+std::optional<QString> Chosen(const QString& Path) {
+    return Path.isEmpty() ? std::nullopt : std::optional(Path);
+}
 } // namespace
 
-TTableAnswer TQtTableQuestions::AskSaveChanges(QWidget* Parent) {
+TUnsavedAnswer TQtTableQuestions::AskSaveChanges(QWidget* Parent) {
     return AskSaveChangesBox(Parent, TitleOf(Parent));
 }
 
-TDiskAnswer TQtTableQuestions::AskDiskChanged(QWidget* Parent) {
-    return AskDiskChangedBox(Parent, TitleOf(Parent), QString::fromLatin1(kTableDiskChangedText));
+TDiskChangeAnswer TQtTableQuestions::AskDiskChanged(QWidget* Parent) {
+    return AskDiskChangedBox(Parent, TitleOf(Parent));
 }
 
-QString TQtTableQuestions::AskOpenPath(QWidget* Parent, const QString& Title) {
-    return QFileDialog::getOpenFileName(Parent, Title, QString(), kFileFilter);
+void TQtTableQuestions::TellWarning(QWidget* Parent, const QString& Text) {
+    TellWarningBox(Parent, TitleOf(Parent), Text);
 }
 
-QString TQtTableQuestions::AskSavePath(QWidget* Parent) {
-    return QFileDialog::getSaveFileName(Parent, QStringLiteral("Save As"), QString(), kFileFilter);
+std::optional<QString> TQtTableQuestions::AskOpenPath(QWidget* Parent) {
+    return Chosen(
+        QFileDialog::getOpenFileName(Parent, QStringLiteral("Open"), QString(), kFileFilter));
+}
+
+std::optional<QString> TQtTableQuestions::AskSavePath(QWidget* Parent) {
+    return Chosen(
+        QFileDialog::getSaveFileName(Parent, QStringLiteral("Save As"), QString(), kFileFilter));
+}
+
+QString TQtTableQuestions::AskComparePath(QWidget* Parent) {
+    return QFileDialog::getOpenFileName(Parent, QStringLiteral("Compare With"), QString(),
+                                        kFileFilter);
 }
 
 QString TQtTableQuestions::AskPatchPath(QWidget* Parent) {
     return QFileDialog::getOpenFileName(Parent, QStringLiteral("Apply Patch"), QString(),
                                         kPatchFilter);
-}
-
-void TQtTableQuestions::TellWarning(QWidget* Parent, const QString& Message) {
-    QMessageBox::warning(Parent, TitleOf(Parent), Message);
 }
 
 void TQtTableQuestions::TellError(QWidget* Parent, const QString& Message) {

@@ -9,7 +9,6 @@
 #include "PasteBlock.h"
 #include "PasteText.h"
 #include "TakeTheirs.h"
-#include "WeaponList.h"
 
 #include <QAction>
 #include <QApplication>
@@ -112,7 +111,13 @@ TTableWindow::TTableWindow(std::unique_ptr<TTableQuestions> Questions, QWidget* 
     });
 
     CreateMenus();
-    FDocument.File().SetDiskQuestion([this] { return FQuestions->AskDiskChanged(this); });
+    FFiles.SetDocument(&FDocument.File());
+    FFiles.SetQuestions(FQuestions.get());
+    FFiles.SetDialogs(FQuestions.get());
+    FFiles.SetBusy([this](const QString& Doing, const std::function<void()>& Work) {
+        const TBusyIndication busy(*this, Doing);
+        Work();
+    });
     connect(&FDocument, &TTableDocument::StateChanged, this, &TTableWindow::UpdateState);
     UpdateState();
     resize(900, 600);
@@ -131,11 +136,8 @@ void TTableWindow::CreateMenus() {
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
     QAction* open = file->addAction(QStringLiteral("&Open..."));
     open->setShortcut(QKeySequence::Open);
-    connect(open, &QAction::triggered, this, [this] {
-        const QString path = FQuestions->AskOpenPath(this, QStringLiteral("Open"));
-        if (!path.isEmpty())
-            OpenFile(path);
-    });
+    connect(open, &QAction::triggered, this,
+            [this] { RunCommand([this] { return FFiles.Open(); }); });
     FSaveAction = file->addAction(QStringLiteral("&Save"));
     FSaveAction->setShortcut(QKeySequence::Save);
     connect(FSaveAction, &QAction::triggered, this, &TTableWindow::Save);
@@ -150,11 +152,11 @@ void TTableWindow::CreateMenus() {
     QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
     FUndoAction = edit->addAction(QStringLiteral("&Undo"));
     FUndoAction->setShortcut(QKeySequence::Undo);
-    connect(FUndoAction, &QAction::triggered, &FDocument, &TTableDocument::Undo);
+    connect(FUndoAction, &QAction::triggered, this, [this] { FFiles.Undo(); });
     FRedoAction = edit->addAction(QStringLiteral("&Redo"));
     FRedoAction->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
-    connect(FRedoAction, &QAction::triggered, &FDocument, &TTableDocument::Redo);
+    connect(FRedoAction, &QAction::triggered, this, [this] { FFiles.Redo(); });
     edit->addSeparator();
     QAction* copy = edit->addAction(QStringLiteral("&Copy"));
     copy->setShortcut(QKeySequence::Copy);
@@ -173,7 +175,7 @@ void TTableWindow::CreateMenus() {
     FCompareAction = compare->addAction(QStringLiteral("Compare &With..."));
     FCompareAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
     connect(FCompareAction, &QAction::triggered, this, [this] {
-        const QString path = FQuestions->AskOpenPath(this, QStringLiteral("Compare With"));
+        const QString path = FQuestions->AskComparePath(this);
         if (!path.isEmpty())
             CompareWith(path);
     });
@@ -250,66 +252,30 @@ void TTableWindow::UpdateState() {
         action->setEnabled(FDocument.IsComparing());
 }
 
-bool TTableWindow::MayDropWork() {
-    if (FDocument.File().IsClean())
-        return true;
-    switch (FQuestions->AskSaveChanges(this)) {
-    case TTableAnswer::Save:
-        return Save();
-    case TTableAnswer::Discard:
-        return true;
-    case TTableAnswer::Cancel:
-        break;
+bool TTableWindow::RunCommand(const std::function<bool()>& Command) {
+    try {
+        return Command();
+    } catch (const std::exception& error) {
+        FQuestions->TellError(this, ErrorText(error));
+        return false;
     }
-    return false;
 }
 
 bool TTableWindow::OpenFile(const QString& Path) {
-    if (!MayDropWork())
-        return false;
-    try {
-        const TBusyIndication busy(*this, QStringLiteral("Reading ") + Path);
-        FDocument.Load(Path);
-    } catch (const std::exception& error) {
-        FQuestions->TellError(this, QString::fromStdString(error.what()));
-        return false;
-    }
-    // Opened all the same: the lines are kept and written back as they were.
-    if (!HasWeaponList(FDocument.Lines()))
-        FQuestions->TellWarning(this, QString::fromLatin1(kNoWeaponListText));
-    return true;
+    return RunCommand([&] { return FFiles.OpenFile(Path); });
 }
 
 bool TTableWindow::Save() {
-    if (!FDocument.File().HasFile())
-        return false;
-    // Nothing to write: a save would only change the line breaks of what was read (or
-    // rewrite a file that is no weapon file at all).
-    if (FDocument.File().IsClean()) {
-        statusBar()->showMessage(QStringLiteral("No changes to save"));
-        return true;
-    }
-    try {
-        return FDocument.File().Save();
-    } catch (const std::exception& error) {
-        FQuestions->TellError(this, QString::fromStdString(error.what()));
-        return false;
-    }
+    return RunCommand([this] {
+        const TSaved saved = FFiles.Save();
+        if (saved.Outcome == TSaveOutcome::Unchanged)
+            statusBar()->showMessage(QStringLiteral("No changes to save"));
+        return saved.Done();
+    });
 }
 
 bool TTableWindow::SaveAs() {
-    if (!FDocument.File().HasFile())
-        return false;
-    const QString path = FQuestions->AskSavePath(this);
-    if (path.isEmpty())
-        return false;
-    try {
-        // Onto the open file, the save asks as Save does when another program changed it.
-        return FDocument.File().SaveAs(path);
-    } catch (const std::exception& error) {
-        FQuestions->TellError(this, QString::fromStdString(error.what()));
-        return false;
-    }
+    return RunCommand([this] { return FFiles.SaveAs().Done(); });
 }
 
 QTableView* TTableWindow::View(TEntryList List) const {
@@ -428,7 +394,7 @@ bool TTableWindow::CompareWith(const QString& Path) {
         TProgressIndication progress(*this, doing);
         compared = FDocument.Compare(Path, ProgressTo(progress));
     } catch (const std::exception& error) {
-        FQuestions->TellError(this, QString::fromStdString(error.what()));
+        FQuestions->TellError(this, ErrorText(error));
         return false;
     }
     if (!compared)
@@ -504,7 +470,7 @@ bool TTableWindow::TakeAllTheirs() {
 }
 
 void TTableWindow::closeEvent(QCloseEvent* Event) {
-    if (MayDropWork())
+    if (RunCommand([this] { return FFiles.MayDropWork(); }))
         Event->accept();
     else
         Event->ignore();

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "FileCommands.h"
 #include "TableDocument.h"
 #include "TableQuestions.h"
 
 #include <QMainWindow>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -73,8 +75,8 @@ protected:
 private:
     void CreateMenus();
     void UpdateState();
-    // The unsaved-changes question; true when the work may be replaced.
-    bool MayDropWork();
+    // Runs a command; an error it throws is told, and makes it false.
+    bool RunCommand(const std::function<bool()>& Command);
     QTableView* CurrentView() const;
     // The model index of the current view's current cell; invalid when none.
     QModelIndex CurrentSourceCell() const;
@@ -84,6 +86,7 @@ private:
 
     TTableDocument FDocument;
     std::unique_ptr<TTableQuestions> FQuestions;
+    TFileCommands FFiles{*this, TFileRules{}};
     std::array<TEntryTableModel*, 2> FModels{};
     std::array<TEntrySortProxy*, 2> FProxies{};
     std::array<QTableView*, 2> FViews{};

@@ -52,8 +52,7 @@ bool TTableWindow::ApplyPatch(const QString& Path) {
                 QStringLiteral("The patch was carried over without these changes:") + leftOut);
     } catch (const std::exception& error) {
         // An unreadable patch, or a value the value rules refuse (naming the entry and field).
-        FQuestions->TellError(this, QStringLiteral("Nothing was changed: ") +
-                                        QString::fromStdString(error.what()));
+        FQuestions->TellError(this, QStringLiteral("Nothing was changed: ") + ErrorText(error));
         return false;
     }
     return true;

@@ -1,19 +1,7 @@
 #include "AccessibleNames.h"
 
-#include "AboutPage.h"
-#include "AnimationPage.h"
-#include "EntryComboBox.h"
-#include "GeneralPage.h"
-#include "GunAimingPage.h"
-
 #include <QFocusEvent>
-#include <QGroupBox>
 #include <QLabel>
-#include <QLineEdit>
-#include <QTabBar>
-#include <QTabWidget>
-
-#include <initializer_list>
 
 namespace {
 // A label's whole caption, also where the label shows only its beginning.
@@ -39,13 +27,6 @@ private:
     QWidget* FPage;
     QWidget* FTabs;
 };
-
-void NameShared(QLabel* Label, std::initializer_list<QWidget*> Boxes) {
-    const QStringList names = SharedCaptionNames(CaptionOf(Label), static_cast<int>(Boxes.size()));
-    int place = 0;
-    for (QWidget* box : Boxes)
-        box->setAccessibleName(names[place++]);
-}
 } // namespace
 
 QStringList SharedCaptionNames(const QString& Caption, int Count) {
@@ -68,24 +49,13 @@ QStringList SharedCaptionNames(const QString& Caption, int Count) {
     return names;
 }
 
-void NameFieldsForAssistiveTechnology(const TGeneralPage& General, const TAnimationPage& Animation,
-                                      TGunAimingPage& GunAiming, TAboutPage& About, QTabBar* Tabs) {
-    // Without a name of its own a box is read by its group's caption ("General").
-    NameShared(General.Label12, {General.Edit9, General.Edit10, General.Edit11});
-    NameShared(Animation.Label17, {Animation.Edit15, Animation.Edit16, Animation.Edit17});
-    NameShared(Animation.Label18, {Animation.Edit18, Animation.Edit19, Animation.Edit20});
+void NameShared(const QLabel* Label, std::initializer_list<QWidget*> Boxes) {
+    const QStringList names = SharedCaptionNames(CaptionOf(Label), static_cast<int>(Boxes.size()));
+    int place = 0;
+    for (QWidget* box : Boxes)
+        box->setAccessibleName(names[place++]);
+}
 
-    // A list is named by its own name where the platform reads names of lists; on Linux it
-    // is read by its value and named by the labels that point at it, so one points at it
-    // here, unseen: the page shows no caption for it.
-    const QString entry = QStringLiteral("Gun Aiming entry");
-    GunAiming.GunAimBox->setAccessibleName(entry);
-    auto* label = new QLabel(entry, GunAiming.GroupBox4);
-    label->setObjectName(QStringLiteral("GunAimBoxName"));
-    label->setBuddy(GunAiming.GunAimBox);
-    label->hide();
-
-    // The About page has nothing to type into: the focus the page itself would take goes
-    // to its tab, which reads the page's name.
-    new TFocusToTabs(&About, Tabs);
+void PassFocusToTabs(QWidget& Page, QWidget* Tabs) {
+    new TFocusToTabs(&Page, Tabs);
 }

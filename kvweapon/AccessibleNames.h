@@ -2,18 +2,20 @@
 
 #include <QStringList>
 
-class QTabBar;
-class TAboutPage;
-class TAnimationPage;
-class TGeneralPage;
-class TGunAimingPage;
+#include <initializer_list>
+
+class QLabel;
+class QWidget;
 
 // The names assistive technology reads for Count boxes under one caption that lists their
 // places: "Fire Offset x, y, z:" names three boxes "Fire Offset x", "Fire Offset y" and
 // "Fire Offset z". A caption that lists no such places numbers the boxes.
 QStringList SharedCaptionNames(const QString& Caption, int Count);
 
-// Gives each field of the pages that no caption names alone a name of its own, and the About
-// page something named to take the focus, which it hands to Tabs. Nothing visible changes.
-void NameFieldsForAssistiveTechnology(const TGeneralPage& General, const TAnimationPage& Animation,
-                                      TGunAimingPage& GunAiming, TAboutPage& About, QTabBar* Tabs);
+// Gives each of Boxes its name under Label's caption; without a name of its own a box is
+// read by its group's caption ("General"). Nothing visible changes.
+void NameShared(const QLabel* Label, std::initializer_list<QWidget*> Boxes);
+
+// A page with nothing to type into (the About page) hands the focus it would take to Tabs,
+// which read the page's name.
+void PassFocusToTabs(QWidget& Page, QWidget* Tabs);

@@ -1,5 +1,6 @@
 #include "AnimationPage.h"
 
+#include "AccessibleNames.h"
 #include "PageControls.h"
 
 namespace {
@@ -36,13 +37,19 @@ const TControlRow<TAnimationPage> kControls[] = {
 };
 } // namespace
 
-TAnimationPage::TAnimationPage(QWidget* Parent) : QWidget(Parent) {
+TAnimationPage::TAnimationPage(QWidget* Parent) : TLazyPage(Parent) {
     setObjectName(QStringLiteral("TabSheet2"));
+}
+
+void TAnimationPage::MakeControls() {
     GroupBox2 = CreatePageGroup(this, "GroupBox2", "Animation", 393, 193);
     BuildControls<TAnimationPage>(*this, GroupBox2, kControls);
+    // Without a name of its own a box is read by its group's caption ("Animation").
+    NameShared(Label17, {Edit15, Edit16, Edit17});
+    NameShared(Label18, {Edit18, Edit19, Edit20});
     ReportEdits(this, [this] { emit Changed(); });
 }
 
 QList<QWidget*> TAnimationPage::Fields() const {
-    return FieldsOf<TAnimationPage>(*this, kControls);
+    return IsBuilt() ? FieldsOf<TAnimationPage>(*this, kControls) : QList<QWidget*>();
 }

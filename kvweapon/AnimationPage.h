@@ -1,19 +1,20 @@
 #pragma once
 
+#include "LazyPage.h"
+
 #include <QList>
-#include <QWidget>
 
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 
 // The Animation page (TabSheet2): skill, accuracy, speed, the animation loops and the
-// projectile's fields.
-class TAnimationPage : public QWidget {
+// projectile's fields, made when first needed.
+class TAnimationPage : public TLazyPage {
     Q_OBJECT
 public:
     explicit TAnimationPage(QWidget* Parent = nullptr);
-    // The page's fields in focus order.
+    // The page's fields in focus order; none before they are made.
     QList<QWidget*> Fields() const;
 
     QGroupBox* GroupBox2{};
@@ -25,4 +26,7 @@ public:
 signals:
     // The user changed a text or a check on the page.
     void Changed();
+
+protected:
+    void MakeControls() override;
 };

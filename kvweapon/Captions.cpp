@@ -28,30 +28,44 @@ int LabelRoom(const QLabel* Label) {
     return right - own.left();
 }
 
-// What fits in Room: the caption itself or its beginning and an ellipsis.
-QString Fitted(const QFontMetrics& Metrics, const QString& Caption, int Room) {
-    return Metrics.horizontalAdvance(Caption) <= Room
-               ? Caption
-               : Metrics.elidedText(Caption, Qt::ElideRight, Room);
+// What fits in Room: the caption itself or its beginning and an ellipsis, and its width.
+struct TFitted {
+    QString Text;
+    int Width;
+};
+TFitted Fitted(const QFontMetrics& Metrics, const QString& Caption, int Room) {
+    // Measured once: laying a caption out is the dear part.
+    const int width = Metrics.horizontalAdvance(Caption);
+    if (width <= Room)
+        return {Caption, width};
+    QString elided = Metrics.elidedText(Caption, Qt::ElideRight, Room);
+    return {elided, Metrics.horizontalAdvance(elided)};
+}
+
+// Assistive technology reads a control by its caption; where the caption is cut, it is given
+// the whole one. Left alone where it has none to give and none given.
+void NameWhole(QWidget* Control, const QString& Name) {
+    if (Name.isEmpty() && Control->accessibleName().isEmpty())
+        return;
+    Control->setAccessibleName(Name);
 }
 
 } // namespace
 
 void SetCaption(QLabel* Label, const QString& Caption) {
     const int room = LabelRoom(Label);
-    const QFontMetrics metrics = Label->fontMetrics();
-    const QString shown = Fitted(metrics, Caption, room);
-    const bool whole = shown == Caption;
-    Label->setText(shown);
+    const TFitted shown = Fitted(Label->fontMetrics(), Caption, room);
+    const bool whole = shown.Text == Caption;
+    Label->setText(shown.Text);
     Label->setToolTip(whole ? QString() : Caption);
     // Assistive technology reads the field by its label's text: give it the whole caption.
-    Label->setAccessibleName(whole ? QString() : Caption);
+    NameWhole(Label, whole ? QString() : Caption);
     if (QWidget* field = Label->buddy())
-        field->setAccessibleName(whole ? QString() : Caption);
+        NameWhole(field, whole ? QString() : Caption);
     // As wide as the text it shows (measured here rather than by a size hint: cheaper).
     const int margins =
         Label->contentsMargins().left() + Label->contentsMargins().right() + 2 * Label->margin();
-    Label->resize(std::min(metrics.horizontalAdvance(shown) + margins, room), Label->height());
+    Label->resize(std::min(shown.Width + margins, room), Label->height());
 }
 
 void SetCaption(QCheckBox* Box, const QString& Caption) {
@@ -59,9 +73,9 @@ void SetCaption(QCheckBox* Box, const QString& Caption) {
     option.initFrom(Box);
     const int room =
         Box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, Box).width();
-    const QString shown = Fitted(Box->fontMetrics(), Caption, room);
-    const bool whole = shown == Caption;
-    Box->setText(shown);
+    const TFitted shown = Fitted(Box->fontMetrics(), Caption, room);
+    const bool whole = shown.Text == Caption;
+    Box->setText(shown.Text);
     Box->setToolTip(whole ? QString() : Caption);
-    Box->setAccessibleName(whole ? QString() : Caption);
+    NameWhole(Box, whole ? QString() : Caption);
 }

@@ -4,18 +4,18 @@
 
 #include <string_view>
 
-EEditorRequest EditorRequest(int argc, const char* const* argv) {
+TEditorRequest EditorRequest(int argc, const char* const* argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         // After "--" every argument is a file name, even one that reads as an option.
         if (argument == "--")
             break;
         if (argument == "-h" || argument == "--help" || argument == "-?")
-            return EEditorRequest::Help;
+            return TEditorRequest::Help;
         if (argument == "-v" || argument == "--version")
-            return EEditorRequest::Version;
+            return TEditorRequest::Version;
     }
-    return EEditorRequest::Start;
+    return TEditorRequest::Start;
 }
 
 std::string EditorUsage(const std::string& ProgramName) {

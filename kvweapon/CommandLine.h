@@ -4,11 +4,11 @@
 
 // What the editor's command line asks for. It is read before the window's application
 // exists, so that --help and --version need no display.
-enum class EEditorRequest { Start, Help, Version };
+enum class TEditorRequest { Start, Help, Version };
 
 // Arguments as main() has them, the program's name first. Everything else (a FILE, Qt's own
 // options such as -platform) is left to the application and the window.
-EEditorRequest EditorRequest(int argc, const char* const* argv);
+TEditorRequest EditorRequest(int argc, const char* const* argv);
 
 // The text --help prints, for the program run as ProgramName.
 std::string EditorUsage(const std::string& ProgramName);

@@ -40,8 +40,11 @@ constexpr int kFlagBoxW = 97;
 constexpr int kFlagBoxH = 17;
 } // namespace
 
-TFlagsPage::TFlagsPage(QWidget* Parent) : QWidget(Parent) {
+TFlagsPage::TFlagsPage(QWidget* Parent) : TLazyPage(Parent) {
     setObjectName(QStringLiteral("TabSheet3"));
+}
+
+void TFlagsPage::MakeControls() {
     GroupBox3 = CreatePageGroup(this, "GroupBox3", "Flags:", 393, 193);
     BuildControls<TFlagsPage>(*this, GroupBox3, kHeadings);
     std::array<int, kFlagGroupCount> boxesInGroup{};

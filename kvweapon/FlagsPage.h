@@ -1,7 +1,8 @@
 #pragma once
 
+#include "LazyPage.h"
+
 #include <QList>
-#include <QWidget>
 
 #include <array>
 
@@ -9,12 +10,12 @@ class QCheckBox;
 class QGroupBox;
 class QLabel;
 
-// The Flags page (TabSheet3): a box per flag, in five groups.
-class TFlagsPage : public QWidget {
+// The Flags page (TabSheet3): a box per flag, in five groups, made when first needed.
+class TFlagsPage : public TLazyPage {
     Q_OBJECT
 public:
     explicit TFlagsPage(QWidget* Parent = nullptr);
-    // The seventeen flag boxes in flag order: CheckBox1 first.
+    // The seventeen flag boxes in flag order: CheckBox1 first (null before they are made).
     std::array<QCheckBox*, 17> FlagBoxes() const;
 
     QGroupBox* GroupBox3{};
@@ -26,4 +27,7 @@ public:
 signals:
     // The user changed a text or a check on the page.
     void Changed();
+
+protected:
+    void MakeControls() override;
 };

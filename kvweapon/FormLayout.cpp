@@ -1,9 +1,20 @@
+// The window's controls in their start state, the handlers they run and the keys that run
+// them.
 #include "kvweapon.h"
 
+#include "AboutPage.h"
+#include "AnimationPage.h"
+#include "FlagsPage.h"
+#include "GeneralPage.h"
+#include "GunAimingPage.h"
 #include "PageControls.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QFontDatabase>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -14,21 +25,30 @@ using namespace PageControls;
 constexpr int kClientWidth = 415;
 constexpr int kClientHeight = 301;
 constexpr int kFontPoints = 8;
-// Where the window's own face is missing, the one of the closest widths that Debian ships
+// The window's own face; where it is missing, the one of the closest widths that Debian ships
 // (fonts-liberation): the captions were laid out for those widths.
-const char* const kFontFamilies[] = {"MS Sans Serif", "Liberation Sans"};
+constexpr char kOwnFace[] = "MS Sans Serif";
+constexpr char kStandInFace[] = "Liberation Sans";
 
-// Named, not looked up: asking the font database what it has costs a start-up its time.
+// One face, not a list: a face the font database lacks costs each font of the window a
+// search for what could stand in for it.
 QFont FormFont() {
     QFont font;
-    QStringList families;
-    for (const char* family : kFontFamilies)
-        families << QLatin1String(family);
-    font.setFamilies(families);
+    const QString own = QString::fromLatin1(kOwnFace);
+    font.setFamily(QFontDatabase::hasFamily(own) ? own : QString::fromLatin1(kStandInFace));
     font.setPointSize(kFontPoints);
     return font;
 }
 
+// The platform's keys for Standard, and Usual wherever the platform lacks it.
+QList<QKeySequence> Keys(QKeySequence::StandardKey Standard,
+                         std::initializer_list<QKeySequence> Usual) {
+    QList<QKeySequence> keys = QKeySequence::keyBindings(Standard);
+    for (const QKeySequence& key : Usual)
+        if (!keys.contains(key))
+            keys << key;
+    return keys;
+}
 } // namespace
 
 void TVoVodariZoForm::CreateControls() {
@@ -78,12 +98,97 @@ void TVoVodariZoForm::CreateControls() {
     WeaponPage->setTabVisible(WeaponPage->indexOf(TabSheet4), false);
     WeaponPage->setCurrentIndex(0);
 
+    ChainFocus();
+}
+
+void TVoVodariZoForm::ChainFocus() {
     // Tab reaches the shown page's fields right after its tab; the hidden pages' are skipped.
     QList<QWidget*> chain{WeaponBox, WeaponPage};
     chain << TabSheet1->Fields() << TabSheet2->Fields() << TabSheet4->Fields();
-    for (QCheckBox* box : TabSheet3->FlagBoxes())
-        chain << box;
+    if (TabSheet3->IsBuilt())
+        for (QCheckBox* box : TabSheet3->FlagBoxes())
+            chain << box;
     chain << SaveButton << SaveAsButton << ExitButton << LoadButton;
     for (qsizetype i = 0; i + 1 < chain.size(); ++i)
         setTabOrder(chain[i], chain[i + 1]);
+}
+
+void TVoVodariZoForm::FollowPageBuilds() {
+    // A page made later joins the focus chain, and its boxes leave undo and redo to the
+    // document.
+    for (TLazyPage* page : {static_cast<TLazyPage*>(TabSheet2), static_cast<TLazyPage*>(TabSheet3),
+                            static_cast<TLazyPage*>(TabSheet4)})
+        connect(page, &TLazyPage::Built, this, [this, page] {
+            ChainFocus();
+            LeaveUndoToTheDocument(*page);
+        });
+}
+
+void TVoVodariZoForm::ConnectHandlers() {
+    // Every handler runs through RunHandler: an error ends the handler, never the program.
+    const auto guarded = [this](void (TVoVodariZoForm::*Handler)()) {
+        return [this, Handler] { RunHandler([this, Handler] { (this->*Handler)(); }); };
+    };
+    connect(WeaponBox, &QComboBox::activated, this, guarded(&TVoVodariZoForm::WeaponBoxChange));
+    connect(WeaponBox, &TEntryComboBox::dropDown, this,
+            guarded(&TVoVodariZoForm::WeaponBoxDropDown));
+    connect(TabSheet4->GunAimBox, &QComboBox::activated, this,
+            guarded(&TVoVodariZoForm::GunAimBoxChange));
+    connect(TabSheet4->GunAimBox, &TEntryComboBox::dropDown, this,
+            guarded(&TVoVodariZoForm::GunAimBoxDropDown));
+    connect(WeaponPage, &QTabWidget::currentChanged, this, [this, guarded](int Index) {
+        // Brought to the front by an undo or redo, the page shows the entry it changed.
+        if (WeaponPage->widget(Index) == TabSheet4 && !FBringingIntoView)
+            guarded (&TVoVodariZoForm::TabSheet4Show)();
+    });
+    connect(LoadButton, &QPushButton::clicked, this, guarded(&TVoVodariZoForm::LoadButtonClick));
+    connect(SaveButton, &QPushButton::clicked, this, guarded(&TVoVodariZoForm::SaveButtonClick));
+    connect(SaveAsButton, &QPushButton::clicked, this,
+            guarded(&TVoVodariZoForm::SaveAsButtonClick));
+    connect(ExitButton, &QPushButton::clicked, this, guarded(&TVoVodariZoForm::ExitButtonClick));
+
+    // The caption's unsaved-changes mark follows what the user types.
+    const auto update = [this] { UpdateModified(); };
+    connect(TabSheet1, &TGeneralPage::Changed, this, update);
+    connect(TabSheet2, &TAnimationPage::Changed, this, update);
+    connect(TabSheet3, &TFlagsPage::Changed, this, update);
+    connect(TabSheet4, &TGunAimingPage::Changed, this, update);
+}
+
+void TVoVodariZoForm::CreateShortcuts() {
+    const auto add = [this](const QList<QKeySequence>& Keys, void (TVoVodariZoForm::*Handler)()) {
+        auto* action = new QAction(this);
+        action->setShortcuts(Keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, this,
+                [this, Handler] { RunHandler([this, Handler] { (this->*Handler)(); }); });
+        addAction(action);
+        return action;
+    };
+    add(Keys(QKeySequence::Open, {QKeySequence(Qt::CTRL | Qt::Key_O)}),
+        &TVoVodariZoForm::LoadButtonClick);
+    add(Keys(QKeySequence::Save, {QKeySequence(Qt::CTRL | Qt::Key_S)}),
+        &TVoVodariZoForm::SaveButtonClick);
+    add(Keys(QKeySequence::SaveAs, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}),
+        &TVoVodariZoForm::SaveAsButtonClick);
+    FUndoAction = add(Keys(QKeySequence::Undo, {QKeySequence(Qt::CTRL | Qt::Key_Z)}),
+                      &TVoVodariZoForm::UndoClick);
+    FRedoAction = add(Keys(QKeySequence::Redo, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
+                                                QKeySequence(Qt::CTRL | Qt::Key_Y)}),
+                      &TVoVodariZoForm::RedoClick);
+
+    // "&Save" and "&Save As" share Alt+S, which would only move the focus between them;
+    // the first of them takes it. The caption keeps its underline.
+    SaveAsButton->setShortcut(QKeySequence());
+
+    LeaveUndoToTheDocument(*this);
+}
+
+void TVoVodariZoForm::LeaveUndoToTheDocument(QWidget& Within) {
+    // An edit box would keep undo and redo to itself (see eventFilter). A typed list hands
+    // the keys to its edit box past that box's filters.
+    for (QLineEdit* edit : Within.findChildren<QLineEdit*>())
+        edit->installEventFilter(this);
+    for (QComboBox* box : Within.findChildren<QComboBox*>())
+        box->installEventFilter(this);
 }

@@ -1,5 +1,6 @@
 #include "GeneralPage.h"
 
+#include "AccessibleNames.h"
 #include "PageControls.h"
 
 #include "SkillCodes.h"
@@ -53,6 +54,8 @@ TGeneralPage::TGeneralPage(QWidget* Parent) : QWidget(Parent) {
         ComboBox3->addItem(QString::fromStdString(SkillCodeToName(std::to_string(code))));
     for (QComboBox* box : {ComboBox1, ComboBox2, ComboBox3})
         box->setCurrentIndex(-1);
+    // Without a name of its own a box is read by its group's caption ("General").
+    NameShared(Label12, {Edit9, Edit10, Edit11});
     ReportEdits(this, [this] { emit Changed(); });
 }
 

@@ -2,20 +2,16 @@
 
 #include "PageControls.h"
 
-#include "ControlText.h"
-
-#include "FieldEdit.h"
-#include "RecordLayout.h"
-
-#include <array>
-#include <utility>
+#include <QLabel>
 
 namespace {
 using namespace PageControls;
 
-// In focus order, column by column; a label names the field after it.
-const TControlRow<TGunAimingPage> kControls[] = {
+const TControlRow<TGunAimingPage> kList[] = {
     {KV_CONTROL(TGunAimingPage, GunAimBox), 8, 16, kEditW, kEditH, nullptr},
+};
+// After the list, in focus order, column by column; a label names the field after it.
+const TControlRow<TGunAimingPage> kControls[] = {
     {KV_CONTROL(TGunAimingPage, Label24), 8, 40, kFitText, kLabelH, "Aim X:"},
     {KV_CONTROL(TGunAimingPage, Edit26), 8, 56, kEditW, kEditH, nullptr},
     {KV_CONTROL(TGunAimingPage, Label25), 8, 80, kFitText, kLabelH, "Aim Y:"},
@@ -37,56 +33,30 @@ const TControlRow<TGunAimingPage> kControls[] = {
 };
 } // namespace
 
-namespace {
-// The edits of the page in the order of the record's fields 2 to 10.
-std::array<QLineEdit*, kGunAimSlotCount> GunAimControls(const TGunAimingPage& Page) {
-    return std::to_array({Page.Edit34, Page.Edit26, Page.Edit27, Page.Edit28, Page.Edit29,
-                          Page.Edit30, Page.Edit31, Page.Edit32, Page.Edit33});
-}
-
-QStringList Texts(const std::array<QLineEdit*, kGunAimSlotCount>& Edits) {
-    QStringList texts;
-    for (const QLineEdit* edit : Edits)
-        texts << edit->text();
-    return texts;
-}
-} // namespace
-
-TGunAimingPage::TGunAimingPage(QWidget* Parent) : QWidget(Parent) {
+TGunAimingPage::TGunAimingPage(QWidget* Parent) : TLazyPage(Parent) {
     setObjectName(QStringLiteral("TabSheet4"));
+    // The list's own entry editor holds it from the start.
     GroupBox4 = CreatePageGroup(this, "GroupBox4", "Gun Aiming:", 265, 201);
+    BuildControls<TGunAimingPage>(*this, GroupBox4, kList);
+    // A list is named by its own name where the platform reads names of lists; on Linux it
+    // is read by its value and named by the labels that point at it, so one points at it
+    // here, unseen: the page shows no caption for it.
+    const QString entry = QStringLiteral("Gun Aiming entry");
+    GunAimBox->setAccessibleName(entry);
+    auto* label = new QLabel(entry, GroupBox4);
+    label->setObjectName(QStringLiteral("GunAimBoxName"));
+    label->setBuddy(GunAimBox);
+    label->hide();
+}
+
+void TGunAimingPage::MakeControls() {
     BuildControls<TGunAimingPage>(*this, GroupBox4, kControls);
     ReportEdits(this, [this] { emit Changed(); });
 }
 
 QList<QWidget*> TGunAimingPage::Fields() const {
-    return FieldsOf<TGunAimingPage>(*this, kControls);
-}
-
-void TGunAimingPage::ShowEntry(const TGunAimPage& Page, const std::string& Name) {
-    const auto edits = GunAimControls(*this);
-    for (std::size_t slot = 0; slot < edits.size(); ++slot)
-        SetControlBytes(edits[slot], Page[slot]);
-    FValues = {Page, Texts(edits)};
-    FShown = {true, Name, Capture()};
-}
-
-TPageSnapshot TGunAimingPage::Capture() const {
-    return {Texts(GunAimControls(*this)), {}};
-}
-
-TGunAimPage TGunAimingPage::Edited() const {
-    const auto edits = GunAimControls(*this);
-    TGunAimPage edited;
-    for (std::size_t slot = 0; slot < edits.size(); ++slot)
-        edited[slot] =
-            FValues.Unchanged(static_cast<int>(slot), edits[slot]->text())
-                ? FValues.Stored[slot]
-                : TypedControlBytes(edits[slot],
-                                    FieldName(LayoutOf(TLayoutKind::GunAiming).Fields[slot]));
-    return edited;
-}
-
-void TGunAimingPage::Committed(TGunAimPage Edited) {
-    FValues = {std::move(Edited), Texts(GunAimControls(*this))};
+    QList<QWidget*> fields = FieldsOf<TGunAimingPage>(*this, kList);
+    if (IsBuilt())
+        fields << FieldsOf<TGunAimingPage>(*this, kControls);
+    return fields;
 }

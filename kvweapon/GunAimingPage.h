@@ -1,37 +1,22 @@
 #pragma once
 
-#include "EntryView.h"
-#include "ShownValues.h"
-
-#include "EntryEdit.h"
+#include "LazyPage.h"
 
 #include <QList>
-#include <QWidget>
-
-#include <string>
 
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class TEntryComboBox;
 
-// The Gun Aiming page (TabSheet4): its own list of entries and their aim, duck and reload
-// fields, which show one entry and what the user typed over it.
-class TGunAimingPage : public QWidget, public TEntryView {
+// The Gun Aiming page (TabSheet4): its own list of entries, made with the window, and their
+// aim, duck and reload fields, made when first needed.
+class TGunAimingPage : public TLazyPage {
     Q_OBJECT
 public:
     explicit TGunAimingPage(QWidget* Parent = nullptr);
-    // The page's fields in focus order, its list first.
+    // The page's fields in focus order, its list first; the list alone before they are made.
     QList<QWidget*> Fields() const;
-
-    // The fields show Page, the entry listed as Name.
-    void ShowEntry(const TGunAimPage& Page, const std::string& Name);
-    TPageSnapshot Capture() const override;
-    // The values on the page: the stored bytes where a field still shows what the show put
-    // there, else what the user typed. Throws EFieldEdit for a character the file cannot hold.
-    TGunAimPage Edited() const;
-    // Edited is now the entry's line: the fields show its values.
-    void Committed(TGunAimPage Edited);
 
     QGroupBox* GroupBox4{};
     TEntryComboBox* GunAimBox{};
@@ -44,7 +29,6 @@ signals:
     // The user changed a text or a check on the page.
     void Changed();
 
-private:
-    // The stored bytes behind what the fields show, kept wherever the user changes nothing.
-    TShownValues<TGunAimPage> FValues;
+protected:
+    void MakeControls() override;
 };

@@ -1,49 +1,66 @@
 // The window's event handlers: what the user does reaches the form here, and each handler
-// calls the operation it stands for.
+// hands it to the entry editor or the file command it stands for. None calls another: what
+// a command changes in the document reaches both entry editors through its signals.
 #include "kvweapon.h"
+
+#include "EntryEditor.h"
+#include "FileCommands.h"
+#include "GunAimingView.h"
+#include "WeaponDocument.h"
+#include "WeaponView.h"
 
 #include <QCoreApplication>
 
+void TVoVodariZoForm::FormShow() {
+    FDocument = std::make_unique<TWeaponDocument>();
+    // The entry editors first: the window's own reactions see what they show.
+    FWeapons->Follow(FDocument.get());
+    FGunAiming->Follow(FDocument.get());
+    FFiles->SetDocument(FDocument.get());
+    connect(FDocument.get(), &TWeaponDocument::CleanChanged, this, [this] { UpdateModified(); });
+    connect(FDocument.get(), &TWeaponDocument::Loaded, this, [this] { ShowLoadedFile(); });
+    connect(FDocument.get(), &TWeaponDocument::Reloaded, this, [this] { ShowLoadedFile(); });
+}
+
+void TVoVodariZoForm::FormClose() {
+    FFiles->SetDocument(nullptr);
+    FWeapons->Follow(nullptr);
+    FGunAiming->Follow(nullptr);
+    FDocument->disconnect(this);
+    FDocument.reset();
+}
+
 void TVoVodariZoForm::WeaponBoxChange() {
-    ShowWeaponEntry();
+    // What the pages hold is kept before they show the pick.
+    FWeapons->Pick();
 }
 
 void TVoVodariZoForm::WeaponBoxDropDown() {
-    SettleWeaponPages();
-}
-
-void TVoVodariZoForm::WeaponBoxPicked() {
-    CommitWeaponPages();
-    ShowWeaponEntry();
+    FWeapons->Settle();
 }
 
 void TVoVodariZoForm::TabSheet4Show() {
-    RestartGunAimList();
+    FGunAiming->Restart();
 }
 
 void TVoVodariZoForm::GunAimBoxChange() {
-    ShowGunAimEntry();
+    FGunAiming->Pick();
 }
 
 void TVoVodariZoForm::GunAimBoxDropDown() {
-    SettleGunAimPage();
-}
-
-void TVoVodariZoForm::GunAimBoxPicked() {
-    CommitGunAimPage();
-    ShowGunAimEntry();
+    FGunAiming->Settle();
 }
 
 void TVoVodariZoForm::LoadButtonClick() {
-    LoadChosenFile();
+    FFiles->Open();
 }
 
 void TVoVodariZoForm::SaveButtonClick() {
-    SaveLoadedFile();
+    ShowSaved(FFiles->Save());
 }
 
 void TVoVodariZoForm::SaveAsButtonClick() {
-    SaveCopyAs();
+    ShowSaved(FFiles->SaveAs());
 }
 
 void TVoVodariZoForm::ExitButtonClick() {
@@ -53,9 +70,9 @@ void TVoVodariZoForm::ExitButtonClick() {
 }
 
 void TVoVodariZoForm::UndoClick() {
-    UndoStep();
+    FFiles->Undo();
 }
 
 void TVoVodariZoForm::RedoClick() {
-    RedoStep();
+    FFiles->Redo();
 }

@@ -3,10 +3,10 @@
 #include "AnimationPage.h"
 #include "Captions.h"
 #include "ControlText.h"
+#include "Cp1252.h"
 #include "FlagsPage.h"
 #include "GeneralPage.h"
 
-#include "FieldEdit.h"
 #include "FieldNames.h"
 #include "RecordLayout.h"
 
@@ -16,11 +16,7 @@
 #include <QLineEdit>
 #include <QTabWidget>
 
-#include <utility>
-
 namespace {
-using F = TRecordField;
-
 // The value boxes of the weapon pages, paired in order with WeaponSlots(); a box too many
 // or too few does not compile.
 std::array<QWidget*, kWeaponSlotCount> WeaponSlotControls(const TGeneralPage& General,
@@ -34,22 +30,6 @@ std::array<QWidget*, kWeaponSlotCount> WeaponSlotControls(const TGeneralPage& Ge
         Animation.Edit23, Animation.Edit24,  Animation.Edit25,
     });
 }
-
-// The field a slot's box shows (its meaning in the layouts other than melee: the skill is
-// the same slot in all that carry it).
-TFieldRef SlotRef(std::size_t Slot) {
-    return {WeaponSlots()[Slot].Other, 0};
-}
-
-// The text a slot's box shows for its stored bytes, and the bytes its changed text stands
-// for: the core's rules for a value shown and typed.
-std::string ShownBytes(std::size_t Slot, const std::string& Stored) {
-    return ShownValue(SlotRef(Slot), Stored);
-}
-std::string StoredBytes(std::size_t Slot, const std::string& Text) {
-    return TypedValue(SlotRef(Slot), Text);
-}
-
 } // namespace
 
 TWeaponView::TWeaponView(TGeneralPage& General, TAnimationPage& Animation, TFlagsPage& Flags,
@@ -63,33 +43,24 @@ TWeaponView::~TWeaponView() {
     QObject::disconnect(FFireTypeWatch);
 }
 
-TPageSnapshot TWeaponView::Capture() const {
-    TPageSnapshot snapshot;
-    for (const QWidget* control : WeaponSlotControls(FGeneral, FAnimation))
-        snapshot.Texts << ControlText(control);
-    for (const QCheckBox* box : FFlags.FlagBoxes())
-        snapshot.Checks << box->isChecked();
-    return snapshot;
-}
-
-void TWeaponView::ShowEntry(const TWeaponPage& Page, const std::string& Name) {
+void TWeaponView::Show(const TWeaponBinding::TShown& Shown) {
+    FAnimation.Build();
+    FFlags.Build();
     FShowing = true;
     const auto controls = WeaponSlotControls(FGeneral, FAnimation);
     for (std::size_t slot = 0; slot < controls.size(); ++slot) {
         controls[slot]->setEnabled(true);
-        SetControlBytes(controls[slot], ShownBytes(slot, Page.Slots[slot]));
+        SetControlBytes(controls[slot], Shown.Boxes.Slots[slot]);
     }
     const auto boxes = FFlags.FlagBoxes();
     for (std::size_t flag = 0; flag < boxes.size(); ++flag) {
         boxes[flag]->setEnabled(true);
-        boxes[flag]->setChecked(Page.Flags[flag]);
+        boxes[flag]->setChecked(Shown.Boxes.Flags[flag]);
     }
     FShowing = false;
+    FShownOnce = true;
     ShowCarriedControls(true);
-
-    ShowCaptions(WeaponLayoutFor(Page[F::FireType]).Kind == TLayoutKind::Melee);
-    FValues = {Page, Texts()};
-    FShown = {true, Name, Capture()};
+    ShowCaptions(WeaponLayoutFor(Shown.Page[TRecordField::FireType]).Kind == TLayoutKind::Melee);
 }
 
 void TWeaponView::ShowCarriedControls(bool Remember) {
@@ -130,17 +101,8 @@ void TWeaponView::ShowCarriedControls(bool Remember) {
 
 void TWeaponView::FireTypeEdited() {
     // The show sets the fire type before the boxes it governs hold the entry's values.
-    if (!FShowing && FShown.Valid)
+    if (!FShowing && FShownOnce)
         ShowCarriedControls(false);
-}
-
-QStringList TWeaponView::Texts() const {
-    const auto controls = WeaponSlotControls(FGeneral, FAnimation);
-    QStringList texts;
-    for (std::size_t slot = 0; slot < controls.size(); ++slot)
-        texts << (controls[slot]->isEnabledTo(&FTabs) ? ControlText(controls[slot])
-                                                      : FHiddenTexts[slot]);
-    return texts;
 }
 
 void TWeaponView::ShowCaptions(bool Melee) {
@@ -158,32 +120,32 @@ void TWeaponView::ShowCaptions(bool Melee) {
     FTabs.setTabVisible(FTabs.indexOf(&FAnimation), !Melee);
 }
 
-TWeaponPage TWeaponView::Edited() const {
+TWeaponPage TWeaponView::Boxes() const {
     const auto controls = WeaponSlotControls(FGeneral, FAnimation);
-    const TRecordLayout& layout = WeaponLayoutFor(ControlBytes(FGeneral.ComboBox1));
-    TWeaponPage edited;
+    const bool melee = WeaponLayoutFor(ControlBytes(FGeneral.ComboBox1)).Kind == TLayoutKind::Melee;
+    TWeaponPage boxes;
     for (std::size_t slot = 0; slot < controls.size(); ++slot) {
-        const int box = static_cast<int>(slot);
-        // A disabled box's field is not in the line that will be written.
-        if (!controls[slot]->isEnabledTo(&FTabs) ||
-            FValues.Unchanged(box, ControlText(controls[slot]))) {
-            edited.Slots[slot] = FValues.Stored.Slots[slot];
+        if (!controls[slot]->isEnabledTo(&FTabs))
             continue;
-        }
         const TWeaponSlot& meaning = WeaponSlots()[slot];
-        const TRecordField field =
-            layout.Kind == TLayoutKind::Melee ? *meaning.Melee : meaning.Other;
-        const std::string bytes = TypedControlBytes(controls[slot], FieldName(field));
-        edited.Slots[slot] = StoredBytes(slot, bytes);
+        boxes.Slots[slot] =
+            TypedControlBytes(controls[slot], FieldName(melee ? *meaning.Melee : meaning.Other));
     }
-    const auto boxes = FFlags.FlagBoxes();
-    for (std::size_t flag = 0; flag < boxes.size(); ++flag)
-        edited.Flags[flag] = boxes[flag]->isEnabledTo(&FTabs) ? boxes[flag]->isChecked()
-                                                              : FValues.Stored.Flags[flag];
-    return edited;
+    const auto flags = FFlags.FlagBoxes();
+    for (std::size_t flag = 0; flag < flags.size(); ++flag)
+        boxes.Flags[flag] = flags[flag]->isEnabledTo(&FTabs) && flags[flag]->isChecked();
+    return boxes;
 }
 
-void TWeaponView::Committed(TWeaponPage Edited) {
-    // The pages now show what the line holds.
-    FValues = {std::move(Edited), Texts()};
+bool TWeaponView::Differs(const TWeaponBinding::TShown& Shown) const {
+    const auto controls = WeaponSlotControls(FGeneral, FAnimation);
+    for (std::size_t slot = 0; slot < controls.size(); ++slot)
+        if (controls[slot]->isEnabledTo(&FTabs) &&
+            ControlText(controls[slot]) != FromCp1252(Shown.Boxes.Slots[slot]))
+            return true;
+    const auto flags = FFlags.FlagBoxes();
+    for (std::size_t flag = 0; flag < flags.size(); ++flag)
+        if (flags[flag]->isEnabledTo(&FTabs) && flags[flag]->isChecked() != Shown.Boxes.Flags[flag])
+            return true;
+    return false;
 }

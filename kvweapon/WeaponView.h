@@ -1,59 +1,52 @@
 #pragma once
 
-#include "EntryView.h"
-#include "ShownValues.h"
+#include "PageBinding.h"
 
-#include "EntryEdit.h"
-#include "FlagCodes.h"
-
-#include <QObject>
+#include <QMetaObject>
 #include <QString>
 
 #include <array>
-#include <string>
 
 class QTabWidget;
 class TAnimationPage;
 class TFlagsPage;
 class TGeneralPage;
 
-// One weapon entry as the General, Animation and Flags pages show it, and what the user made
-// of it there. The fire type on the page decides which boxes its layout carries: the others
-// are emptied and disabled, keeping what they showed for when they come back.
-class TWeaponView : public TEntryView {
+// The General, Animation and Flags pages as one view of a weapon entry: which box holds
+// which field, the captions of the entry's layout, and the boxes a fire type carries. A box
+// whose field the fire type on the page lacks is emptied and disabled, keeping what it
+// showed for when it comes back.
+class TWeaponView {
 public:
+    using TPage = TWeaponPage;
+
     TWeaponView(TGeneralPage& General, TAnimationPage& Animation, TFlagsPage& Flags,
                 QTabWidget& Tabs);
-    ~TWeaponView() override;
+    ~TWeaponView();
     TWeaponView(const TWeaponView&) = delete;
     TWeaponView& operator=(const TWeaponView&) = delete;
 
-    // The pages show Page, the entry listed as Name, with the captions of its layout.
-    void ShowEntry(const TWeaponPage& Page, const std::string& Name);
-    TPageSnapshot Capture() const override;
-    // The values on the pages: the stored bytes where a box still shows what the show put
-    // there or its field is not carried, else what the user typed. Throws EFieldEdit for a
-    // character the file cannot hold.
-    TWeaponPage Edited() const;
-    // Edited is now the entry's line: the pages show its values.
-    void Committed(TWeaponPage Edited);
+    // The pages show Shown's boxes, with the captions of its layout.
+    void Show(const TWeaponBinding::TShown& Shown);
+    // What the boxes hold as the file's bytes; a box the fire type does not carry holds
+    // nothing. Throws EFieldEdit, naming the field, for a character the file cannot hold.
+    TWeaponPage Boxes() const;
+    // Whether a box the fire type carries holds other than what Shown says it showed.
+    bool Differs(const TWeaponBinding::TShown& Shown) const;
 
 private:
     void ShowCarriedControls(bool Remember);
     void FireTypeEdited();
     void ShowCaptions(bool Melee);
-    // The boxes' texts, those of disabled boxes as they will show again.
-    QStringList Texts() const;
 
     TGeneralPage& FGeneral;
     TAnimationPage& FAnimation;
     TFlagsPage& FFlags;
     QTabWidget& FTabs;
-    // The stored bytes behind what the boxes show, kept wherever the user changes nothing.
-    TShownValues<TWeaponPage> FValues;
     // What disabled boxes showed before they were emptied.
     std::array<QString, kWeaponSlotCount> FHiddenTexts;
     std::array<bool, kFlagCount> FHiddenChecks{};
     bool FShowing = false;
+    bool FShownOnce = false;
     QMetaObject::Connection FFireTypeWatch;
 };

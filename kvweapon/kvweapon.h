@@ -1,37 +1,31 @@
 #pragma once
 
-#include "AboutPage.h"
-#include "AnimationPage.h"
-#include "EntryComboBox.h"
-#include "FileDialogs.h"
-#include "FlagsPage.h"
-#include "GeneralPage.h"
-#include "GunAimingPage.h"
-#include "Questions.h"
-#include "WeaponDocument.h"
-#include "WeaponView.h"
-
-#include "EntryEdit.h"
-#include "EntryIndex.h"
-#include "LineList.h"
-#include "PageBinding.h"
-
 #include <QWidget>
 
-#include <array>
 #include <functional>
 #include <memory>
-#include <string>
 
+class LineList;
 class QAction;
-class QCheckBox;
-class QGroupBox;
 class QLabel;
-class QLineEdit;
 class QPushButton;
 class QStatusBar;
 class QTabWidget;
 class QUndoStack;
+class TAboutPage;
+class TAnimationPage;
+class TEntryComboBox;
+class TFileCommands;
+class TFileDialogs;
+class TFileQuestions;
+class TFlagsPage;
+class TGeneralPage;
+class TGunAimingPage;
+class TGunAimingView;
+class TWeaponDocument;
+class TWeaponView;
+struct TSaved;
+template <class TView> class TEntryEditor;
 
 inline constexpr char kApplicationTitle[] = "Kv Weapon Editor";
 
@@ -39,8 +33,9 @@ inline constexpr char kApplicationTitle[] = "Kv Weapon Editor";
 using TErrorSink = std::function<void(const QString& Title, const QString& Message)>;
 
 // The editor's one window: the entry list, the pages in their tabs, the buttons and the status
-// bar. Each page is a widget of its own that holds its controls; every control keeps its name
-// as member and objectName.
+// bar, each control a member under its own name, which is its objectName too. The form holds
+// the document from FormShow to FormClose, an entry editor for each of its two lists and the
+// file commands; its handlers hand what the user does to them.
 class TVoVodariZoForm : public QWidget {
     Q_OBJECT
 public:
@@ -48,7 +43,7 @@ public:
     ~TVoVodariZoForm() override;
 
     void SetFileDialogs(std::unique_ptr<TFileDialogs> Dialogs);
-    void SetQuestions(std::unique_ptr<TQuestions> Questions);
+    void SetQuestions(std::unique_ptr<TFileQuestions> Questions);
     void SetErrorSink(TErrorSink Sink);
 
     // Runs an event handler; an error that leaves it ends that handler only and is reported.
@@ -57,15 +52,13 @@ public:
     // The document (alive between FormShow and FormClose): the loaded file's lines, its
     // path, its history and clean state.
     TWeaponDocument* Document() const { return FDocument.get(); }
-    const LineList* WeaponLines() const { return FDocument ? &FDocument->Lines() : nullptr; }
-    const TEditSession* Session() const { return FDocument ? &FDocument->Session() : nullptr; }
-    QString CurrentFileName() const { return FDocument ? FDocument->Path() : QString(); }
-
+    const LineList* WeaponLines() const;
+    QString CurrentFileName() const;
+    // Every committed change since the last load, one step each.
+    QUndoStack* UndoStack() const;
     // Changes committed since the last load or save, or edits on the pages that differ
     // from what the show put there.
     bool HasUnsavedChanges() const;
-    // Every committed change since the last load, one step each.
-    QUndoStack* UndoStack() const { return FDocument ? FDocument->UndoStack() : nullptr; }
 
     // Loads Path as the Load button loads its dialog's choice, asking first about unsaved
     // changes; errors go where any handler's go.
@@ -86,11 +79,11 @@ public:
     void UndoClick();
     void RedoClick();
 
-    // The pages, each the widget of its tab.
+    // The pages, each the widget of its tab, with their controls (made when first asked for).
     TGeneralPage* General() const { return TabSheet1; }
-    TAnimationPage* Animation() const { return TabSheet2; }
-    TFlagsPage* Flags() const { return TabSheet3; }
-    TGunAimingPage* GunAiming() const { return TabSheet4; }
+    TAnimationPage* Animation() const;
+    TFlagsPage* Flags() const;
+    TGunAimingPage* GunAiming() const;
     TAboutPage* About() const { return TabSheet5; }
 
 protected:
@@ -116,66 +109,29 @@ private:
     TGunAimingPage* TabSheet4{};
     TAboutPage* TabSheet5{};
 
-    void CreateControls(); // the window's layout and start state
+    // FormLayout.cpp: the controls in their start state, their handlers and keys.
+    void CreateControls();
+    void ChainFocus();
+    void FollowPageBuilds();
     void ConnectHandlers();
     void CreateShortcuts();
-    void WatchEdits(); // keeps the caption's unsaved-changes mark up to date
+    void LeaveUndoToTheDocument(QWidget& Within);
+
+    // kvweapon.cpp: the file as the window shows it.
     void UpdateModified();
-
-    // The user picked an entry: commit what the page shows, then show the pick.
-    void WeaponBoxPicked();
-    void GunAimBoxPicked();
-    // Refills an entry list from the document and selects Index (nothing when out of range).
-    void RefillEntryBox(TEntryComboBox* Box, const TEntryListing& Listing, int Index);
-    // Puts the page's edits in place of the line of the entry it shows, when they differ
-    // from what the show put there, and refills the list keeping its selection. False when
-    // the page no longer shows the selected entry and must be shown anew.
-    bool CommitPage(TEntryComboBox* Box, const TEntryListing& Listing, TEntryView& View,
-                    const std::function<int()>& Commit);
-    // True when a commit of the page would write: it shows a selected entry and differs
-    // from what the show put there.
-    static bool HasPendingEdits(const TEntryComboBox* Box, const TEntryView& View);
-    // After an undo or redo changed Line: refills the list that reaches it and shows its entry.
-    void ShowChangedLine(int Line);
-    void ShowChangedLine(TEntryComboBox* Box, const TEntryListing& Listing, int Line);
-
-    // Weapon pages: the selected entry shown; what they hold committed (false when the
-    // selection must be shown anew); committed and, when needed, shown anew.
-    void ShowWeaponEntry();
-    int CommitWeaponEdits();
-    bool CommitWeaponPages();
-    void SettleWeaponPages();
-    // Gun Aiming page, the same; and its list filled from the start, its first entry shown.
-    void ShowGunAimEntry();
-    int CommitGunAimEdits();
-    bool CommitGunAimPage();
-    void SettleGunAimPage();
-    void RestartGunAimList();
-
-    // File commands.
-    void LoadChosenFile();
-    void SaveLoadedFile();
-    // Writes a copy where the user chooses: Save goes on writing the loaded file.
-    void SaveCopyAs();
-    // Undo and redo, what the pages hold committed first.
-    void UndoStep();
-    void RedoStep();
-    void LoadFile(const QString& Path);
-    // Shows the document's file from its first entry, as a load does.
     void ShowLoadedFile();
-    // Asks about unsaved changes and acts on the answer; false when the caller must stop.
-    bool SettleUnsavedChanges();
-    bool HasDocument();
+    void BringIntoView(QWidget* Page);
+    void ShowSaved(const TSaved& Saved);
 
     std::unique_ptr<TWeaponDocument> FDocument;
-    // What the pages were shown from, which a commit of a page writes against.
-    TPageBinding FPages;
+    std::unique_ptr<TEntryEditor<TWeaponView>> FWeapons;
+    std::unique_ptr<TEntryEditor<TGunAimingView>> FGunAiming;
+    std::unique_ptr<TFileCommands> FFiles;
     std::unique_ptr<TFileDialogs> FDialogs;
-    std::unique_ptr<TQuestions> FQuestions;
+    std::unique_ptr<TFileQuestions> FQuestions;
+    TErrorSink FErrorSink;
     QAction* FUndoAction{};
     QAction* FRedoAction{};
-    TErrorSink FErrorSink;
-
-    // What the weapon pages show of their entry.
-    std::unique_ptr<TWeaponView> FWeaponView;
+    // An undo or redo is bringing a page to the front: its entry is shown by its editor.
+    bool FBringingIntoView = false;
 };

@@ -4,7 +4,8 @@
 
 bool HasWeaponList(const LineList& Lines) {
     const TEntryLister lister(WeaponListing());
-    for (int i = 0; i < Lines.Count(); ++i)
+    // From the end: the marker closes the list, and what follows it is mostly short.
+    for (int i = Lines.Count() - 1; i >= 0; --i)
         if (lister.IsEndMarker(Lines.Get(i)))
             return true;
     return false;

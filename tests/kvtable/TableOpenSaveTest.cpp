@@ -4,8 +4,10 @@
 
 #include <QCursor>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QStatusBar>
 #include <QTableView>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -132,6 +134,24 @@ private slots:
         FQuestions->SavePath = FDir->filePath(QStringLiteral("copy.dat"));
         QVERIFY(Window().SaveAs());
         QVERIFY(QFile::exists(FQuestions->SavePath));
+    }
+
+    // The window's own question about a file another program changed says what the editor's
+    // says.
+    void theDiskQuestionSaysWhatTheEditorSays() {
+        QVERIFY(Window().OpenFile(Copy(TestFile("table.dat"))));
+        QString text, details;
+        QTimer::singleShot(0, this, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            text = box->text();
+            details = box->informativeText();
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+        QCOMPARE(TQtTableQuestions().AskDiskChanged(&Window()), TDiskChangeAnswer::Cancel);
+        QCOMPARE(text, QStringLiteral("The file has changed on disk since it was loaded."));
+        QCOMPARE(details, QStringLiteral("Reload shows the file as it is on disk now; Undo brings "
+                                         "your unsaved changes back."));
     }
 };
 

@@ -12,24 +12,25 @@
 // Answers the window's questions as a test sets them, and keeps what it was told.
 class TFakeQuestions : public TTableQuestions {
 public:
-    TTableAnswer Answer = TTableAnswer::Cancel;
-    TDiskAnswer DiskAnswer = TDiskAnswer::Cancel;
+    TUnsavedAnswer Answer = TUnsavedAnswer::Cancel;
+    TDiskChangeAnswer DiskAnswer = TDiskChangeAnswer::Cancel;
     int AskedDisk = 0;
     QString OpenPath;
     QString SavePath;
     int Asked = 0;
     QStringList Errors;
 
-    TTableAnswer AskSaveChanges(QWidget*) override {
+    TUnsavedAnswer AskSaveChanges(QWidget*) override {
         ++Asked;
         return Answer;
     }
-    TDiskAnswer AskDiskChanged(QWidget*) override {
+    TDiskChangeAnswer AskDiskChanged(QWidget*) override {
         ++AskedDisk;
         return DiskAnswer;
     }
-    QString AskOpenPath(QWidget*, const QString&) override { return OpenPath; }
-    QString AskSavePath(QWidget*) override { return SavePath; }
+    std::optional<QString> AskOpenPath(QWidget*) override { return Chosen(OpenPath); }
+    std::optional<QString> AskSavePath(QWidget*) override { return Chosen(SavePath); }
+    QString AskComparePath(QWidget*) override { return OpenPath; }
     QString AskPatchPath(QWidget*) override { return OpenPath; }
     void TellError(QWidget*, const QString& Message) override { Errors << Message; }
     QStringList Warnings;
@@ -42,6 +43,11 @@ public:
     SettleConflicts(QWidget*, const std::vector<TPatchConflict>& Asked) override {
         Conflicts = Asked;
         return Settled;
+    }
+
+private:
+    static std::optional<QString> Chosen(const QString& Path) {
+        return Path.isEmpty() ? std::nullopt : std::optional(Path);
     }
 };
 

@@ -300,15 +300,15 @@ private slots:
     }
 
     void unsavedWorkIsAskedFor_data() {
-        QTest::addColumn<TTableAnswer>("answer");
+        QTest::addColumn<TUnsavedAnswer>("answer");
         QTest::addColumn<bool>("opened");
         QTest::addColumn<QString>("onDisk");
-        QTest::newRow("cancel") << TTableAnswer::Cancel << false << "table.dat";
-        QTest::newRow("discard") << TTableAnswer::Discard << true << "table.dat";
-        QTest::newRow("save") << TTableAnswer::Save << true << "table-damage.expected";
+        QTest::newRow("cancel") << TUnsavedAnswer::Cancel << false << "table.dat";
+        QTest::newRow("discard") << TUnsavedAnswer::Discard << true << "table.dat";
+        QTest::newRow("save") << TUnsavedAnswer::Save << true << "table-damage.expected";
     }
     void unsavedWorkIsAskedFor() {
-        QFETCH(TTableAnswer, answer);
+        QFETCH(TUnsavedAnswer, answer);
         QFETCH(bool, opened);
         QFETCH(QString, onDisk);
         QVERIFY(Window().OpenFile(FPath)); // clean: no question
@@ -322,14 +322,14 @@ private slots:
     }
 
     void aFileChangedOnDiskIsAskedFor_data() {
-        QTest::addColumn<TDiskAnswer>("answer");
+        QTest::addColumn<TDiskChangeAnswer>("answer");
         QTest::addColumn<bool>("saved");
-        QTest::newRow("cancel") << TDiskAnswer::Cancel << false;
-        QTest::newRow("overwrite") << TDiskAnswer::Overwrite << true;
-        QTest::newRow("reload") << TDiskAnswer::Reload << false;
+        QTest::newRow("cancel") << TDiskChangeAnswer::Cancel << false;
+        QTest::newRow("overwrite") << TDiskChangeAnswer::Overwrite << true;
+        QTest::newRow("reload") << TDiskChangeAnswer::Reload << false;
     }
     void aFileChangedOnDiskIsAskedFor() {
-        QFETCH(TDiskAnswer, answer);
+        QFETCH(TDiskChangeAnswer, answer);
         QFETCH(bool, saved);
         QVERIFY(Shown().setData(Cell(2, kDamage), QStringLiteral("12"), Qt::EditRole));
         // Another program writes the file meanwhile.
@@ -344,12 +344,12 @@ private slots:
         QCOMPARE(Window().Save(), saved);
         QCOMPARE(FQuestions->AskedDisk, 1);
         switch (answer) {
-        case TDiskAnswer::Cancel:
+        case TDiskChangeAnswer::Cancel:
             QCOMPARE(FileBytes(FPath), theirs);
             QVERIFY(Window().isWindowModified());
             QCOMPARE(Names(Shown()).size(), 5);
             break;
-        case TDiskAnswer::Overwrite:
+        case TDiskChangeAnswer::Overwrite:
             QCOMPARE(FileBytes(FPath),
                      FileBytes(TestFile(QStringLiteral("table-damage.expected"))));
             QVERIFY(!Window().isWindowModified());
@@ -357,7 +357,7 @@ private slots:
             QVERIFY(Window().Save());
             QCOMPARE(FQuestions->AskedDisk, 1);
             break;
-        case TDiskAnswer::Reload:
+        case TDiskChangeAnswer::Reload:
             QCOMPARE(FileBytes(FPath), theirs);
             QCOMPARE(Names(Shown()), QStringList{"OTHER"});
             QVERIFY(!Window().isWindowModified());
@@ -390,10 +390,10 @@ private slots:
 
     void closingAsksForUnsavedWork() {
         QVERIFY(Shown().setData(Cell(2, kDamage), QStringLiteral("12"), Qt::EditRole));
-        FQuestions->Answer = TTableAnswer::Cancel;
+        FQuestions->Answer = TUnsavedAnswer::Cancel;
         QVERIFY(!Window().close());
         QVERIFY(Window().isVisible());
-        FQuestions->Answer = TTableAnswer::Discard;
+        FQuestions->Answer = TUnsavedAnswer::Discard;
         QVERIFY(Window().close());
         QCOMPARE(FQuestions->Asked, 2);
         QCOMPARE(FileBytes(FPath), FileBytes(TestFile(QStringLiteral("table.dat"))));

@@ -57,6 +57,16 @@ QString Describe(const TCaption& Caption) {
         .arg(r.width())
         .arg(Caption.Room);
 }
+// A control of any page by its name, as the pages hand it out: each makes its controls
+// when first asked for.
+template <class TControl> TControl* Named(TVoVodariZoForm& Form, const QString& Name) {
+    for (QWidget* page :
+         {static_cast<QWidget*>(Form.Animation()), static_cast<QWidget*>(Form.Flags()),
+          static_cast<QWidget*>(Form.GunAiming())})
+        if (auto* control = page->findChild<TControl*>(Name))
+            return control;
+    return Form.findChild<TControl*>(Name);
+}
 } // namespace
 
 // Every caption on every page is readable in the window's fixed geometry with the font it
@@ -101,7 +111,7 @@ private slots:
         QFETCH(QString, name);
         const QString caption =
             QStringLiteral("A caption far too long for any control of this window");
-        QWidget* control = Driver->Form->findChild<QWidget*>(name);
+        QWidget* control = Named<QWidget>(*Driver->Form, name);
         if (auto* label = qobject_cast<QLabel*>(control))
             SetCaption(label, caption);
         else if (auto* box = qobject_cast<QCheckBox*>(control))
@@ -125,7 +135,7 @@ private slots:
     void shortenedCaptionsKeepTheirText() {
         QFETCH(QString, name);
         QFETCH(QString, caption);
-        auto* label = Driver->Form->findChild<QLabel*>(name);
+        auto* label = Named<QLabel>(*Driver->Form, name);
         QVERIFY(label);
         const QString shown = label->text();
         if (shown == caption) {

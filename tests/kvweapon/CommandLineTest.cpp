@@ -4,7 +4,7 @@
 
 #include <vector>
 
-Q_DECLARE_METATYPE(EEditorRequest)
+Q_DECLARE_METATYPE(TEditorRequest)
 
 class CommandLineTest : public QObject {
     Q_OBJECT
@@ -12,8 +12,8 @@ class CommandLineTest : public QObject {
 private slots:
     void requestIsReadFromTheArguments_data() {
         QTest::addColumn<QStringList>("arguments"); // after the program's name
-        QTest::addColumn<EEditorRequest>("request");
-        using R = EEditorRequest;
+        QTest::addColumn<TEditorRequest>("request");
+        using R = TEditorRequest;
         QTest::newRow("nothing") << QStringList() << R::Start;
         QTest::newRow("a file") << QStringList{"weapon.dat"} << R::Start;
         QTest::newRow("--help") << QStringList{"--help"} << R::Help;
@@ -33,7 +33,7 @@ private slots:
     }
     void requestIsReadFromTheArguments() {
         QFETCH(QStringList, arguments);
-        QFETCH(EEditorRequest, request);
+        QFETCH(TEditorRequest, request);
         std::vector<QByteArray> bytes{"VoVodariZo"};
         for (const QString& argument : arguments)
             bytes.push_back(argument.toUtf8());

@@ -1,8 +1,14 @@
+#include "AboutPage.h"
+#include "AnimationPage.h"
+#include "FlagsPage.h"
 #include "FormChild.h"
+#include "GeneralPage.h"
+#include "GunAimingPage.h"
 #include "kvweapon.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
@@ -368,9 +374,11 @@ void FormLayoutTest::window() {
 }
 
 void FormLayoutTest::fontAndColoursReachEveryControl() {
-    // The window's own face first, then the one of the closest widths that the README's
-    // commands install; the second is what a Debian machine draws with.
-    const QStringList families{"MS Sans Serif", "Liberation Sans"};
+    // The window's own face where the system has it, else the one of the closest widths that
+    // the README's commands install, which is what a Debian machine draws with.
+    const QString own = QStringLiteral("MS Sans Serif");
+    const QStringList families{QFontDatabase::hasFamily(own) ? own
+                                                             : QStringLiteral("Liberation Sans")};
     const QColor buttonFace = QApplication::palette().color(QPalette::Button);
     QCOMPARE(Form->palette().color(QPalette::Window), buttonFace);
 

@@ -61,26 +61,54 @@ private slots:
         QCOMPARE(SaveAsButton(*Form)->text(), "&Save As");
     }
 
+    // On each page: its boxes leave the keys to the document, also where the page made
+    // them after the window (when it was first shown).
     void undoAndRedoKeys_data() {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("typed");
         QTest::addColumn<Qt::KeyboardModifiers>("redo");
         QTest::addColumn<int>("redoKey");
-        QTest::newRow("Ctrl+Shift+Z")
-            << (Qt::ControlModifier | Qt::ShiftModifier) << int(Qt::Key_Z);
-        QTest::newRow("Ctrl+Y") << Qt::KeyboardModifiers(Qt::ControlModifier) << int(Qt::Key_Y);
+        const struct {
+            const char* Page;
+            const char* Field;
+            const char* Stored;
+            const char* Typed;
+        } fields[] = {{"TabSheet1", "Edit2", "10.0", "11.0"},
+                      {"TabSheet2", "Edit13", "1.0", "1.5"},
+                      {"TabSheet4", "Edit26", "0.1", "0.9"}};
+        for (const auto& f : fields) {
+            QTest::addRow("%s, Ctrl+Shift+Z", f.Field)
+                << f.Page << f.Field << f.Stored << f.Typed
+                << (Qt::ControlModifier | Qt::ShiftModifier) << int(Qt::Key_Z);
+            QTest::addRow("%s, Ctrl+Y", f.Field)
+                << f.Page << f.Field << f.Stored << f.Typed
+                << Qt::KeyboardModifiers(Qt::ControlModifier) << int(Qt::Key_Y);
+        }
     }
     void undoAndRedoKeys() {
+        QFETCH(QString, page);
+        QFETCH(QString, field);
+        QFETCH(QString, stored);
+        QFETCH(QString, typed);
         QFETCH(Qt::KeyboardModifiers, redo);
         QFETCH(int, redoKey);
         Driver->Load(Driver->CopyFixture("history.dat"));
-        Form->General()->Edit2->setFocus();
-        SetEdit(Form->General()->Edit2, "11.0");
-        TFormDriver::OpenList(WeaponBox(*Form));
+        WeaponPage(*Form)->setCurrentWidget(Form->findChild<QWidget*>(page));
+        auto* edit = Form->findChild<QLineEdit*>(field);
+        QVERIFY(edit);
+        edit->setFocus();
+        SetEdit(edit, typed);
+        TEntryComboBox* list =
+            page == "TabSheet4" ? Form->GunAiming()->GunAimBox : WeaponBox(*Form);
+        TFormDriver::OpenList(list);
 
         Driver->Press(Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(Form->General()->Edit2->text(), "10.0");
+        QCOMPARE(edit->text(), stored);
         QCOMPARE(Form->UndoStack()->index(), 0);
         Driver->Press(Qt::Key(redoKey), redo);
-        QCOMPARE(Form->General()->Edit2->text(), "11.0");
+        QCOMPARE(edit->text(), typed);
         QCOMPARE(Form->UndoStack()->index(), 1);
     }
 };

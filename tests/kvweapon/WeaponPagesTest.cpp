@@ -197,6 +197,23 @@ private slots:
         QCOMPARE(TLineFields(Form->WeaponLines()->Get(2)).Field(4), std::string("41.0"));
     }
 
+    // Renamed to a name of control characters only, the entry is listed as "", a name that
+    // reaches no line: the list keeps its place, and the pages show the nothing it reaches
+    // rather than values no commit could write back.
+    void aRenameToANameNoLookupReaches() {
+        TFormDriver::Pick(WeaponBox(*Form), kSlinger);
+        // Pasted: no key types it.
+        Form->General()->Edit1->selectAll();
+        Form->General()->Edit1->insert(QString(QChar(0x01)));
+        TFormDriver::OpenList(WeaponBox(*Form));
+        QVERIFY(Driver->Errors.empty());
+        QCOMPARE(TLineFields(Form->WeaponLines()->Get(2)).Field(2), std::string("\x01"));
+        QCOMPARE(TFormDriver::Items(WeaponBox(*Form)),
+                 QStringList({"CUDGEL", "", "BOLTER", "BOLTER[1]"}));
+        QCOMPARE(WeaponBox(*Form)->currentIndex(), kSlinger);
+        QCOMPARE(Form->General()->Edit1->text(), QString());
+    }
+
     void fireTypeChangeWritesTheNewLayoutButKeepsCaptions() {
         TFormDriver::Pick(WeaponBox(*Form), kSlinger);
         Form->General()->ComboBox1->setCurrentText("MELEE");

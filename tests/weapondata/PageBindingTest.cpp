@@ -188,3 +188,121 @@ TEST(PageBinding, AStepOnALineNoNameReachesLeavesThePageWhereItWas) {
     EXPECT_EQ(pages.ShownName(TEntryList::Weapon), "ALPHA");
 }
 } // namespace
+
+namespace {
+const std::string kAlpha =
+    "$ ALPHA INSTANT_HIT 1 2 3 4 5 G 7 8 9 10 11 1 13 14 15 16 17 18 19 20 21 22 1000";
+
+// What the weapon boxes hold, taken as the user left them: each case starts from what the
+// boxes showed for kAlpha and changes some.
+struct TBoxesCase {
+    const char* What;
+    void (*Edit)(TWeaponPage& Boxes);
+    std::string Expected; // kAlpha when nothing is to be written
+};
+
+const TBoxesCase kBoxesCases[] = {
+    {"boxes as shown write nothing", [](TWeaponPage&) {}, kAlpha},
+    {"a skill typed by name is written as its code",
+     [](TWeaponPage& Boxes) { Boxes[TRecordField::SkillLevel] = "PRO"; },
+     "$ ALPHA INSTANT_HIT 1 2 3 4 5 G 7 8 9 10 11 2 13 14 15 16 17 18 19 20 21 22 1000"},
+    {"a typed value goes where its box is, the others keep their bytes",
+     [](TWeaponPage& Boxes) { Boxes[TRecordField::TargetRange] = "9.5"; },
+     "$ ALPHA INSTANT_HIT 9.5 2 3 4 5 G 7 8 9 10 11 1 13 14 15 16 17 18 19 20 21 22 1000"},
+    {"boxes the layout lacks take nothing",
+     [](TWeaponPage& Boxes) {
+         Boxes[TRecordField::Speed] = "77";
+         Boxes.Flags[14] = true; // the fifth group: this layout has four
+     },
+     kAlpha},
+};
+
+TEST(EntryBinding, ACommitOfTheBoxesWritesWhatTheUserChanged) {
+    for (const TBoxesCase& c : kBoxesCases) {
+        SCOPED_TRACE(c.What);
+        TEditSession session;
+        TWeaponBinding binding;
+        session.Open(kAlpha + "\r\nENDWEAPONDATA\r\n", "");
+        binding.Show(session, "ALPHA");
+        EXPECT_EQ(binding.Shown().Boxes[TRecordField::SkillLevel], "STD");
+        TWeaponPage boxes = binding.Shown().Boxes;
+        c.Edit(boxes);
+        EXPECT_EQ(binding.CommitBoxes(session, boxes), 0);
+        EXPECT_EQ(session.Lines().Get(0), c.Expected);
+        EXPECT_EQ(session.Done(), c.Expected == kAlpha ? 0 : 1);
+        // The page shows the boxes as committed (those the layout lacks as they were): the
+        // same boxes again are no change.
+        if (c.Expected != kAlpha)
+            EXPECT_EQ(binding.Shown().Boxes, boxes);
+        else
+            EXPECT_EQ(binding.Shown().Boxes[TRecordField::Speed], "");
+        EXPECT_EQ(binding.CommitBoxes(session, boxes), 0);
+        EXPECT_EQ(session.Done(), c.Expected == kAlpha ? 0 : 1);
+    }
+}
+
+// A skill level stored as its name, and shown as it is, stays the name while its box is left
+// alone; a box typed over is written as typed.
+TEST(EntryBinding, AnUntouchedBoxKeepsTheStoredBytes) {
+    TEditSession session;
+    TWeaponBinding weapon;
+    TGunAimBinding gunAim;
+    session.Open("$ BETA PROJECTILE 1 2 3 4 5 G 7 8 9 10 11 pro 13 14 15 16 17 18 19 20 21 22 "
+                 "00000 1 2 3 4\n% BETA 1 2 3 4 5 6 7 8\nENDWEAPONDATA\n",
+                 "");
+    weapon.Show(session, "BETA");
+    gunAim.Show(session, "BETA");
+    TWeaponPage boxes = weapon.Shown().Boxes;
+    boxes[TRecordField::Spread] = "4.5";
+    EXPECT_EQ(weapon.CommitBoxes(session, boxes), 0);
+    EXPECT_EQ(session.Lines().Get(0), "$ BETA PROJECTILE 1 2 3 4 5 G 7 8 9 10 11 pro 13 14 15 16 "
+                                      "17 18 19 20 21 22 00000 1 2 3 4.5");
+    TGunAimPage aim = gunAim.Shown().Boxes;
+    aim[2] = "-3";
+    EXPECT_EQ(gunAim.CommitBoxes(session, aim), 1);
+    EXPECT_EQ(session.Lines().Get(1), "% BETA 1 -3 3 4 5 6 7 8");
+}
+
+// Another step changed the shown line: the page is stale until it is shown anew.
+TEST(EntryBinding, APageWhoseLineChangedIsStaleUntilShownAnew) {
+    TEditSession session;
+    TWeaponBinding binding;
+    session.Open(kAlpha + "\nENDWEAPONDATA\n", "");
+    EXPECT_FALSE(binding.Stale(session));
+    binding.Show(session, "ALPHA");
+    EXPECT_FALSE(binding.Stale(session));
+    ASSERT_TRUE(session.Replace(0, "$ ALPHA USE 1 2"));
+    EXPECT_TRUE(binding.Stale(session));
+    EXPECT_THROW(binding.CommitBoxes(session, binding.Shown().Boxes), std::logic_error);
+    EXPECT_TRUE(binding.ShowChanged(session, 0));
+    EXPECT_FALSE(binding.Stale(session));
+    EXPECT_EQ(binding.Shown().Boxes[TRecordField::FireType], "USE");
+}
+
+// The fire type changed to melee and back, committed each time: the fields melee has no
+// place for keep their bytes through it, as the boxes that held them kept them.
+TEST(EntryBinding, FieldsAnotherLayoutLacksSurviveItsRoundTrip) {
+    const std::string projectile = "$ PROJ PROJECTILE p4 p5 p6 p7 p8 p9 p10 p11 p12 p13 p14 1 p16 "
+                                   "p17 p18 p19 p20 p21 p22 p23 p24 p25 12345 p27 p28 p29 p30";
+    TEditSession session;
+    TWeaponBinding binding;
+    session.Open(projectile + "\nENDWEAPONDATA\n", "");
+    binding.Show(session, "PROJ");
+    const TWeaponPage shown = binding.Shown().Boxes;
+    // As the pages hold them: boxes whose fields melee lacks are emptied and take nothing.
+    TWeaponPage melee = shown;
+    melee[TRecordField::FireType] = "MELEE";
+    const TRecordLayout& layout = WeaponLayoutFor("MELEE");
+    for (std::size_t slot = 0; slot < melee.Slots.size(); ++slot)
+        if (!WeaponSlotCarried(static_cast<int>(slot), layout))
+            melee.Slots[slot].clear();
+    for (std::size_t flag = 0; flag < melee.Flags.size(); ++flag)
+        if (!FlagCarried(static_cast<int>(flag), layout))
+            melee.Flags[flag] = false;
+    ASSERT_EQ(binding.CommitBoxes(session, melee), 0);
+    EXPECT_EQ(session.Lines().Get(0), "\xA3 PROJ MELEE p4 p5 p6 p7 p8 p9 p10 123 p11");
+    // Back: the boxes show again what they held.
+    ASSERT_EQ(binding.CommitBoxes(session, shown), 0);
+    EXPECT_EQ(session.Lines().Get(0), projectile);
+}
+} // namespace

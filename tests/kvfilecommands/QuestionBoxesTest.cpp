@@ -102,12 +102,13 @@ void QuestionBoxesTest::diskChangedBox() {
     QFETCH(int, answer);
     QWidget parent;
     parent.show();
+    // Both windows ask in these words; the box says what Reload does with the edits not yet
+    // saved.
     const QString text = QStringLiteral("The file has changed on disk since it was loaded.");
-    // The box says what Reload does with the edits not yet saved.
     const QString reload = QStringLiteral(
         "Reload shows the file as it is on disk now; Undo brings your unsaved changes back.");
     const TDiskChangeAnswer got =
-        Answered([&] { return AskDiskChangedBox(&parent, kTitle, text); }, text, button, reload);
+        Answered([&] { return AskDiskChangedBox(&parent, kTitle); }, text, button, reload);
     QCOMPARE(int(got), answer);
 }
 

@@ -20,8 +20,9 @@ TUnsavedAnswer AskSaveChangesBox(QWidget* Parent, const QString& Title) {
     }
 }
 
-TDiskChangeAnswer AskDiskChangedBox(QWidget* Parent, const QString& Title, const QString& Text) {
-    QMessageBox box(QMessageBox::Warning, Title, Text, QMessageBox::NoButton, Parent);
+TDiskChangeAnswer AskDiskChangedBox(QWidget* Parent, const QString& Title) {
+    QMessageBox box(QMessageBox::Warning, Title, QString::fromLatin1(kDiskChangedText),
+                    QMessageBox::NoButton, Parent);
     box.setInformativeText(QString::fromLatin1(kReloadKeepsChangesText));
     QPushButton* overwrite = box.addButton(QStringLiteral("&Overwrite"), QMessageBox::AcceptRole);
     QPushButton* reload = box.addButton(QStringLiteral("&Reload"), QMessageBox::DestructiveRole);
@@ -35,4 +36,8 @@ TDiskChangeAnswer AskDiskChangedBox(QWidget* Parent, const QString& Title, const
     if (box.clickedButton() == reload)
         return TDiskChangeAnswer::Reload;
     return TDiskChangeAnswer::Cancel;
+}
+
+void TellWarningBox(QWidget* Parent, const QString& Title, const QString& Text) {
+    QMessageBox::warning(Parent, Title, Text);
 }

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "DiskAnswers.h"
+
+class QString;
+class QWidget;
+
+// The words both windows use for a file another program changed, in the status bar and in
+// the question a save asks then, and what the question says Reload does with unsaved changes.
+inline constexpr char kDiskChangedText[] = "The file has changed on disk since it was loaded.";
+inline constexpr char kReloadKeepsChangesText[] =
+    "Reload shows the file as it is on disk now; Undo brings your unsaved changes back.";
+
+enum class TUnsavedAnswer { Save, Discard, Cancel };
+
+// The message boxes both windows ask and tell with, titled Title.
+// Save, Discard and Cancel, Save the default.
+TUnsavedAnswer AskSaveChangesBox(QWidget* Parent, const QString& Title);
+// Overwrite, Reload and Cancel, Cancel the default; the box says what Reload does to unsaved
+// changes.
+TDiskChangeAnswer AskDiskChangedBox(QWidget* Parent, const QString& Title);
+// Something the user should know that stops nothing.
+void TellWarningBox(QWidget* Parent, const QString& Title, const QString& Text);
