@@ -37,33 +37,43 @@ THunkPlaces::THunkPlaces(const TVersion& Lines, const std::vector<TLineHunk>& Hu
             if (!anchor)
                 continue;
             FByText.emplace(anchor->Text, std::vector<int>());
-            if (ByName(*anchor, body->empty()))
+            FTextPrints.Add(anchor->Text);
+            if (ByName(*anchor, body->empty())) {
                 FByKey.emplace(TKey{static_cast<int>(anchor->Entry->List), anchor->Entry->Name,
                                     anchor->Entry->Nth},
                                -1);
+                FKeyPrints.Add(anchor->Entry->Name);
+            }
         }
     for (const TLineHunk& hunk : Hunks)
         for (const TDiffLine& line : hunk.Added)
             if (line.Entry) {
                 FByText.emplace(line.Text, std::vector<int>());
-                FFamilySizes.emplace(std::pair(static_cast<int>(line.Entry->List),
-                                               BlankSeparatedField(line.Text, 2)),
-                                     0);
+                FTextPrints.Add(line.Text);
+                const std::string_view family = BlankSeparatedField(line.Text, 2);
+                FFamilySizes.emplace(std::pair(static_cast<int>(line.Entry->List), family), 0);
+                FFamilyPrints.Add(family);
             }
     for (int i = 0; i < Lines.Count(); ++i) {
         const std::string_view line = Lines.Get(i);
-        if (const auto found = FByText.find(line); found != FByText.end())
-            found->second.push_back(i);
+        if (FTextPrints.MayHold(line))
+            if (const auto found = FByText.find(line); found != FByText.end())
+                found->second.push_back(i);
         if (!FFamilySizes.empty() && Lines.IsEntry(i)) {
-            const auto found = FFamilySizes.find(std::pair(
-                static_cast<int>(ListOfKey(Lines.Key(i))), Lines.Names.Name(Lines.Family(i) / 2)));
-            if (found != FFamilySizes.end())
-                ++found->second;
+            const std::string_view family = Lines.Names.Name(Lines.Family(i) / 2);
+            if (FFamilyPrints.MayHold(family)) {
+                const auto found =
+                    FFamilySizes.find(std::pair(static_cast<int>(ListOfKey(Lines.Key(i))), family));
+                if (found != FFamilySizes.end())
+                    ++found->second;
+            }
         }
         if (!FByKey.empty() && Lines.IsEntry(i)) {
             const TLineKey& key = Lines.Key(i);
-            const TKey wanted{static_cast<int>(ListOfKey(key)), Lines.Names.Name(key.Name / 2),
-                              key.Nth};
+            const std::string_view name = Lines.Names.Name(key.Name / 2);
+            if (!FKeyPrints.MayHold(name))
+                continue;
+            const TKey wanted{static_cast<int>(ListOfKey(key)), name, key.Nth};
             if (const auto found = FByKey.find(wanted); found != FByKey.end())
                 found->second = i;
         }

@@ -58,7 +58,27 @@ private:
     using TKey = std::tuple<int, std::string_view, int>; // list, listed name, place
     std::vector<int> Candidates(const TLineHunk& Hunk, const std::vector<TDiffLine>& Body) const;
 
+    // A quick no for most texts a pass over the lines meets: a bit for each text looked for,
+    // by its length and three of its bytes.
+    class TPrints {
+    public:
+        void Add(std::string_view Text) { FBits[Print(Text)] = true; }
+        bool MayHold(std::string_view Text) const { return FBits[Print(Text)]; }
+
+    private:
+        static constexpr std::size_t kBits = std::size_t{1} << 16;
+        static std::size_t Print(std::string_view Text) {
+            std::size_t print = Text.size();
+            if (!Text.empty())
+                for (const char c : {Text.front(), Text[Text.size() / 2], Text.back()})
+                    print = print * 131 + static_cast<unsigned char>(c);
+            return print & (kBits - 1);
+        }
+        std::vector<bool> FBits = std::vector<bool>(kBits);
+    };
+
     const TVersion& FLines;
+    TPrints FTextPrints, FKeyPrints, FFamilyPrints;
     std::unordered_map<std::string_view, std::vector<int>> FByText;
     std::map<TKey, int> FByKey;
     std::map<std::pair<int, std::string_view>, int> FFamilySizes;
