@@ -12,7 +12,10 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <future>
 #include <string_view>
+#include <system_error>
+#include <thread>
 
 namespace {
 using F = TRecordField;
@@ -117,11 +120,10 @@ bool CompareSpacedEntry(TEntryChange& Change, std::string_view b, const TRecordL
     return true;
 }
 
-TEntryChange CompareEntry(const TEntryKey& Key, const TVersion& Old, int OldLine,
-                          const TVersion& New, int NewLine) {
-    TEntryChange change{Key, OldLine, NewLine, {}, false, std::string(Old.Get(OldLine)), {}, {}};
+// Change holds the entry, its lines and its old text; B is the new text.
+void CompareEntry(TEntryChange& change, std::string_view b) {
+    const TEntryKey& Key = change.Entry;
     const std::string& a = change.OldText;
-    const std::string_view b = New.Get(NewLine);
     const TRecordLayout& oldLayout = EntryLayout(Key.List, a);
     const TRecordLayout& newLayout = EntryLayout(Key.List, b);
     const bool sameLayout = oldLayout.Kind == newLayout.Kind;
@@ -129,10 +131,11 @@ TEntryChange CompareEntry(const TEntryKey& Key, const TVersion& Old, int OldLine
     const auto done = [&change, b] {
         if (change.WholeLine)
             change.NewText = b;
-        return std::move(change);
     };
-    if (sameLayout && CompareSpacedEntry(change, b, oldLayout))
-        return done();
+    if (sameLayout && CompareSpacedEntry(change, b, oldLayout)) {
+        done();
+        return;
+    }
     const auto compare = [&](const TFieldRef& ref) {
         std::string before = ReadField(a, oldLayout, ref).value_or("");
         std::string after = ReadField(b, newLayout, ref).value_or("");
@@ -165,7 +168,7 @@ TEntryChange CompareEntry(const TEntryKey& Key, const TVersion& Old, int OldLine
     } catch (const EFieldEdit&) {
         change.WholeLine = true;
     }
-    return done();
+    done();
 }
 
 // Lines added (or removed) next to a copy of themselves can be taken as added at any place
@@ -397,6 +400,62 @@ void WidenUnclearHunks(std::vector<std::pair<int, int>>& Matches, const TVersion
               [](const TLineMove& A, const TLineMove& B) { return A.OldLine < B.OldLine; });
 }
 
+// The change of each changed pair, each made apart from the others: shared among a few
+// threads when no one is told of the progress and there are many (most of the work is the
+// new memory they take), else one after the other.
+void CompareChanged(const std::vector<std::pair<int, int>>& Matches,
+                    const std::vector<std::uint32_t>& Changed, const TVersion& Old,
+                    const TVersion& New, TDiffSteps& Steps, std::vector<TEntryChange>& Out) {
+    // Each change's own bytes are copied here, where the memory the comparison let go of is
+    // at hand.
+    Out.resize(Changed.size());
+    for (std::size_t k = 0; k < Changed.size(); ++k) {
+        const auto [mi, mj] = Matches[Changed[k]];
+        TEntryChange& change = Out[k];
+        change.Entry = *Old.EntryKey(mi);
+        change.OldLine = mi;
+        change.NewLine = mj;
+        change.OldText = Old.Get(mi);
+    }
+    const auto compare = [&](std::size_t From, std::size_t To) {
+        for (std::size_t k = From; k < To; ++k) {
+            if (Steps.Told())
+                Steps.Step();
+            TEntryChange& change = Out[k];
+            CompareEntry(change, New.Get(change.NewLine));
+        }
+    };
+    constexpr std::size_t kLeastShare = 16384;
+    constexpr std::size_t kMostThreads = 4;
+    const std::size_t threads =
+        Steps.Told() ? 1
+                     : std::min({kMostThreads, Changed.size() / kLeastShare,
+                                 std::max<std::size_t>(1, std::thread::hardware_concurrency())});
+    Steps.Start();
+    if (threads <= 1) {
+        compare(0, Changed.size());
+        return;
+    }
+    const std::size_t share = (Changed.size() + threads - 1) / threads;
+    const auto end = [&](std::size_t Share) {
+        return std::min(Changed.size(), (Share + 1) * share);
+    };
+    std::vector<std::future<void>> others;
+    std::size_t started = 1;
+    try {
+        for (; started < threads; ++started)
+            others.push_back(
+                std::async(std::launch::async, compare, started * share, end(started)));
+    } catch (const std::system_error&) {
+        // No thread to be had: the rest are made here.
+    }
+    compare(0, end(0));
+    for (std::size_t rest = started; rest < threads; ++rest)
+        compare(rest * share, end(rest));
+    for (std::future<void>& other : others)
+        other.get();
+}
+
 // Steps counts each version's lines once (their entries), the names and the stretches
 // between paired lines once each, and the old version's lines once more (the changes).
 TEntryDiff DiffVersions(const TLines& OldLines, const TLines& NewLines, TDiffSteps& Steps) {
@@ -422,15 +481,9 @@ TEntryDiff DiffVersions(const TLines& OldLines, const TLines& NewLines, TDiffSte
     for (std::size_t m = 0; m < matches.size(); ++m)
         if (Old.Get(matches[m].first) != New.Get(matches[m].second))
             changed.push_back(static_cast<std::uint32_t>(m));
-    diff.Changed.reserve(changed.size());
     for (THunkSpan& span : HunksOf(matches, Old, New))
         diff.Hunks.push_back(std::move(span.Hunk));
-    Steps.Start();
-    for (const std::uint32_t m : changed) {
-        Steps.Step();
-        const auto [mi, mj] = matches[m];
-        diff.Changed.push_back(CompareEntry(*Old.EntryKey(mi), Old, mi, New, mj));
-    }
+    CompareChanged(matches, changed, Old, New, Steps, diff.Changed);
     return diff;
 }
 } // namespace

@@ -27,6 +27,8 @@ public:
     TDiffSteps(const TDiffProgress& Progress, std::size_t Total)
         : FProgress(&Progress), FTotal(Total) {}
 
+    // Whether anyone is told: steps are then counted one after the other.
+    bool Told() const { return FProgress != nullptr; }
     // A pass starts: asked at once, so that even a short one can be stopped.
     void Start() { Ask(); }
     void Step() {
