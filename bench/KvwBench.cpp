@@ -4,7 +4,7 @@
 // ratios to awk, each command's peak memory (from wait4) against the file's size, and each
 // command's growth per line from the smallest file to the largest. Then kvw get beside grep -m1
 // and kvw diff beside GNU diff at 1,000,000 lines (an update's few changed lines, and one field
-// in a hundred changed), with each one's peak memory (alone with --get-and-diff). Last, kvw
+// in a hundred changed), with each one's peak memory (alone with --get-and-diff). Then kvw
 // import of an unchanged CSV and JSON table with its peak memory against the file's (alone
 // with --import). Last, three versions merged beside GNU diff3 -m (alone with --merge).
 #include "SmokeRun.h"
