@@ -36,14 +36,12 @@ bool HoldsProgram(const QString& Folder) {
 }
 } // namespace
 
-QString DialogFolder(const QString& OpenFile, const QString& LastChosen) {
+QString DialogFolder(const QString& OpenFile) {
     if (!OpenFile.isEmpty()) {
         const QString folder = QFileInfo(OpenFile).absolutePath();
         if (IsFolder(folder))
             return folder;
     }
-    if (IsFolder(LastChosen))
-        return LastChosen;
     const QString current = QDir::currentPath();
     if (!HoldsProgram(current))
         return current;
@@ -56,15 +54,13 @@ TQtFileDialogs::TQtFileDialogs(TDialogRules Rules, std::function<QString()> Open
 
 std::optional<QString> TQtFileDialogs::Run(QFileDialog& Dialog, const QString& Filter,
                                            const QString& Name) {
-    Dialog.setDirectory(DialogFolder(FOpenFile ? FOpenFile() : QString(), FLastChosen));
+    Dialog.setDirectory(DialogFolder(FOpenFile ? FOpenFile() : QString()));
     Dialog.setNameFilter(Filter);
     if (!Name.isEmpty())
         Dialog.selectFile(Name);
     if (Dialog.exec() != QDialog::Accepted || Dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    const QFileInfo chosen(Dialog.selectedFiles().constFirst());
-    FLastChosen = chosen.absolutePath();
-    return chosen.absoluteFilePath();
+    return QFileInfo(Dialog.selectedFiles().constFirst()).absoluteFilePath();
 }
 
 std::optional<QString> TQtFileDialogs::AskOpenPath(QWidget* Parent) {

@@ -10,11 +10,10 @@
 class QFileDialog;
 class QWidget;
 
-// The folder a file dialog opens in: the open file's; else the one the user chose last;
-// else the working folder, unless the program lies in it (a start from a menu or a shortcut
-// works in the program's own folder, where a user cannot save); else the user's Documents,
-// or their home where there is none.
-QString DialogFolder(const QString& OpenFile, const QString& LastChosen);
+// The folder a file dialog opens in: the open file's; else the working folder, unless the
+// program lies in it (a start from a menu or a shortcut works in the program's own folder,
+// where a user cannot save); else the user's Documents, or their home where there is none.
+QString DialogFolder(const QString& OpenFile);
 
 // How a window's dialogs differ: the filters they offer, and whether Save As asks before it
 // names a file that exists.
@@ -42,5 +41,4 @@ private:
 
     TDialogRules FRules;
     std::function<QString()> FOpenFile;
-    QString FLastChosen;
 };
