@@ -107,17 +107,21 @@ private slots:
     void cleanup() {
         QDir::setCurrent(Previous);
         Scratch.reset();
+#ifndef Q_OS_WIN
+        QDir::home().mkdir(QStringLiteral("Documents"));
+#endif
     }
 
     // Each dialog opens in the open file's folder, else (with nothing open) in the folder the
-    // program was started in, unless the program lies in it: then in the user's Documents. Open
-    // proposes "weapon.dat", Save As the file's own name.
+    // program was started in, unless the program lies in it: then in the user's Documents, or
+    // their home where they have no Documents folder. Open proposes "weapon.dat", Save As the
+    // file's own name.
     void dialogsOpenWhereTheUserWorks_data() {
         QTest::addColumn<bool>("editor");
         QTest::addColumn<QString>("command");
         QTest::addColumn<bool>("fileOpen");
         QTest::addColumn<QString>("startedIn"); // "program", "installation" or "user"
-        QTest::addColumn<QString>("folder");    // "file", "documents" or "started"
+        QTest::addColumn<QString>("folder");    // "file", "documents", "home" or "started"
         QTest::addColumn<QString>("proposed");
         const auto row = [](const char* Name, bool Editor, const char* Command, bool FileOpen,
                             const char* StartedIn, const char* Folder, const char* Proposed) {
@@ -133,6 +137,8 @@ private slots:
             "installation", "documents", weaponDat);
         row("editor Load, nothing open, started in a folder", true, "Load", false, "user",
             "started", weaponDat);
+        row("editor Load, nothing open, started in the program's folder, no Documents", true,
+            "Load", false, "program", "home", weaponDat);
         row("table Open, a file open", false, "&Open...", true, "program", "file", weaponDat);
         row("table Save As", false, "Save &As...", true, "program", "file", "mods.dat");
         row("table Compare With", false, "Compare &With...", true, "program", "file", "");
@@ -143,6 +149,8 @@ private slots:
             "installation", "documents", weaponDat);
         row("table Open, nothing open, started in a folder", false, "&Open...", false, "user",
             "started", weaponDat);
+        row("table Open, nothing open, started in the program's folder, no Documents", false,
+            "&Open...", false, "program", "home", weaponDat);
     }
     void dialogsOpenWhereTheUserWorks() {
         QFETCH(bool, editor);
@@ -157,6 +165,13 @@ private slots:
                                 : startedIn == "installation" ? ProgramFolder + "/.."
                                                               : UserFolder;
         QVERIFY(QDir::setCurrent(started));
+        if (folder == "home") {
+#ifdef Q_OS_WIN
+            QSKIP("Windows keeps a Documents folder for every user");
+#else
+            QVERIFY(QDir::home().rmdir(QStringLiteral("Documents")));
+#endif
+        }
 
         TDialogWatcher watcher;
         if (editor) {
@@ -186,6 +201,8 @@ private slots:
             expected = QFileInfo(File).absolutePath();
         } else if (folder == "started") {
             expected = UserFolder;
+        } else if (folder == "home") {
+            expected = QDir::homePath();
         } else {
 #ifdef Q_OS_WIN
             expected = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
