@@ -113,6 +113,8 @@ const std::vector<std::string> kFireTypes{"MELEE",       "PROJECTILE", "INSTANT_
 
 rc::Gen<std::string> Value() {
     return rc::gen::weightedOneOf<std::string>({
+        // Numbers are what most boxes take; the rest are refused there and kept elsewhere.
+        {4, rc::gen::element<std::string>("7", "0.25", "+4", "-0.5", "12.", ".5")},
         {6, rc::gen::element<std::string>("1", "2.5", "-3", "x", "ALPHA", "BRAVO", "X[1]",
                                           "ALPHA[1]", "CUCHILLO\xE9", "\x80\xFF", "\x01",
                                           std::string("a\0b", 3), "0", "3", "F00")},
