@@ -527,11 +527,12 @@ struct TSave : TCommand {
             ++Model.Files;
         }
         Model.Disk[name] = bytes;
+        // A copy elsewhere leaves the changes unsaved: the file the session names lacks them.
         if (name == Model.File || Kind == TSaveKind::SaveAs) {
             Model.File = name;
             Model.Seen = bytes;
+            Model.CleanAt = Model.Done;
         }
-        Model.CleanAt = Model.Done;
     }
     void run(const TModel& Model, TSut& Sut) const override {
         TEditSession& session = Sut.Session;
