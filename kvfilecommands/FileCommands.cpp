@@ -16,11 +16,10 @@ void TFileCommands::SetDocument(TWeaponDocument* Document) {
     FDocument->SetDiskQuestion([this] {
         return FQuestions ? FQuestions->AskDiskChanged(&FWindow) : TDiskChangeAnswer::Cancel;
     });
-    if (FRules.TellsDiskChange)
-        FDiskWatch = QObject::connect(FDocument, &TWeaponDocument::DiskChanged, &FWindow, [this] {
-            if (FStatus)
-                FStatus(QString::fromLatin1(kDiskChangedText));
-        });
+    FDiskWatch = QObject::connect(FDocument, &TWeaponDocument::DiskChanged, &FWindow, [this] {
+        if (FStatus)
+            FStatus(QString::fromLatin1(kDiskChangedText));
+    });
 }
 
 void TFileCommands::SetPendingEdits(TPending Pending, TCommitPending Commit) {

@@ -344,15 +344,25 @@ bool TEntryTableModel::setData(const QModelIndex& Index, const QVariant& Value, 
     if (!Index.isValid() || Role != Qt::EditRole)
         return false;
     try {
-        FDocument.Edit({CellEdit(Index.row(), Index.column(), Value.toString())});
+        SetCell(Index, Value.toString());
     } catch (const ERefused& refused) {
-        const QString message = QString::fromStdString(refused.what());
-        emit Refused(message.startsWith(CellName(Index.row(), Index.column()))
-                         ? message
-                         : CellName(Index.row(), Index.column()) + QStringLiteral(": ") + message);
+        emit Refused(QString::fromStdString(refused.what()));
         return false;
     }
     return true;
+}
+
+void TEntryTableModel::SetCell(const QModelIndex& Index, const QString& Text) {
+    const QString cell = CellName(Index.row(), Index.column());
+    try {
+        FDocument.Edit({CellEdit(Index.row(), Index.column(), Text)});
+    } catch (const ERefused& refused) {
+        // The message names the cell, once.
+        const QString message = QString::fromStdString(refused.what());
+        if (message.startsWith(cell))
+            throw;
+        throw ERefused(refused.Index(), (cell + QStringLiteral(": ") + message).toStdString());
+    }
 }
 
 const std::vector<TEntryTableModel::TSortKey>& TEntryTableModel::SortKeys(int Column) const {

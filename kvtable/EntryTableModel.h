@@ -30,6 +30,8 @@ public:
     Qt::ItemFlags flags(const QModelIndex& Index) const override;
     // Sets the cell through the session; a refused value leaves it and is told by Refused.
     bool setData(const QModelIndex& Index, const QVariant& Value, int Role) override;
+    // The same, a refused value thrown as ERefused with the words Refused tells.
+    void SetCell(const QModelIndex& Index, const QString& Text);
     // Numbers as numbers, then other text, then absent cells (reversed when descending); equal
     // values keep file order. A column below 0 restores file order. Edits keep rows sorted.
     void sort(int Column, Qt::SortOrder Order = Qt::AscendingOrder) override;

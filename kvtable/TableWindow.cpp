@@ -1,6 +1,7 @@
 #include "TableWindow.h"
 
 #include "BusyIndication.h"
+#include "CellEditor.h"
 #include "CopyBlock.h"
 #include "Cp1252.h"
 #include "EntrySortProxy.h"
@@ -89,6 +90,14 @@ TTableWindow::TTableWindow(std::unique_ptr<TTableQuestions> Questions, QWidget* 
         view->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                               QAbstractItemView::AnyKeyPressed);
         view->setTabKeyNavigation(false);
+        // Undo and redo reach the window from an open editor too.
+        auto* cells =
+            new TCellEditor(QKeySequence::keyBindings(QKeySequence::Undo) +
+                                QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Y),
+                                                    QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
+                            view);
+        view->setItemDelegate(cells);
+        connect(cells, &TCellEditor::Edited, this, &TTableWindow::UpdateState);
         FTabs->addTab(view, weapons ? QStringLiteral("&Weapons") : QStringLiteral("&Gun Aiming"));
         connect(model, &TEntryTableModel::Refused, this, [this, view](const QString& Message) {
             FQuestions->TellError(this, Message);
@@ -102,6 +111,7 @@ TTableWindow::TTableWindow(std::unique_ptr<TTableQuestions> Questions, QWidget* 
         FModels[At(list)] = model;
         FProxies[At(list)] = proxy;
         FViews[At(list)] = view;
+        FCellEditors[At(list)] = cells;
     }
     layout->addWidget(FTabs);
     setCentralWidget(central);
@@ -118,6 +128,10 @@ TTableWindow::TTableWindow(std::unique_ptr<TTableQuestions> Questions, QWidget* 
         const TBusyIndication busy(*this, Doing);
         Work();
     });
+    FFiles.SetStatus([this](const QString& Text) { statusBar()->showMessage(Text); });
+    // What a cell's open editor holds is the user's work as much as the document's changes.
+    FFiles.SetPendingEdits([this] { return TypedInCell(); },
+                           [this](TFileCommand) { CommitCellEditors(); });
     connect(&FDocument, &TTableDocument::StateChanged, this, &TTableWindow::UpdateState);
     UpdateState();
     resize(900, 600);
@@ -125,6 +139,8 @@ TTableWindow::TTableWindow(std::unique_ptr<TTableQuestions> Questions, QWidget* 
 
 TTableWindow::~TTableWindow() {
     // The views and models refer to the document: they go before it does.
+    for (TCellEditor* cells : FCellEditors)
+        cells->disconnect(this);
     delete FTabs;
     for (auto* proxy : FProxies)
         delete proxy;
@@ -137,7 +153,7 @@ void TTableWindow::CreateMenus() {
     QAction* open = file->addAction(QStringLiteral("&Open..."));
     open->setShortcut(QKeySequence::Open);
     connect(open, &QAction::triggered, this,
-            [this] { RunCommand([this] { return FFiles.Open(); }); });
+            [this] { RunFileCommand([this] { return FFiles.Open(); }); });
     FSaveAction = file->addAction(QStringLiteral("&Save"));
     FSaveAction->setShortcut(QKeySequence::Save);
     connect(FSaveAction, &QAction::triggered, this, &TTableWindow::Save);
@@ -152,11 +168,21 @@ void TTableWindow::CreateMenus() {
     QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
     FUndoAction = edit->addAction(QStringLiteral("&Undo"));
     FUndoAction->setShortcut(QKeySequence::Undo);
-    connect(FUndoAction, &QAction::triggered, this, [this] { FFiles.Undo(); });
+    connect(FUndoAction, &QAction::triggered, this, [this] {
+        RunFileCommand([this] {
+            FFiles.Undo();
+            return true;
+        });
+    });
     FRedoAction = edit->addAction(QStringLiteral("&Redo"));
     FRedoAction->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
-    connect(FRedoAction, &QAction::triggered, this, [this] { FFiles.Redo(); });
+    connect(FRedoAction, &QAction::triggered, this, [this] {
+        RunFileCommand([this] {
+            FFiles.Redo();
+            return true;
+        });
+    });
     edit->addSeparator();
     QAction* copy = edit->addAction(QStringLiteral("&Copy"));
     copy->setShortcut(QKeySequence::Copy);
@@ -239,10 +265,13 @@ void TTableWindow::UpdateState() {
     if (FDocument.IsComparing())
         title += QStringLiteral(" compared with ") + QFileInfo(FDocument.TheirPath()).fileName();
     setWindowTitle(title + QStringLiteral(" - ") + QString::fromLatin1(kTableTitle));
-    setWindowModified(!file.IsClean());
+    // A value typed into a cell is unsaved work, and a step Undo can take back, before Enter
+    // commits it.
+    const bool typed = TypedInCell();
+    setWindowModified(!file.IsClean() || typed);
     FSaveAction->setEnabled(file.HasFile());
     FSaveAsAction->setEnabled(file.HasFile());
-    FUndoAction->setEnabled(file.CanUndo());
+    FUndoAction->setEnabled(file.CanUndo() || typed);
     FRedoAction->setEnabled(file.CanRedo());
     FPasteAction->setEnabled(file.HasFile());
     FCompareAction->setEnabled(file.HasFile());
@@ -252,7 +281,7 @@ void TTableWindow::UpdateState() {
         action->setEnabled(FDocument.IsComparing());
 }
 
-bool TTableWindow::RunCommand(const std::function<bool()>& Command) {
+bool TTableWindow::RunFileCommand(const std::function<bool()>& Command) {
     try {
         return Command();
     } catch (const std::exception& error) {
@@ -261,12 +290,38 @@ bool TTableWindow::RunCommand(const std::function<bool()>& Command) {
     }
 }
 
+bool TTableWindow::RunCommand(const std::function<bool()>& Command) {
+    return RunFileCommand([&] {
+        FFiles.CommitPending(TFileCommand::Other);
+        return Command();
+    });
+}
+
+bool TTableWindow::TypedInCell() const {
+    return std::any_of(FCellEditors.begin(), FCellEditors.end(),
+                       [](const TCellEditor* Cells) { return Cells->HoldsChange(); });
+}
+
+void TTableWindow::CommitCellEditors() {
+    for (const TEntryList list : kLists) {
+        TCellEditor* cells = FCellEditors[At(list)];
+        const QModelIndex cell = cells->Cell();
+        if (!cell.isValid())
+            continue;
+        // Closed even when it holds what the cell does: a command may change the cell,
+        // which the editor would then write back as it was.
+        if (cells->HoldsChange())
+            Model(list)->SetCell(Proxy(list)->mapToSource(cell), cells->Text());
+        cells->Close();
+    }
+}
+
 bool TTableWindow::OpenFile(const QString& Path) {
-    return RunCommand([&] { return FFiles.OpenFile(Path); });
+    return RunFileCommand([&] { return FFiles.OpenFile(Path); });
 }
 
 bool TTableWindow::Save() {
-    return RunCommand([this] {
+    return RunFileCommand([this] {
         const TSaved saved = FFiles.Save();
         if (saved.Outcome == TSaveOutcome::Unchanged)
             statusBar()->showMessage(QStringLiteral("No changes to save"));
@@ -275,7 +330,7 @@ bool TTableWindow::Save() {
 }
 
 bool TTableWindow::SaveAs() {
-    return RunCommand([this] { return FFiles.SaveAs().Done(); });
+    return RunFileCommand([this] { return FFiles.SaveAs().Done(); });
 }
 
 QTableView* TTableWindow::View(TEntryList List) const {
@@ -299,7 +354,7 @@ QTableView* TTableWindow::CurrentView() const {
 }
 
 bool TTableWindow::Paste() {
-    return PasteText(QApplication::clipboard()->text());
+    return RunCommand([this] { return PasteText(QApplication::clipboard()->text()); });
 }
 
 bool TTableWindow::PasteText(const QString& Block) {
@@ -387,22 +442,33 @@ TDiffProgress TTableWindow::ProgressTo(TProgressIndication& Shown) const {
 }
 
 bool TTableWindow::CompareWith(const QString& Path) {
-    const QString doing = QStringLiteral("Comparing with ") + Path;
-    bool compared = false;
-    try {
-        const TBusyIndication busy(*this, doing);
-        TProgressIndication progress(*this, doing);
-        compared = FDocument.Compare(Path, ProgressTo(progress));
-    } catch (const std::exception& error) {
-        FQuestions->TellError(this, ErrorText(error));
-        return false;
-    }
-    if (!compared)
-        statusBar()->showMessage(QStringLiteral("Compare With cancelled; nothing changed."));
-    return compared;
+    return RunCommand([&] {
+        const QString doing = QStringLiteral("Comparing with ") + Path;
+        bool compared = false;
+        {
+            const TBusyIndication busy(*this, doing);
+            TProgressIndication progress(*this, doing);
+            compared = FDocument.Compare(Path, ProgressTo(progress));
+        }
+        if (!compared)
+            statusBar()->showMessage(QStringLiteral("Compare With cancelled; nothing changed."));
+        return compared;
+    });
 }
 
 bool TTableWindow::TakeTheirCell() {
+    return RunCommand([this] { return TakeCell(); });
+}
+
+bool TTableWindow::TakeTheirEntry() {
+    return RunCommand([this] { return TakeEntry(); });
+}
+
+bool TTableWindow::TakeAllTheirs() {
+    return RunCommand([this] { return TakeAll(); });
+}
+
+bool TTableWindow::TakeCell() {
     const QModelIndex cell = CurrentSourceCell();
     if (!FDocument.IsComparing() || !cell.isValid())
         return false;
@@ -419,7 +485,7 @@ bool TTableWindow::TakeTheirCell() {
     return true;
 }
 
-bool TTableWindow::TakeTheirEntry() {
+bool TTableWindow::TakeEntry() {
     const QModelIndex cell = CurrentSourceCell();
     if (!FDocument.IsComparing() || !cell.isValid())
         return false;
@@ -441,7 +507,7 @@ bool TTableWindow::TakeTheirEntry() {
     return true;
 }
 
-bool TTableWindow::TakeAllTheirs() {
+bool TTableWindow::TakeAll() {
     if (!FDocument.IsComparing())
         return false;
     const QString doing = QStringLiteral("Taking every difference");
@@ -470,7 +536,7 @@ bool TTableWindow::TakeAllTheirs() {
 }
 
 void TTableWindow::closeEvent(QCloseEvent* Event) {
-    if (RunCommand([this] { return FFiles.MayDropWork(); }))
+    if (RunFileCommand([this] { return FFiles.MayDropWork(); }))
         Event->accept();
     else
         Event->ignore();

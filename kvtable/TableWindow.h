@@ -15,6 +15,7 @@ class QAction;
 class QLineEdit;
 class QTabWidget;
 class QTableView;
+class TCellEditor;
 class TEntrySortProxy;
 class TEntryTableModel;
 class TProgressIndication;
@@ -75,12 +76,24 @@ protected:
 private:
     void CreateMenus();
     void UpdateState();
-    // Runs a command; an error it throws is told, and makes it false.
+    // Runs a command once the text of an open cell editor is in the document (refused: told,
+    // and the command does not run); an error it throws is told, and makes it false.
     bool RunCommand(const std::function<bool()>& Command);
+    // The same for a file command, which takes that text itself when it goes ahead.
+    bool RunFileCommand(const std::function<bool()>& Command);
+    // The text of an open cell editor into its cell, and the editor closed (see
+    // TFileCommands::CommitPending); throws ERefused, the editor kept, when refused.
+    void CommitCellEditors();
+    // Whether an open cell editor holds other than its cell.
+    bool TypedInCell() const;
     QTableView* CurrentView() const;
     // The model index of the current view's current cell; invalid when none.
     QModelIndex CurrentSourceCell() const;
     TEntryList CurrentList() const;
+    bool TakeCell();
+    bool TakeEntry();
+    bool TakeAll();
+    bool ApplyPatchFile(const QString& Path);
     // What the core tells how far it has come: Shown, or the hook when one is set.
     TDiffProgress ProgressTo(TProgressIndication& Shown) const;
 
@@ -90,6 +103,7 @@ private:
     std::array<TEntryTableModel*, 2> FModels{};
     std::array<TEntrySortProxy*, 2> FProxies{};
     std::array<QTableView*, 2> FViews{};
+    std::array<TCellEditor*, 2> FCellEditors{};
     QTabWidget* FTabs = nullptr;
     QLineEdit* FFilter = nullptr;
     QAction* FSaveAction = nullptr;

@@ -23,6 +23,10 @@ TEntryDiff ReadPatch(const QString& Path) {
 } // namespace
 
 bool TTableWindow::ApplyPatch(const QString& Path) {
+    return RunCommand([&] { return ApplyPatchFile(Path); });
+}
+
+bool TTableWindow::ApplyPatchFile(const QString& Path) {
     try {
         TEntryDiff patch = ReadPatch(Path);
         TCarriedPatch carried = CarryPatch(FDocument.Lines(), patch);

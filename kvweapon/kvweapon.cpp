@@ -49,12 +49,9 @@ QString DraggedFile(const QMimeData* Data) {
 
 // Where the editor's file commands differ from the table's: a save writes the lines in the
 // editor's own form even when nothing changed, Save As writes a copy (Save goes on writing
-// the loaded file), Load asks about unsaved changes before its dialog, and the status bar
-// tells of a change another program made.
-constexpr TFileRules kEditorFileRules{.SavesUnchanged = true,
-                                      .SaveAsWritesCopy = true,
-                                      .AsksBeforeChoosing = true,
-                                      .TellsDiskChange = true};
+// the loaded file), and Load asks about unsaved changes before its dialog.
+constexpr TFileRules kEditorFileRules{
+    .SavesUnchanged = true, .SaveAsWritesCopy = true, .AsksBeforeChoosing = true};
 } // namespace
 
 TVoVodariZoForm::TVoVodariZoForm(QWidget* Parent)
@@ -92,6 +89,7 @@ TVoVodariZoForm::TVoVodariZoForm(QWidget* Parent)
                 break;
             case TFileCommand::Undo:
             case TFileCommand::Redo:
+            case TFileCommand::Other:
                 FWeapons->Settle();
                 FGunAiming->Settle();
                 break;
