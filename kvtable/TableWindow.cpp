@@ -28,6 +28,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -65,6 +66,11 @@ TTableWindow::TTableWindow(std::unique_ptr<TTableQuestions> Questions, QWidget* 
     FFilter->setObjectName(QStringLiteral("FilterBox"));
     FFilter->setAccessibleName(QStringLiteral("Filter names"));
     FFilter->setClearButtonEnabled(true);
+    // Qt's clear button shows only its icon: a screen reader reads what it does.
+    for (auto* clear : FFilter->findChildren<QToolButton*>()) {
+        clear->setAccessibleName(QStringLiteral("Clear the filter"));
+        clear->setToolTip(QStringLiteral("Clear the filter"));
+    }
     filterLabel->setBuddy(FFilter);
     filterRow->addWidget(filterLabel);
     filterRow->addWidget(FFilter);

@@ -180,8 +180,34 @@ void TVoVodariZoForm::CreateShortcuts() {
     // "&Save" and "&Save As" share Alt+S, which would only move the focus between them;
     // the first of them takes it. The caption keeps its underline.
     SaveAsButton->setShortcut(QKeySequence());
+    TellKeys();
 
     LeaveUndoToTheDocument(*this);
+}
+
+void TVoVodariZoForm::TellKeys() {
+    // The captions and the focus order are the window's own: Alt+S presses Save, and Tab
+    // reaches Load last. Each button's tooltip, which a screen reader reads as its
+    // description, and the window's description say which keys reach what.
+    const auto keys = [](std::initializer_list<QKeySequence> Keys) {
+        QStringList texts;
+        for (const QKeySequence& key : Keys)
+            texts << key.toString(QKeySequence::NativeText);
+        return texts.join(QStringLiteral(" or "));
+    };
+    const QString load =
+        keys({QKeySequence(Qt::CTRL | Qt::Key_O), QKeySequence(Qt::ALT | Qt::Key_L)});
+    const QString save =
+        keys({QKeySequence(Qt::CTRL | Qt::Key_S), QKeySequence(Qt::ALT | Qt::Key_S)});
+    const QString saveAs = keys({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)});
+    LoadButton->setToolTip(QStringLiteral("Load a weapon file (%1)").arg(load));
+    SaveButton->setToolTip(QStringLiteral("Save the file (%1)").arg(save));
+    SaveAsButton->setToolTip(
+        QStringLiteral("Save a copy under another name (%1; Alt+S presses Save)").arg(saveAs));
+    ExitButton->setToolTip(
+        QStringLiteral("Close the window (%1)").arg(keys({QKeySequence(Qt::ALT | Qt::Key_E)})));
+    setAccessibleDescription(QStringLiteral("%1 loads a weapon file, %2 saves it, %3 saves a copy")
+                                 .arg(load, save, saveAs));
 }
 
 void TVoVodariZoForm::LeaveUndoToTheDocument(QWidget& Within) {

@@ -1,6 +1,7 @@
 #include "kvweapon.h"
 
 #include "AboutPage.h"
+#include "AccessibleForm.h"
 #include "AccessibleNames.h"
 #include "AnimationPage.h"
 #include "EntryComboBox.h"
@@ -59,6 +60,8 @@ TVoVodariZoForm::TVoVodariZoForm(QWidget* Parent)
     FErrorSink = [this](const QString& Title, const QString& Message) {
         QMessageBox::critical(this, Title, Message, QMessageBox::Ok);
     };
+    // Before anything asks what the window is.
+    MakeFormAccessible(*this);
     CreateControls();
     FWeapons = std::make_unique<TEntryEditor<TWeaponView>>(
         *WeaponBox, std::make_unique<TWeaponView>(*TabSheet1, *TabSheet2, *TabSheet3, *WeaponPage),
@@ -181,6 +184,12 @@ void TVoVodariZoForm::ShowLoadedFile() {
     // The page may be in front already.
     if (WeaponPage->currentWidget() == TabSheet4)
         FGunAiming->Restart();
+}
+
+void TVoVodariZoForm::ShowFileName(const QString& Path) {
+    // The caption is the window's own; the file's name reaches a screen reader with it.
+    setWindowFilePath(Path);
+    AnnounceNameChange(this);
 }
 
 void TVoVodariZoForm::BringIntoView(QWidget* Page) {

@@ -115,11 +115,13 @@ private:
     void FollowPageBuilds();
     void ConnectHandlers();
     void CreateShortcuts();
+    void TellKeys();
     void LeaveUndoToTheDocument(QWidget& Within);
 
     // kvweapon.cpp: the file as the window shows it.
     void UpdateModified();
     void ShowLoadedFile();
+    void ShowFileName(const QString& Path);
     void BringIntoView(QWidget* Page);
     void ShowSaved(const TSaved& Saved);
 
