@@ -15,7 +15,6 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <limits>
 #include <numeric>
 
 TEntryTableModel::TEntryTableModel(TTableDocument& Document, TEntryList List, QObject* Parent)
@@ -59,13 +58,15 @@ void TEntryTableModel::Reorder() {
     // The keys are sorted themselves, side by side with their rows, rather than rows by
     // looking their keys up: far fewer cache misses on a long list. Equal keys keep file order.
     if (FKeyTexts.empty()) {
-        // Numbers only: an absent cell sorts as a number above every other.
+        // Numbers only; blank cells follow them in file order, whichever way they go.
         std::vector<std::pair<double, int>> items;
         items.reserve(keys.size());
+        std::vector<int> blanks;
         for (std::size_t natural = 0; natural < keys.size(); ++natural)
-            items.emplace_back(keys[natural].Rank == 0 ? keys[natural].Number
-                                                       : std::numeric_limits<double>::infinity(),
-                               static_cast<int>(natural));
+            if (keys[natural].Rank == 0)
+                items.emplace_back(keys[natural].Number, static_cast<int>(natural));
+            else
+                blanks.push_back(static_cast<int>(natural));
         if (ascending)
             std::stable_sort(items.begin(), items.end(), [](const auto& Left, const auto& Right) {
                 return Left.first < Right.first;
@@ -76,6 +77,8 @@ void TEntryTableModel::Reorder() {
             });
         for (std::size_t row = 0; row < items.size(); ++row)
             FOrder[row] = items[row].second;
+        std::copy(blanks.begin(), blanks.end(),
+                  FOrder.begin() + static_cast<std::ptrdiff_t>(items.size()));
     } else {
         const auto less = [this, &keys](int Left, int Right) {
             const TSortKey& left = keys[static_cast<std::size_t>(Left)];
@@ -87,8 +90,17 @@ void TEntryTableModel::Reorder() {
             return FKeyTexts[static_cast<std::size_t>(left.Text)] <
                    FKeyTexts[static_cast<std::size_t>(right.Text)];
         };
+        // Blank cells (a field the layout lacks, or one the line leaves empty) follow the
+        // others in file order, whichever way they go.
         std::iota(FOrder.begin(), FOrder.end(), 0);
-        std::stable_sort(FOrder.begin(), FOrder.end(), [&](int Left, int Right) {
+        const auto blank = [this, &keys](int Natural) {
+            const TSortKey& key = keys[static_cast<std::size_t>(Natural)];
+            return key.Rank == 2 ||
+                   (key.Rank == 1 && FKeyTexts[static_cast<std::size_t>(key.Text)].empty());
+        };
+        const auto filled = std::stable_partition(FOrder.begin(), FOrder.end(),
+                                                  [&](int Natural) { return !blank(Natural); });
+        std::stable_sort(FOrder.begin(), filled, [&](int Left, int Right) {
             return ascending ? less(Left, Right) : less(Right, Left);
         });
     }

@@ -32,8 +32,9 @@ public:
     bool setData(const QModelIndex& Index, const QVariant& Value, int Role) override;
     // The same, a refused value thrown as ERefused with the words Refused tells.
     void SetCell(const QModelIndex& Index, const QString& Text);
-    // Numbers as numbers, then other text, then absent cells (reversed when descending); equal
-    // values keep file order. A column below 0 restores file order. Edits keep rows sorted.
+    // Numbers as numbers, then other text (reversed when descending), then blank cells (a
+    // field the layout lacks or the line leaves empty) in either order; equal values keep
+    // file order. A column below 0 restores file order. Edits keep rows sorted.
     void sort(int Column, Qt::SortOrder Order = Qt::AscendingOrder) override;
 
     TEntryList List() const { return FList; }

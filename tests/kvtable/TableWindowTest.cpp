@@ -84,7 +84,7 @@ private slots:
         QTest::newRow("damage up") << kDamage << Qt::AscendingOrder
                                    << QStringList{"SPIKER", "pistol", "RIFLE", "CANNON", "STAFF"};
         QTest::newRow("damage down") << kDamage << Qt::DescendingOrder
-                                     << QStringList{"STAFF", "CANNON", "RIFLE", "pistol", "SPIKER"};
+                                     << QStringList{"CANNON", "RIFLE", "pistol", "SPIKER", "STAFF"};
         QTest::newRow("model id down")
             << "Model ID" << Qt::DescendingOrder
             << QStringList{"SPIKER", "RIFLE", "pistol", "CANNON", "STAFF"};
@@ -106,13 +106,13 @@ private slots:
     }
 
     void theCurrentCellStaysOnItsEntryThroughSorts() {
-        Weapons().setCurrentIndex(Cell(2, kDamage));
+        Weapons().setCurrentIndex(Cell(3, kDamage));
         Weapons().sortByColumn(ColumnOf(Shown(), kDamage), Qt::DescendingOrder);
-        QCOMPARE(Weapons().currentIndex().row(), 3);
+        QCOMPARE(Weapons().currentIndex().row(), 1);
         QCOMPARE(Shown().index(Weapons().currentIndex().row(), 0).data().toString(),
-                 QStringLiteral("pistol"));
+                 QStringLiteral("RIFLE"));
         Weapons().sortByColumn(-1, Qt::AscendingOrder);
-        QCOMPARE(Weapons().currentIndex().row(), 2);
+        QCOMPARE(Weapons().currentIndex().row(), 3);
     }
 
     void aSortedColumnFollowsEdits() {
