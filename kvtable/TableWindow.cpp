@@ -4,6 +4,7 @@
 #include "CellEditor.h"
 #include "CopyBlock.h"
 #include "Cp1252.h"
+#include "EntryIndex.h"
 #include "EntrySortProxy.h"
 #include "EntryTableAccessible.h"
 #include "EntryTableModel.h"
@@ -113,6 +114,12 @@ TTableWindow::TTableWindow(std::unique_ptr<TTableQuestions> Questions, QWidget* 
         });
         // Every caption whole: the header's default width cuts the long ones.
         connect(proxy, &QAbstractItemModel::modelReset, view, [view] { FitCaptions(*view); });
+        // Rows made anew (a comparison started or ended, lines inserted or removed) keep the
+        // current cell on its entry and column rather than sending it to the first cell.
+        connect(model, &QAbstractItemModel::modelAboutToBeReset, this,
+                [this, list] { RememberCurrentCell(list); });
+        connect(model, &QAbstractItemModel::modelReset, this,
+                [this, list] { RestoreCurrentCell(list); });
         FitCaptions(*view);
         FModels[At(list)] = model;
         FProxies[At(list)] = proxy;
@@ -139,6 +146,8 @@ TTableWindow::TTableWindow(std::unique_ptr<TTableQuestions> Questions, QWidget* 
     FFiles.SetPendingEdits([this] { return TypedInCell(); },
                            [this](TFileCommand) { CommitCellEditors(); });
     connect(&FDocument, &TTableDocument::StateChanged, this, &TTableWindow::UpdateState);
+    connect(&FDocument, &TTableDocument::Loading, this, [this] { FLoading = true; });
+    connect(&FDocument, &TTableDocument::RowsReset, this, [this] { FLoading = false; });
     UpdateState();
     resize(900, 600);
 }
@@ -301,6 +310,30 @@ bool TTableWindow::RunCommand(const std::function<bool()>& Command) {
         FFiles.CommitPending(TFileCommand::Other);
         return Command();
     });
+}
+
+void TTableWindow::RememberCurrentCell(TEntryList List) {
+    TCurrentCell& kept = FKeptCells[At(List)];
+    kept = {};
+    const QModelIndex cell = Proxy(List)->mapToSource(View(List)->currentIndex());
+    // Another file has other entries.
+    if (FLoading || !cell.isValid() || Model(List)->IsTheirRow(cell.row()))
+        return;
+    kept = {ListedName(FDocument.Lines(), ListingOf(List), Model(List)->LineOfRow(cell.row())),
+            cell.column()};
+}
+
+void TTableWindow::RestoreCurrentCell(TEntryList List) {
+    const TCurrentCell kept = std::exchange(FKeptCells[At(List)], {});
+    if (kept.Column < 0)
+        return;
+    const int line = ResolveEntry(FDocument.Lines(), ListingOf(List), kept.Entry);
+    const int row = line < 0 ? -1 : Model(List)->RowOfLine(line);
+    if (row < 0)
+        return;
+    const QModelIndex shown = Proxy(List)->mapFromSource(Model(List)->index(row, kept.Column));
+    if (shown.isValid())
+        View(List)->selectionModel()->setCurrentIndex(shown, QItemSelectionModel::ClearAndSelect);
 }
 
 bool TTableWindow::TypedInCell() const {

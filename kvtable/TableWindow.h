@@ -9,6 +9,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <string>
 #include <utility>
 
 class QAction;
@@ -86,6 +87,9 @@ private:
     void CommitCellEditors();
     // Whether an open cell editor holds other than its cell.
     bool TypedInCell() const;
+    // The current cell of List's view, kept by its entry across a reset of the rows.
+    void RememberCurrentCell(TEntryList List);
+    void RestoreCurrentCell(TEntryList List);
     QTableView* CurrentView() const;
     // The model index of the current view's current cell; invalid when none.
     QModelIndex CurrentSourceCell() const;
@@ -104,6 +108,12 @@ private:
     std::array<TEntrySortProxy*, 2> FProxies{};
     std::array<QTableView*, 2> FViews{};
     std::array<TCellEditor*, 2> FCellEditors{};
+    struct TCurrentCell {
+        std::string Entry; // its name as the lists name it
+        int Column = -1;
+    };
+    std::array<TCurrentCell, 2> FKeptCells{};
+    bool FLoading = false; // another file's rows are coming
     QTabWidget* FTabs = nullptr;
     QLineEdit* FFilter = nullptr;
     QAction* FSaveAction = nullptr;

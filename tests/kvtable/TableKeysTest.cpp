@@ -121,6 +121,25 @@ private slots:
         QCOMPARE(Names(Shown()), kFileOrder);
     }
 
+    // Comparing with another file, and ending the comparison, make the rows anew: the current
+    // cell stays on its entry and column, where the user was working.
+    void theCurrentCellStaysThroughACompare() {
+        GoTo(3, kOffsetX); // RIFLE
+        FQuestions->OpenPath = TestFile(QStringLiteral("table-theirs.dat"));
+        QTest::keyClick(&Weapons(), Qt::Key_K, Qt::ControlModifier);
+        QVERIFY(Window().Document().IsComparing());
+        const QModelIndex current = Weapons().currentIndex();
+        QCOMPARE(Shown().index(current.row(), 0).data().toString(), QStringLiteral("RIFLE"));
+        QCOMPARE(current.column(), ColumnOf(Shown(), kOffsetX));
+        QVERIFY(Weapons().selectionModel()->isSelected(current));
+        QTest::keyClick(&Weapons(), Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(!Window().Document().IsComparing());
+        QCOMPARE(Weapons().currentIndex(), Cell(3, kOffsetX));
+        // Another file starts at its top.
+        QVERIFY(Window().OpenFile(TestFile(QStringLiteral("table-theirs.dat"))));
+        QVERIFY(Weapons().currentIndex().row() <= 0);
+    }
+
     // Blank cells, a field the entry's layout lacks or its line leaves out, follow the others
     // in file order whichever way a column is sorted, as a spreadsheet sorts them.
     void blankCellsGoLastEitherWay_data() {
