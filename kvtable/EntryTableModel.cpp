@@ -274,6 +274,20 @@ QVariant TEntryTableModel::UnmarkedText(int Row) const {
     return QStringLiteral("Also differs: ") + QString::fromStdString(words);
 }
 
+QStringList TEntryTableModel::WidestRowHeaders() const {
+    if (FRows.empty() && FTheirRows.empty())
+        return {};
+    const QString last = FRows.empty() ? QString() : QString::number(FRows.back() + 1);
+    if (!FDocument.IsComparing())
+        return {last};
+    QStringList texts{StateText(TCompareState::OnlyThere)};
+    if (!FRows.empty())
+        for (const TCompareState state :
+             {TCompareState::Same, TCompareState::Changed, TCompareState::OnlyHere})
+            texts << QStringLiteral("%1 %2").arg(last, StateText(state));
+    return texts;
+}
+
 QString TEntryTableModel::StateText(TCompareState State) {
     switch (State) {
     case TCompareState::Same:

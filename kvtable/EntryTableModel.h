@@ -58,6 +58,8 @@ public:
     static QString StateText(TCompareState State);
     // What differs in the row's entry that no cell marks, in words; nothing when none does.
     QVariant UnmarkedText(int Row) const;
+    // The row headers that may be the widest: the last line's number with each state.
+    QStringList WidestRowHeaders() const;
 
     // The edit that sets Text into the cell, checked for its characters only.
     // Throws ERefused (index 0) naming the cell.

@@ -10,6 +10,7 @@
 #include "EntryTableModel.h"
 #include "PasteBlock.h"
 #include "PasteText.h"
+#include "RowHeader.h"
 #include "TakeTheirs.h"
 
 #include <QAction>
@@ -84,6 +85,7 @@ TTableWindow::TTableWindow(std::unique_ptr<TTableQuestions> Questions, QWidget* 
         auto* model = new TEntryTableModel(FDocument, list, this);
         auto* proxy = new TEntrySortProxy(*model, this);
         auto* view = new QTableView(FTabs);
+        view->setVerticalHeader(new TRowHeader(*model, view));
         MarkEntryTableForAccessibility(*view);
         const bool weapons = list == TEntryList::Weapon;
         view->setObjectName(weapons ? QStringLiteral("WeaponTable")
