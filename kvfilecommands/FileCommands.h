@@ -66,7 +66,8 @@ public:
     // Reading a file takes Work; the window shows that it is busy with Doing meanwhile.
     using TBusy = std::function<void(const QString& Doing, const std::function<void()>& Work)>;
     void SetBusy(TBusy Busy) { FBusy = std::move(Busy); }
-    // Where a change another program made to the file is told, as soon as it is seen.
+    // Where a change another program made to the file is told, as soon as it is seen, and
+    // a save that failed ("Not saved .. " and the path).
     using TTell = std::function<void(const QString& Text)>;
     void SetStatus(TTell Tell) { FStatus = std::move(Tell); }
 
@@ -90,6 +91,8 @@ public:
 
 private:
     bool Load(const QString& Path);
+    // Write to Path; a failure (thrown on) is also told in the status bar.
+    bool Told(const QString& Path, const std::function<bool()>& Write);
 
     QWidget& FWindow;
     TFileRules FRules;

@@ -178,8 +178,9 @@ void TVoVodariZoForm::OpenFile(const QString& Path) {
 }
 
 void TVoVodariZoForm::ShowLoadedFile() {
-    // The entry editors have shown the file from its start.
-    StatusBar->showMessage("Loading " + FDocument->Path());
+    // The entry editors have shown the file from its start: the load is done, which the
+    // words alone would leave open.
+    StatusBar->showMessage("Loading " + FDocument->Path() + " .. done");
     WeaponPage->setTabVisible(WeaponPage->indexOf(TabSheet4), true);
     // The page may be in front already.
     if (WeaponPage->currentWidget() == TabSheet4)

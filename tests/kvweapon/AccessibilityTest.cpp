@@ -311,7 +311,7 @@ private slots:
         QCOMPARE(bar->role(), QAccessible::StatusBar);
         const QString path = Driver->CopyFixture("weapons.dat", "other.dat");
         Driver->Load(path);
-        QCOMPARE(bar->text(QAccessible::Name), "Loading " + path);
+        QCOMPARE(bar->text(QAccessible::Name), "Loading " + path + " .. done");
     }
 
     // On the About page, where nothing can be typed, the focus rests on something named.
