@@ -16,8 +16,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTabWidget>
+
+#include <algorithm>
 
 namespace {
 using namespace PageControls;
@@ -99,6 +102,21 @@ void TVoVodariZoForm::CreateControls() {
     WeaponPage->setCurrentIndex(0);
 
     ChainFocus();
+}
+
+void TVoVodariZoForm::KeepOnScreen() {
+    // The window's own place, unless part of it would be off the screen there (a small
+    // screen, or a large scale): then as near to it as the screen allows.
+    const QScreen* shownOn = screen();
+    if (!shownOn)
+        return;
+    const QRect room = shownOn->availableGeometry();
+    const QRect frame = frameGeometry();
+    const int left =
+        std::max(room.left(), std::min(frame.left(), room.right() + 1 - frame.width()));
+    const int top = std::max(room.top(), std::min(frame.top(), room.bottom() + 1 - frame.height()));
+    if (left != frame.left() || top != frame.top())
+        move(left, top);
 }
 
 void TVoVodariZoForm::ChainFocus() {

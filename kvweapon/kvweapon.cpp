@@ -213,8 +213,10 @@ void TVoVodariZoForm::ShowSaved(const TSaved& Saved) {
 void TVoVodariZoForm::showEvent(QShowEvent* Event) {
     QWidget::showEvent(Event);
     // Restoring a minimised window shows it again; the document must survive that.
-    if (!FDocument)
+    if (!FDocument) {
+        KeepOnScreen();
         RunHandler([this] { FormShow(); });
+    }
 }
 
 void TVoVodariZoForm::closeEvent(QCloseEvent* Event) {

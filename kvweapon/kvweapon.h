@@ -111,6 +111,7 @@ private:
 
     // FormLayout.cpp: the controls in their start state, their handlers and keys.
     void CreateControls();
+    void KeepOnScreen();
     void ChainFocus();
     void FollowPageBuilds();
     void ConnectHandlers();
