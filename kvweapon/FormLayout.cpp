@@ -4,12 +4,14 @@
 
 #include "AboutPage.h"
 #include "AnimationPage.h"
+#include "DesktopContrast.h"
 #include "FlagsPage.h"
 #include "GeneralPage.h"
 #include "GunAimingPage.h"
 #include "PageControls.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontDatabase>
@@ -74,14 +76,9 @@ void TVoVodariZoForm::CreateControls() {
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     move(206, 153);
     setFixedSize(kClientWidth, kClientHeight);
-    // Children inherit font and colours; disabled text keeps the style's grey.
+    // Children inherit font and colours.
     setFont(FormFont());
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, colours.color(QPalette::Button));
-    for (const auto group : {QPalette::Active, QPalette::Inactive})
-        for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-            colours.setColor(group, role, Qt::red);
-    setPalette(colours);
+    ApplyColours();
 
     BuildControls<TForm>(*this, this, kWindowControls);
     // Made inside the tabs, so that their captions are fitted in the window's font.
@@ -102,6 +99,22 @@ void TVoVodariZoForm::CreateControls() {
     WeaponPage->setCurrentIndex(0);
 
     ChainFocus();
+}
+
+void TVoVodariZoForm::ApplyColours() {
+    // Red text on the button face: 3.5 to 1 on the window, 4 to 1 on the fields. A desktop
+    // that asks for high contrast has chosen colours that give more: they are followed.
+    if (AsksHighContrast()) {
+        setPalette(QPalette());
+        return;
+    }
+    QPalette colours = QApplication::palette(this);
+    colours.setColor(QPalette::Window, colours.color(QPalette::Button));
+    // Disabled text keeps the style's grey.
+    for (const auto group : {QPalette::Active, QPalette::Inactive})
+        for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            colours.setColor(group, role, Qt::red);
+    setPalette(colours);
 }
 
 void TVoVodariZoForm::KeepOnScreen() {

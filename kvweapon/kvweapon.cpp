@@ -243,6 +243,13 @@ void TVoVodariZoForm::dropEvent(QDropEvent* Event) {
     OpenFile(path);
 }
 
+void TVoVodariZoForm::changeEvent(QEvent* Event) {
+    // The desktop's colours or its contrast setting changed while the window is open.
+    if (Event->type() == QEvent::ThemeChange || Event->type() == QEvent::ApplicationPaletteChange)
+        ApplyColours();
+    QWidget::changeEvent(Event);
+}
+
 bool TVoVodariZoForm::eventFilter(QObject* Watched, QEvent* Event) {
     // An edit box would keep undo and redo to itself; here they belong to the document.
     if (Event->type() == QEvent::ShortcutOverride) {

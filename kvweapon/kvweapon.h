@@ -92,6 +92,7 @@ protected:
     void dragEnterEvent(QDragEnterEvent* Event) override;
     void dropEvent(QDropEvent* Event) override;
     bool eventFilter(QObject* Watched, QEvent* Event) override;
+    void changeEvent(QEvent* Event) override;
 
 private:
     // Window.
@@ -112,6 +113,7 @@ private:
     // FormLayout.cpp: the controls in their start state, their handlers and keys.
     void CreateControls();
     void KeepOnScreen();
+    void ApplyColours();
     void ChainFocus();
     void FollowPageBuilds();
     void ConnectHandlers();
