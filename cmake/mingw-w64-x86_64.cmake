@@ -28,6 +28,10 @@ if(KV_WINDOWS_QT)
     set(QT_HOST_PATH_CMAKE_DIR /usr/lib/x86_64-linux-gnu/cmake CACHE PATH "")
 endif()
 
+# try_compile reads this file again in the same process, and what it sets in the environment
+# stays: the folders must reach it too, or its read points pkg-config away from them.
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES KV_WINDOWS_QT KV_WINDOWS_LIBS)
+
 # pkg-config finds the target's libraries only, never the build machine's: MinGW's own and
 # those of tools/windows-libs.sh (kvw's xlsx libraries, static) when KV_WINDOWS_LIBS names them.
 set(ENV{PKG_CONFIG_LIBDIR} /usr/${KV_MINGW_PREFIX}/lib/pkgconfig)
