@@ -40,6 +40,11 @@
 namespace {
 constexpr std::array<TEntryList, 2> kLists{TEntryList::Weapon, TEntryList::GunAiming};
 
+// Redo's keys, which an open cell editor leaves to the window too.
+QList<QKeySequence> RedoKeys() {
+    return {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)};
+}
+
 std::size_t At(TEntryList List) {
     return List == TEntryList::Weapon ? 0 : 1;
 }
@@ -101,10 +106,7 @@ TTableWindow::TTableWindow(std::unique_ptr<TTableQuestions> Questions, QWidget* 
         view->setTabKeyNavigation(false);
         // Undo and redo reach the window from an open editor too.
         auto* cells =
-            new TCellEditor(QKeySequence::keyBindings(QKeySequence::Undo) +
-                                QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Y),
-                                                    QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
-                            view);
+            new TCellEditor(QKeySequence::keyBindings(QKeySequence::Undo) + RedoKeys(), view);
         view->setItemDelegate(cells);
         connect(cells, &TCellEditor::Edited, this, &TTableWindow::UpdateState);
         FTabs->addTab(view, weapons ? QStringLiteral("&Weapons") : QStringLiteral("&Gun Aiming"));
@@ -192,8 +194,7 @@ void TTableWindow::CreateMenus() {
         });
     });
     FRedoAction = edit->addAction(QStringLiteral("&Redo"));
-    FRedoAction->setShortcuts(
-        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    FRedoAction->setShortcuts(RedoKeys());
     connect(FRedoAction, &QAction::triggered, this, [this] {
         RunFileCommand([this] {
             FFiles.Redo();
@@ -307,11 +308,15 @@ bool TTableWindow::RunFileCommand(const std::function<bool()>& Command) {
     }
 }
 
-bool TTableWindow::RunCommand(const std::function<bool()>& Command) {
-    return RunFileCommand([&] {
+bool TTableWindow::TakeTypedValue() {
+    return RunFileCommand([this] {
         FFiles.CommitPending(TFileCommand::Other);
-        return Command();
+        return true;
     });
+}
+
+bool TTableWindow::RunCommand(const std::function<bool()>& Command) {
+    return TakeTypedValue() && RunFileCommand(Command);
 }
 
 void TTableWindow::RememberCurrentCell(TEntryList List) {
@@ -395,7 +400,7 @@ QTableView* TTableWindow::CurrentView() const {
 }
 
 bool TTableWindow::Paste() {
-    return RunCommand([this] { return PasteText(QApplication::clipboard()->text()); });
+    return TakeTypedValue() && PasteText(QApplication::clipboard()->text());
 }
 
 bool TTableWindow::PasteText(const QString& Block) {
@@ -483,33 +488,26 @@ TDiffProgress TTableWindow::ProgressTo(TProgressIndication& Shown) const {
 }
 
 bool TTableWindow::CompareWith(const QString& Path) {
-    return RunCommand([&] {
-        const QString doing = QStringLiteral("Comparing with ") + Path;
-        bool compared = false;
-        {
-            const TBusyIndication busy(*this, doing);
-            TProgressIndication progress(*this, doing);
-            compared = FDocument.Compare(Path, ProgressTo(progress));
-        }
-        if (!compared)
-            statusBar()->showMessage(QStringLiteral("Compare With cancelled; nothing changed."));
-        return compared;
-    });
+    if (!TakeTypedValue())
+        return false;
+    const QString doing = QStringLiteral("Comparing with ") + Path;
+    bool compared = false;
+    try {
+        const TBusyIndication busy(*this, doing);
+        TProgressIndication progress(*this, doing);
+        compared = FDocument.Compare(Path, ProgressTo(progress));
+    } catch (const std::exception& error) {
+        FQuestions->TellError(this, ErrorText(error));
+        return false;
+    }
+    if (!compared)
+        statusBar()->showMessage(QStringLiteral("Compare With cancelled; nothing changed."));
+    return compared;
 }
 
 bool TTableWindow::TakeTheirCell() {
-    return RunCommand([this] { return TakeCell(); });
-}
-
-bool TTableWindow::TakeTheirEntry() {
-    return RunCommand([this] { return TakeEntry(); });
-}
-
-bool TTableWindow::TakeAllTheirs() {
-    return RunCommand([this] { return TakeAll(); });
-}
-
-bool TTableWindow::TakeCell() {
+    if (!TakeTypedValue())
+        return false;
     const QModelIndex cell = CurrentSourceCell();
     if (!FDocument.IsComparing() || !cell.isValid())
         return false;
@@ -526,7 +524,9 @@ bool TTableWindow::TakeCell() {
     return true;
 }
 
-bool TTableWindow::TakeEntry() {
+bool TTableWindow::TakeTheirEntry() {
+    if (!TakeTypedValue())
+        return false;
     const QModelIndex cell = CurrentSourceCell();
     if (!FDocument.IsComparing() || !cell.isValid())
         return false;
@@ -548,7 +548,9 @@ bool TTableWindow::TakeEntry() {
     return true;
 }
 
-bool TTableWindow::TakeAll() {
+bool TTableWindow::TakeAllTheirs() {
+    if (!TakeTypedValue())
+        return false;
     if (!FDocument.IsComparing())
         return false;
     const QString doing = QStringLiteral("Taking every difference");

@@ -77,10 +77,14 @@ protected:
 private:
     void CreateMenus();
     void UpdateState();
-    // Runs a command once the text of an open cell editor is in the document (refused: told,
-    // and the command does not run); an error it throws is told, and makes it false.
+    // The text of an open cell editor into the document (TFileCommands::CommitPending): the
+    // first step of every command that reads or replaces the lines. False, told in the words
+    // Enter gets, when the value is refused: the command must not run then.
+    bool TakeTypedValue();
+    // Runs a command after that step; an error it throws is told, and makes it false.
     bool RunCommand(const std::function<bool()>& Command);
-    // The same for a file command, which takes that text itself when it goes ahead.
+    // Runs a file command, which takes that step itself when it goes ahead; an error it
+    // throws is told, and makes it false.
     bool RunFileCommand(const std::function<bool()>& Command);
     // The text of an open cell editor into its cell, and the editor closed (see
     // TFileCommands::CommitPending); throws ERefused, the editor kept, when refused.
@@ -94,10 +98,6 @@ private:
     // The model index of the current view's current cell; invalid when none.
     QModelIndex CurrentSourceCell() const;
     TEntryList CurrentList() const;
-    bool TakeCell();
-    bool TakeEntry();
-    bool TakeAll();
-    bool ApplyPatchFile(const QString& Path);
     // What the core tells how far it has come: Shown, or the hook when one is set.
     TDiffProgress ProgressTo(TProgressIndication& Shown) const;
 
