@@ -231,7 +231,8 @@ private slots:
         QVERIFY(Driver->Errors.empty());
         QCOMPARE(Form->CurrentFileName(),
                  loads ? Driver->Scratch.filePath("weapons.dat") : QString());
-        QCOMPARE(Driver->Status(), loads ? "Loading " + Form->CurrentFileName() + " .. done" : QString());
+        QCOMPARE(Driver->Status(),
+                 loads ? "Loading " + Form->CurrentFileName() + " .. done" : QString());
     }
 };
 
