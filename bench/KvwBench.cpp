@@ -4,9 +4,9 @@
 // ratios to awk, each command's peak memory (from wait4) against the file's size, and each
 // command's growth per line from the smallest file to the largest. Then kvw get beside grep -m1
 // and kvw diff beside GNU diff at 1,000,000 lines (an update's few changed lines, and one field
-// in a hundred changed), with each one's peak memory (alone with --get-and-diff). Last, kvw
+// in a hundred changed), with each one's peak memory (alone with --get-and-diff). Then kvw
 // import of an unchanged CSV and JSON table with its peak memory against the file's (alone
-// with --import).
+// with --import). Last, three versions merged beside GNU diff3 -m (alone with --merge).
 #include "SmokeRun.h"
 #include "WeaponFileMaker.h"
 
@@ -106,20 +106,24 @@ void WriteNextVersion(const std::filesystem::path& From, const std::filesystem::
 }
 
 // The file with one field in Every of its entries' fields changed, as a balance pass over
-// the weapons would change them: the last field of a line gets another digit.
+// the weapons would change them: the last field of a line gets another digit. Two passes of
+// another Start (fields counted before the first line) and Digit change other lines, and
+// other fields of the same lines.
 void WriteChangedFields(const std::filesystem::path& From, const std::filesystem::path& To,
-                        long Every) {
+                        long Every, long Start = 0, char Digit = '7') {
     std::ifstream in(From, std::ios::binary);
     std::ofstream out(To, std::ios::binary | std::ios::trunc);
     std::string line;
-    long fields = 0;
+    long fields = Start;
     while (std::getline(in, line)) {
         const bool entry = !line.empty() && line.find_first_of("#%") == std::string::npos;
         if (entry)
             fields += std::count(line.begin(), line.end(), ' ') + 1;
         if (entry && fields >= Every && line.size() > 1) {
             fields -= Every;
-            line.insert(line.end() - 1, '7');
+            // The last field for Digit '7', the one before it for any other.
+            const std::size_t at = Digit == '7' ? line.size() - 1 : line.rfind(' ');
+            line.insert(line.begin() + static_cast<std::ptrdiff_t>(at), Digit);
         }
         out << line << '\n';
     }
@@ -170,6 +174,60 @@ void BenchGetAndDiff(const TScratchFolder& Folder, int Lines, int Runs) {
     row("diff / diff", diff, both);
     // One field in a hundred changed.
     row("diff 1% / diff", tunedDiff, bothTuned);
+
+    // The patches of both, and each carried onto the file: peak memory against the inputs,
+    // the patch's size beside.
+    const std::filesystem::path update = Folder.Path() / "update.json";
+    const std::filesystem::path tunedPatch = Folder.Path() / "tuned.json";
+    const std::filesystem::path patched = Folder.Path() / "patched.dat";
+    const std::vector<TRunCost> json = Best(
+        {{KVW_PATH, "diff", "--json", file.string(), tuned.string(), "-o", tunedPatch.string()},
+         {KVW_PATH, "diff", "--json", file.string(), next.string(), "-o", update.string()}},
+        Runs, 1);
+    const std::vector<TRunCost> patch =
+        Best({{KVW_PATH, "patch", file.string(), update.string(), "-o", patched.string()},
+              {KVW_PATH, "patch", file.string(), tunedPatch.string(), "-o", patched.string()}},
+             Runs);
+    std::printf("\n%-22s %10s %12s %12s %12s\n", "", "kvw ms", "kvw peak MB", "inputs MB",
+                "peak/inputs");
+    const auto peak = [](const char* Name, const TRunCost& Cost, double Inputs) {
+        std::printf("%-22s %10.1f %12.1f %12.1f %12.2f\n", Name, Cost.Seconds * 1e3,
+                    Cost.PeakKiB / 1024.0, Inputs, Cost.PeakKiB / 1024.0 / Inputs);
+    };
+    peak("diff --json 1%", json[0], bothTuned);
+    peak("diff --json update", json[1], both);
+    // The goal is twice the file; the patch itself counts beside it.
+    peak("patch update / file", patch[0], one);
+    peak("patch 1% / file", patch[1], one);
+    std::printf("(patches: update %.1f MB, 1%% %.1f MB)\n", MegaBytes(update),
+                MegaBytes(tunedPatch));
+}
+
+// Three versions merged, each side with one field in a hundred changed (other fields of
+// other lines, and of some of the same lines): the core's merge beside GNU diff3 -m, with
+// each one's peak memory against the three files. Goals: 1.5x diff3's time, twice the
+// inputs.
+void BenchMerge(const TScratchFolder& Folder, int Lines, int Runs) {
+    const std::filesystem::path base = Folder.Path() / "base.dat";
+    const std::filesystem::path mine = Folder.Path() / "mine.dat";
+    const std::filesystem::path theirs = Folder.Path() / "theirs.dat";
+    const std::filesystem::path merged = Folder.Path() / "merged.dat";
+    WriteWeaponFile(base, Lines);
+    WriteChangedFields(base, mine, 100);
+    WriteChangedFields(base, theirs, 100, 50, '3');
+    const std::vector<TRunCost> costs =
+        Best({{"diff3", "-m", mine.string(), base.string(), theirs.string()},
+              {MERGE_FILES_PATH, base.string(), mine.string(), theirs.string(), merged.string()}},
+             Runs, 1);
+    const double inputs = MegaBytes(base) + MegaBytes(mine) + MegaBytes(theirs);
+    std::printf("\nmerge of three files of %d lines (%.0f MB), each side one field in a hundred "
+                "changed, best of %d; goals: within 1.5x GNU diff3 -m, peak within 2x the inputs\n",
+                Lines, inputs, Runs);
+    std::printf("%-18s %10s %10s %8s %12s %12s\n", "", "diff3 ms", "merge ms", "ratio",
+                "merge peak MB", "peak/inputs");
+    std::printf("%-18s %10.1f %10.1f %8.2f %12.1f %12.2f\n", "merge / diff3 -m",
+                costs[0].Seconds * 1e3, costs[1].Seconds * 1e3, costs[1].Seconds / costs[0].Seconds,
+                costs[1].PeakKiB / 1024.0, costs[1].PeakKiB / 1024.0 / inputs);
 }
 
 // kvw import of an unchanged table (CSV, JSON) beside kvw export writing it: the peak memory
@@ -222,6 +280,13 @@ int main(int argc, char** argv) {
             std::printf("%-12s %.2f ms\n", commands[c].Name, Run(arguments(c, file)).Seconds * 1e3);
         BenchGetAndDiff(folder, 1000, 1);
         BenchImport(folder, 1000, 1);
+        BenchMerge(folder, 1000, 1);
+        return 0;
+    }
+    if (argc >= 2 && std::string_view(argv[1]) == "--merge") {
+        // Only the merge, at full size.
+        TScratchFolder folder;
+        BenchMerge(folder, 1000000, 3);
         return 0;
     }
     if (argc >= 2 && std::string_view(argv[1]) == "--import") {
@@ -281,5 +346,6 @@ int main(int argc, char** argv) {
                     best[large][c].Seconds / best[100000][c].Seconds / 10.0);
     BenchGetAndDiff(folder, 1000000, 3);
     BenchImport(folder, 1000000, 3);
+    BenchMerge(folder, 1000000, 3);
     return 0;
 }

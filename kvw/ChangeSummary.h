@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EntryDiff.h"
+#include "FieldEdit.h"
 
 #include <string>
 #include <string_view>
@@ -15,10 +16,6 @@ struct TChangeCount {
 
 // The changes from one version of a file to another.
 TChangeCount CountChanges(const TEntryDiff& Diff);
-// How many fields of an entry of List differ from Old to New, by meaning in the layouts
-// they are in (a field one layout lacks is a change), the marker and the fields beyond the
-// layout by number.
-int ChangedFields(TEntryList List, std::string_view Old, std::string_view New);
 
 // "3 fields of 2 entries changed, 1 line added", or "nothing changed".
 std::string Described(const TChangeCount& Count);

@@ -8,7 +8,7 @@ seconds=${1:-60}
 source "$root/tools/packages.sh"
 bash "$root/tools/setup.sh" "${BUILD_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}"
 build="$root/build/fuzz"
-targets=(text_tools_fuzzer document_fuzzer codes_fuzzer session_fuzzer)
+targets=(text_tools_fuzzer document_fuzzer codes_fuzzer session_fuzzer patch_fuzzer)
 cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DKV_BUILD_FUZZ=ON \
     -DKV_BUILD_GUI=OFF -DBUILD_TESTING=OFF -DCMAKE_COMPILE_WARNING_AS_ERROR="${KV_WERROR:-OFF}"
 cmake --build "$build" -j"${KV_JOBS:-$(nproc)}" --target "${targets[@]}"

@@ -2,7 +2,7 @@
 BUILD_PACKAGES=(cmake make g++ qt6-base-dev libgl-dev fonts-dejavu-core fonts-liberation libcli11-dev
     nlohmann-json3-dev pkgconf libxlsxwriter-dev libzip-dev libpugixml-dev
     libexpat1-dev)
-TEST_PACKAGES=(libgtest-dev libgmock-dev librapidcheck-dev xvfb xdotool imagemagick libreoffice-calc-nogui)
+TEST_PACKAGES=(diffutils libgtest-dev libgmock-dev librapidcheck-dev xvfb xdotool imagemagick libreoffice-calc-nogui)
 BENCH_PACKAGES=(libbenchmark-dev xvfb xauth)
 SCREENSHOT_PACKAGES=(xvfb xdotool imagemagick)
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)

@@ -2,228 +2,140 @@
 
 #include "EntryLister.h"
 #include "FieldEdit.h"
-#include "FlatIds.h"
-#include "SequenceMatch.h"
+#include "HunkPlaces.h"
+#include "LineFields.h"
 #include "TextLines.h"
+#include "ValueRules.h"
+#include "VersionLines.h"
+#include "VersionPairs.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <future>
 #include <string_view>
+#include <system_error>
+#include <thread>
 
 namespace {
 using F = TRecordField;
 using TViews = std::vector<std::string_view>;
 
-// Thrown from the passes when the progress said stop; caught where the diff was asked for.
-struct TDiffStopped {};
-
-// Counts the lines the passes go over and asks the progress, if any, now and then: a call
-// every few thousand lines costs nothing next to the lines themselves.
-class TDiffSteps {
-public:
-    TDiffSteps() = default;
-    TDiffSteps(const TDiffProgress& Progress, std::size_t Total)
-        : FProgress(&Progress), FTotal(Total) {}
-
-    // A pass starts: asked at once, so that even a short one can be stopped.
-    void Start() { Ask(); }
-    void Step() {
-        if (FProgress && ++FDone % kEvery == 0)
-            Ask();
-    }
-
-private:
-    static constexpr std::size_t kEvery = 4096;
-    void Ask() {
-        if (FProgress && !(*FProgress)(std::min(FDone, FTotal), FTotal))
-            throw TDiffStopped{};
-    }
-
-    const TDiffProgress* FProgress = nullptr;
-    std::size_t FTotal = 0;
-    std::size_t FDone = 0;
-};
-
-// The names listed in the files of one comparison, each kept once, numbered from 0.
-class TEntryNames {
-public:
-    int Id(std::string_view Name) {
-        // A later version lists mostly the same names in the same order: the name after the
-        // last one found is tried first, with no look-up in the table.
-        if (FLast + 1 < FIds.Count() && FIds.Known(FLast + 1) == Name)
-            return ++FLast;
-        FLast = Find(Name);
-        return FLast;
-    }
-    std::string_view Name(int Id) const { return FIds.Known(Id); }
-    int Count() const { return FNext; }
-    // Every version is listed: names are only looked up by number from now on.
-    void Seal() { FIds.ForgetLookups(); }
-
-private:
-    int Find(std::string_view Name) {
-        // The name is put in the store first, where the table can look at it, and taken
-        // back when it is already known. Blocks are filled, never grown, so no name moves.
-        if (FBlocks.empty() || FBlocks.back().capacity() - FBlocks.back().size() < Name.size())
-            FBlocks.emplace_back().reserve(std::max(kBlockSize, Name.size()));
-        std::string& block = FBlocks.back();
-        const std::size_t at = block.size();
-        block += Name;
-        const std::string_view kept(block.data() + at, Name.size());
-        const int known = FIds.Count();
-        const int id = FIds.Id(kept, FNext);
-        if (id < known)
-            block.resize(at);
-        return id;
-    }
-
-    static constexpr std::size_t kBlockSize = 1 << 20;
-    int FNext = 0;
-    int FLast = -1;
-    TFlatIds<std::string_view> FIds;
-    std::vector<std::string> FBlocks;
-};
-
-// The entry a line is, in a few bytes: a million lines are compared without a key each.
-struct TLineKey {
-    std::int32_t Name = -1; // 2 * name id + 1 for the gun-aiming list; -1 for no entry
-    std::int32_t Nth = 0;
-};
-
-TEntryList ListOf(const TLineKey& Key) {
-    return Key.Name % 2 ? TEntryList::GunAiming : TEntryList::Weapon;
-}
-
-std::optional<TEntryKey> KeyOf(const TLineKey& Key, const TEntryNames& Names) {
-    if (Key.Name < 0)
-        return std::nullopt;
-    return TEntryKey{ListOf(Key), std::string(Names.Name(Key.Name / 2)), Key.Nth};
-}
-
-// A version's lines, as views or as a file's text holds them (a few bytes a line).
-class TLines {
-public:
-    explicit TLines(const TViews& Views) : FViews(&Views) {}
-    explicit TLines(const TTextLines& Text) : FText(&Text) {}
-
-    int Count() const { return FViews ? static_cast<int>(FViews->size()) : FText->Count(); }
-    std::string_view Get(int Index) const {
-        return FViews ? (*FViews)[static_cast<std::size_t>(Index)] : FText->Get(Index);
-    }
-
-private:
-    const TViews* FViews = nullptr;
-    const TTextLines* FText = nullptr;
-};
-
-// The index of the line that ends Lister's listing: the first end marker, the line count
-// when it needs none, 0 (nothing listed) when it needs one and there is none.
-int ListingLimit(const TLines& Lines, const TEntryLister& Lister) {
-    if (!Lister.NeedsEndMarker())
-        return Lines.Count();
-    for (int i = 0; i < Lines.Count(); ++i)
-        if (Lister.IsEndMarker(Lines.Get(i)))
-            return i;
-    return 0;
-}
-
-// Both lists in one reading of the lines. A line both lists show is the gun-aiming entry,
-// and counts in the weapon list's numbering all the same.
-std::vector<TLineKey> ListLineKeys(const TLines& Lines, TEntryNames& Names, TDiffSteps& Steps) {
-    std::vector<TLineKey> keys(static_cast<std::size_t>(Lines.Count()));
-    TEntryLister weapons(ListingOf(TEntryList::Weapon));
-    TEntryLister gunAiming(ListingOf(TEntryList::GunAiming));
-    const int weaponLimit = ListingLimit(Lines, weapons);
-    const int gunAimingLimit = ListingLimit(Lines, gunAiming);
-    std::vector<std::int32_t> seen; // lines so far by key name
-    const auto count = [&](const TEntryLister& Lister, int List) {
-        const int name = 2 * Names.Id(Lister.Name()) + List;
-        if (seen.size() <= static_cast<std::size_t>(name))
-            seen.resize(static_cast<std::size_t>(name) + 2 + seen.size() / 2, 0);
-        return TLineKey{name, ++seen[static_cast<std::size_t>(name)]};
-    };
-    const int limit = std::max(weaponLimit, gunAimingLimit);
-    Steps.Start();
-    for (int i = 0; i < limit; ++i) {
-        Steps.Step();
-        const std::string_view line = Lines.Get(i);
-        TLineKey& key = keys[static_cast<std::size_t>(i)];
-        if (i < weaponLimit && weapons.Take(line))
-            key = count(weapons, 0);
-        if (i < gunAimingLimit && gunAiming.Take(line))
-            key = count(gunAiming, 1);
-    }
-    return keys;
-}
-
 TViews ViewsOf(const LineList& Lines) {
     return TViews(Lines.Lines().begin(), Lines.Lines().end());
 }
 
-// A version's lines with the entry each is.
-struct TKeyedLines {
-    const TLines& Lines;
-    std::vector<TLineKey> Keys;
-    const TEntryNames& Names;
-
-    int Count() const { return Lines.Count(); }
-    std::string_view Get(int Index) const { return Lines.Get(Index); }
-    const TLineKey& Key(int Index) const { return Keys[static_cast<std::size_t>(Index)]; }
-};
-
-// Numbers for lines, equal for equal lines: an entry by its key, any other line by its
-// bytes. The texts are looked at where they are, never copied.
-class TAlignment {
-public:
-    explicit TAlignment(const TEntryNames& Names) : FNextRepeat(2 * Names.Count()) {}
-
-    std::vector<int> Ids(const TKeyedLines& Lines, TDiffSteps& Steps) {
-        std::vector<int> ids;
-        ids.reserve(Lines.Keys.size());
-        Steps.Start();
-        for (int i = 0; i < Lines.Count(); ++i) {
-            Steps.Step();
-            const TLineKey& key = Lines.Key(i);
-            ids.push_back(key.Name < 0 ? FTexts.Id(Lines.Get(i), FNextText) : -1 - EntryId(key));
-        }
-        return ids;
-    }
-
-private:
-    // An entry's first line under its name is numbered by the name alone; only later ones
-    // need a table.
-    int EntryId(const TLineKey& Key) {
-        if (Key.Nth == 1)
-            return Key.Name;
-        const std::uint64_t packed =
-            (static_cast<std::uint64_t>(Key.Name) << 32) | static_cast<std::uint32_t>(Key.Nth);
-        return FRepeats.Id(packed, FNextRepeat);
-    }
-
-    int FNextText = 0;
-    int FNextRepeat;
-    TFlatIds<std::string_view> FTexts;
-    TFlatIds<std::uint64_t> FRepeats;
-};
-
-TDiffLine DiffLine(const TKeyedLines& Lines, int Index) {
-    return {std::string(Lines.Get(Index)), KeyOf(Lines.Key(Index), Lines.Names), Index};
+TDiffLine DiffLine(const TVersion& Lines, int Index) {
+    return {std::string(Lines.Get(Index)), Lines.EntryKey(Index), Index};
 }
 
-TEntryChange CompareEntry(const TEntryKey& Key, const TKeyedLines& Old, int OldLine,
-                          const TKeyedLines& New, int NewLine) {
-    TEntryChange change{Key,
-                        OldLine,
-                        NewLine,
-                        {},
-                        false,
-                        std::string(Old.Get(OldLine)),
-                        std::string(New.Get(NewLine))};
+// A field of two lines that differs: its number and both values.
+struct TFieldPair {
+    int Number = 0;
+    std::string_view Before, After;
+};
+
+// The fields that differ between two single-spaced lines with as many blanks: the lines'
+// common start and end hold the same fields under the same numbers, so only the fields
+// between them are read. False for lines of other field counts.
+bool DifferingFields(std::string_view A, std::string_view B, std::vector<TFieldPair>& Out) {
+    if (std::count(A.begin(), A.end(), ' ') != std::count(B.begin(), B.end(), ' '))
+        return false;
+    const std::size_t prefix = static_cast<std::size_t>(
+        std::mismatch(A.begin(), A.end(), B.begin(), B.end()).first - A.begin());
+    std::size_t suffix = 0;
+    const std::size_t most = std::min(A.size(), B.size()) - prefix;
+    while (suffix < most && A[A.size() - 1 - suffix] == B[B.size() - 1 - suffix])
+        ++suffix;
+    // The field the first difference is in (or ends), as it starts in both.
+    std::size_t from = prefix == 0 ? std::string_view::npos : A.rfind(' ', prefix - 1);
+    from = from == std::string_view::npos ? 0 : from + 1;
+    int number = 1 + static_cast<int>(
+                         std::count(A.begin(), A.begin() + static_cast<std::ptrdiff_t>(from), ' '));
+    std::size_t atA = from, atB = from;
+    while (atA <= A.size() && atB <= B.size() &&
+           (atA < A.size() - suffix || atB < B.size() - suffix)) {
+        const std::size_t endA = std::min(A.find(' ', atA), A.size());
+        const std::size_t endB = std::min(B.find(' ', atB), B.size());
+        const std::string_view before = A.substr(atA, endA - atA);
+        const std::string_view after = B.substr(atB, endB - atB);
+        if (before != after)
+            Out.push_back({number, before, after});
+        atA = endA + 1;
+        atB = endB + 1;
+        ++number;
+    }
+    return true;
+}
+
+// The change of two single-spaced lines of one layout, read in one pass each: what an edit
+// of the changed fields would write is then the new line itself, and only the values need
+// judging. False where the fields need the general reading (CompareEntry).
+bool CompareSpacedEntry(TEntryChange& Change, std::string_view b, const TRecordLayout& Layout) {
+    const std::string& a = Change.OldText;
+    if (!SingleSpaced(a) || !SingleSpaced(b))
+        return false;
+    std::vector<TFieldPair> differing;
+    int fieldCount = 0;
+    if (DifferingFields(a, b, differing)) {
+        fieldCount = 1 + static_cast<int>(std::count(b.begin(), b.end(), ' '));
+    } else {
+        const std::vector<std::string_view> before = SplitFields(a);
+        const std::vector<std::string_view> after = SplitFields(b);
+        // A field dropped is an edit no value makes.
+        if (after.size() < before.size())
+            return false;
+        fieldCount = static_cast<int>(after.size());
+        for (std::size_t n = 0; n < after.size(); ++n)
+            if (n >= before.size() || before[n] != after[n])
+                differing.push_back({static_cast<int>(n) + 1,
+                                     n < before.size() ? before[n] : std::string_view(), after[n]});
+    }
+    const auto add = [&](const TFieldRef& Ref, int Number) {
+        for (const TFieldPair& field : differing)
+            if (field.Number == Number)
+                Change.Fields.push_back({Ref, std::string(field.Before), std::string(field.After)});
+    };
+    // As CompareEntry orders them: the marker, the meanings, the fields after the layout's.
+    add({std::nullopt, 1}, 1);
+    std::array<int, static_cast<std::size_t>(F::Count_)> numbers{};
+    for (std::size_t k = 0; k < Layout.Fields.size(); ++k)
+        numbers[static_cast<std::size_t>(Layout.Fields[k])] = static_cast<int>(k) + 2;
+    for (int meaning = 0; meaning < static_cast<int>(F::Count_); ++meaning)
+        if (const int number = numbers[static_cast<std::size_t>(meaning)])
+            add({static_cast<F>(meaning), 0}, number);
+    for (const TFieldPair& field : differing)
+        if (field.Number > Layout.FieldCount() && field.Number <= fieldCount)
+            Change.Fields.push_back({{std::nullopt, field.Number},
+                                     std::string(field.Before),
+                                     std::string(field.After)});
+    // The values a checked edit judges: a field beyond every layout, or a value the rules
+    // refuse, goes with its whole line.
+    Change.WholeLine = Change.Fields.empty();
+    const TRecordLayout& edited = EntryLayout(Change.Entry.List, b);
+    for (const TFieldChange& change : Change.Fields)
+        if (!FieldNumberProblem(change.Field).empty() ||
+            !ValueProblem(change.Field, edited, change.New).empty())
+            Change.WholeLine = true;
+    return true;
+}
+
+// Change holds the entry, its lines and its old text; B is the new text.
+void CompareEntry(TEntryChange& change, std::string_view b) {
+    const TEntryKey& Key = change.Entry;
     const std::string& a = change.OldText;
-    const std::string& b = change.NewText;
     const TRecordLayout& oldLayout = EntryLayout(Key.List, a);
     const TRecordLayout& newLayout = EntryLayout(Key.List, b);
     const bool sameLayout = oldLayout.Kind == newLayout.Kind;
+    // The new line is kept for a change made with it: the fields tell the others.
+    const auto done = [&change, b] {
+        if (change.WholeLine)
+            change.NewText = b;
+    };
+    if (sameLayout && CompareSpacedEntry(change, b, oldLayout)) {
+        done();
+        return;
+    }
     const auto compare = [&](const TFieldRef& ref) {
         std::string before = ReadField(a, oldLayout, ref).value_or("");
         std::string after = ReadField(b, newLayout, ref).value_or("");
@@ -256,94 +168,322 @@ TEntryChange CompareEntry(const TEntryKey& Key, const TKeyedLines& Old, int OldL
     } catch (const EFieldEdit&) {
         change.WholeLine = true;
     }
-    return change;
+    done();
 }
 
 // Lines added (or removed) next to a copy of themselves can be taken as added at any place
 // along the copies; patching cannot tell such a hunk, put after its last neighbour that is
 // a copy, from one already made. So each is moved down past its copies, pairing the first
 // line with the copy after it instead, for as long as no other change is in the way.
-void SlideRepeats(std::vector<std::pair<int, int>>& Matches, const std::vector<int>& A,
-                  const std::vector<int>& B) {
+void SlideRepeats(std::vector<std::pair<int, int>>& Matches, const TVersion& A, const TVersion& B) {
+    // Entries never slide: each is its own line.
+    const auto same = [](const TVersion& V, int X, int Y) {
+        return !V.IsEntry(X) && !V.IsEntry(Y) && V.Get(X) == V.Get(Y);
+    };
     for (std::size_t m = 0; m < Matches.size(); ++m) {
         const auto [prevA, prevB] = m > 0 ? Matches[m - 1] : std::pair(-1, -1);
         auto& [i, j] = Matches[m];
-        const auto same = [](int X, int Y) { return X == Y && X >= 0; }; // entries never slide
         if (i == prevA + 1 && j > prevB + 1) {
             // B[prevB + 1, j) added: B[j] may pair with its copy at the top of them.
-            if (same(B[static_cast<std::size_t>(prevB + 1)], B[static_cast<std::size_t>(j)]))
+            if (same(B, prevB + 1, j))
                 j = prevB + 1;
         } else if (j == prevB + 1 && i > prevA + 1) {
-            if (same(A[static_cast<std::size_t>(prevA + 1)], A[static_cast<std::size_t>(i)]))
+            if (same(A, prevA + 1, i))
                 i = prevA + 1;
         }
     }
+}
+
+TLineMove::TKind MoveKind(const TVersion& Old, int OldLine, const TVersion& New, int NewLine) {
+    using K = TLineMove::TKind;
+    const bool wasEntry = Old.IsEntry(OldLine);
+    const bool isEntry = New.IsEntry(NewLine);
+    const bool same = Old.Get(OldLine) == New.Get(NewLine);
+    if (wasEntry && isEntry)
+        return ListOfKey(Old.Key(OldLine)) != ListOfKey(New.Key(NewLine)) ? K::OtherList
+               : same                                                     ? K::Moved
+                                                                          : K::MovedChanged;
+    if (wasEntry)
+        return same ? K::Unlisted : K::CommentedOut;
+    return same ? K::Listed : K::Uncommented;
+}
+
+// The pairs a diff keeps as the same line: entries of one list (changed or not) and other
+// lines with the same bytes. An entry commented out, or moved to the other list, is
+// removed there and added as what it became; those and the moves go to Moves.
+std::vector<std::pair<int, int>> SameLines(const TVersion& Old, const TVersion& New,
+                                           TDiffSteps& Steps, std::vector<TLineMove>& Moves,
+                                           std::optional<TFamilies>& NewFamilies) {
+    const TVersionPairs pairs = PairVersions(Old, New, Steps, &NewFamilies);
+    std::vector<std::pair<int, int>> matches;
+    for (int i = 0; i < Old.Count(); ++i) {
+        const int j = pairs.NewOf[static_cast<std::size_t>(i)];
+        if (j < 0)
+            continue;
+        const bool entries =
+            Old.IsEntry(i) && New.IsEntry(j) && ListOfKey(Old.Key(i)) == ListOfKey(New.Key(j));
+        if (pairs.InOrder(i) &&
+            (entries || (!Old.IsEntry(i) && !New.IsEntry(j) && Old.Get(i) == New.Get(j))))
+            matches.emplace_back(i, j);
+        else if (Old.IsEntry(i) || New.IsEntry(j))
+            Moves.push_back({MoveKind(Old, i, New, j), i, j});
+    }
+    return matches;
 }
 } // namespace
 
 std::vector<std::optional<TEntryKey>> EntryKeysOf(const LineList& Lines) {
     const TViews views = ViewsOf(Lines);
+    const TLines lines(views);
     TEntryNames names;
     TDiffSteps steps;
-    const std::vector<TLineKey> keys = ListLineKeys(TLines(views), names, steps);
+    const TVersion version = ReadVersion(lines, names, steps);
     std::vector<std::optional<TEntryKey>> result;
-    result.reserve(keys.size());
-    for (const TLineKey& key : keys)
-        result.push_back(KeyOf(key, names));
+    result.reserve(version.Keys.size());
+    for (int i = 0; i < version.Count(); ++i)
+        result.push_back(version.EntryKey(i));
     return result;
 }
 
 namespace {
-// Steps counts each version's lines twice (their entries, then their numbers) and the old
-// version's once more (the changes).
-TEntryDiff DiffVersions(const TLines& OldLines, const TLines& NewLines, TDiffSteps& Steps) {
-    TEntryNames names;
-    TKeyedLines Old{OldLines, ListLineKeys(OldLines, names, Steps), names};
-    TKeyedLines New{NewLines, ListLineKeys(NewLines, names, Steps), names};
-    names.Seal();
-    std::vector<std::pair<int, int>> matches;
-    {
-        // The lines' numbers only serve the matching: they are let go before the changes,
-        // which may be many, are made.
-        TAlignment alignment(names);
-        const std::vector<int> a = alignment.Ids(Old, Steps);
-        const std::vector<int> b = alignment.Ids(New, Steps);
-        matches = MatchSequences(a, b);
-        SlideRepeats(matches, a, b);
-    }
+// A changed entry the new version has twice or more as it becomes (or as it was), none of
+// them at its name and place: carried again, the change could not tell which line is its
+// own. It goes as a step that removes the old line and adds the new one, whose lines
+// around it tell its place.
+void UnpairUnclearChanges(std::vector<std::pair<int, int>>& Matches, const TVersion& Old,
+                          const TVersion& New, const TFamilies& families,
+                          std::vector<TLineMove>& Moves) {
+    std::erase_if(Matches, [&](const std::pair<int, int>& Match) {
+        const auto [i, j] = Match;
+        if (!Old.IsEntry(i))
+            return false;
+        // One line of its name on each side: the line it is (renamed or not), whatever its
+        // bytes.
+        if (New.Family(j) == Old.Family(i) &&
+            families.Of(static_cast<std::size_t>(New.Family(j))).size() == 1)
+            return false;
+        const std::string_view before = Old.Get(i);
+        const std::string_view after = New.Get(j);
+        if (before == after)
+            return false;
+        int fits = 0;
+        bool atKey = false;
+        for (const std::int32_t family : {New.Family(j), Old.Family(i)}) {
+            if (family < 0)
+                continue;
+            for (const int line : families.Of(static_cast<std::size_t>(family))) {
+                if (New.Get(line) != before && New.Get(line) != after)
+                    continue;
+                ++fits;
+                atKey = atKey || (line == j && New.Key(line) == Old.Key(i));
+            }
+            if (New.Family(j) == Old.Family(i))
+                break;
+        }
+        if (fits <= 1 || atKey)
+            return false;
+        Moves.push_back({TLineMove::TKind::Rewritten, i, j});
+        return true;
+    });
+    std::sort(Moves.begin(), Moves.end(),
+              [](const TLineMove& A, const TLineMove& B) { return A.OldLine < B.OldLine; });
+}
 
-    TEntryDiff diff;
-    // Counted first, so that the list of changes is made once at its size, never copied over
-    // as it grows.
-    std::size_t changed = 0;
-    for (const auto& [mi, mj] : matches)
-        changed += Old.Get(mi) != New.Get(mj);
-    diff.Changed.reserve(changed);
+// The steps between the matches, with the lines around them.
+struct THunkSpan {
+    TLineHunk Hunk;
+    int NewLine = 0;       // where its added lines start in the new version
+    std::size_t After = 0; // the match after it
+};
+std::vector<THunkSpan> HunksOf(const std::vector<std::pair<int, int>>& Matches, const TVersion& Old,
+                               const TVersion& New) {
+    std::vector<THunkSpan> hunks;
     int i = 0;
     int j = 0;
-    Steps.Start();
-    // The ends of both versions close the last hunk, as a match past them would.
-    for (std::size_t m = 0; m <= matches.size(); ++m) {
-        Steps.Step();
-        const auto [mi, mj] = m < matches.size() ? matches[m] : std::pair(Old.Count(), New.Count());
+    for (std::size_t m = 0; m <= Matches.size(); ++m) {
+        const auto [mi, mj] = m < Matches.size() ? Matches[m] : std::pair(Old.Count(), New.Count());
         if (i < mi || j < mj) {
-            TLineHunk hunk;
+            THunkSpan span;
+            span.NewLine = j;
+            span.After = m;
+            TLineHunk& hunk = span.Hunk;
             hunk.OldLine = i;
-            if (j > 0)
+            // The neighbours as the new version has them, an entry among them known by its
+            // name and place as the old version lists it: the steps before may renumber it.
+            if (j > 0) {
                 hunk.Before = DiffLine(New, j - 1);
+                if (i > 0)
+                    hunk.Before->Entry = Old.EntryKey(i - 1);
+            }
             for (; i < mi; ++i)
                 hunk.Removed.push_back(DiffLine(Old, i));
             for (; j < mj; ++j)
                 hunk.Added.push_back(DiffLine(New, j));
-            if (j < New.Count())
+            if (j < New.Count()) {
                 hunk.After = DiffLine(New, j);
-            diff.Hunks.push_back(std::move(hunk));
+                if (mi < Old.Count())
+                    hunk.After->Entry = Old.EntryKey(mi);
+            }
+            hunks.push_back(std::move(span));
         }
-        if (mi < Old.Count() && Old.Get(mi) != New.Get(mj))
-            diff.Changed.push_back(CompareEntry(*KeyOf(Old.Key(mi), names), Old, mi, New, mj));
         i = mi + 1;
         j = mj + 1;
     }
+    return hunks;
+}
+
+// A step whose lines and neighbours fit elsewhere too, in the old version as it was or in
+// the new one as it became, could not be carried back onto either with certainty: such a
+// step takes in the unchanged lines around it, one on each side at a time, until it fits
+// only where it is; where only changed entries are beside it, those (told in Moves as
+// rewritten), and more lines at a time as rounds go by.
+void WidenUnclearHunks(std::vector<std::pair<int, int>>& Matches, const TVersion& Old,
+                       const TVersion& New, std::vector<TLineMove>& Moves) {
+    constexpr int kRounds = 32;
+    for (int round = 0; round < kRounds; ++round) {
+        const std::vector<THunkSpan> spans = HunksOf(Matches, Old, New);
+        if (spans.empty())
+            return;
+        std::vector<TLineHunk> hunks;
+        for (const THunkSpan& span : spans)
+            hunks.push_back(span.Hunk);
+        const THunkPlaces inOld(Old, hunks);
+        const THunkPlaces inNew(New, hunks);
+        std::vector<bool> drop(Matches.size(), false);
+        bool widened = false;
+        for (std::size_t h = 0; h < spans.size(); ++h) {
+            const TLineHunk& hunk = hunks[h];
+            const THunkPlaces::TPlace before = inOld.Place(hunk, 0);
+            const THunkPlaces::TPlace after = inNew.Place(hunk, 0);
+            if (before.State == THunkPlaces::TState::Old && before.At == hunk.OldLine &&
+                before.Others.empty() && after.State == THunkPlaces::TState::Made &&
+                after.At == spans[h].NewLine && after.Others.empty())
+                continue;
+            // Lines that are the same in both versions join the step first; an entry changed
+            // in place stays a change of its fields unless nothing else is left beside the
+            // step. Steps that stay unclear take in more lines each round.
+            const auto unchanged = [&](std::size_t M) {
+                return Old.Get(Matches[M].first) == New.Get(Matches[M].second);
+            };
+            const std::size_t next = spans[h].After;
+            const bool hasBefore = next > 0;
+            const bool hasAfter = next < Matches.size();
+            const bool anyUnchanged =
+                (hasBefore && unchanged(next - 1)) || (hasAfter && unchanged(next));
+            const std::size_t width = round < 4 ? 1 : std::size_t{1} << std::min(round - 3, 28);
+            for (std::size_t k = 0; k < width && k < next; ++k) {
+                const std::size_t m = next - 1 - k;
+                if (width == 1 && anyUnchanged && !unchanged(m))
+                    break;
+                widened = widened || !drop[m];
+                drop[m] = true;
+            }
+            for (std::size_t m = next; m < Matches.size() && m < next + width; ++m) {
+                if (width == 1 && anyUnchanged && !unchanged(m))
+                    break;
+                widened = widened || !drop[m];
+                drop[m] = true;
+            }
+        }
+        if (!widened)
+            break;
+        std::vector<std::pair<int, int>> kept;
+        kept.reserve(Matches.size());
+        for (std::size_t m = 0; m < Matches.size(); ++m)
+            if (!drop[m])
+                kept.push_back(Matches[m]);
+            else if (Old.Get(Matches[m].first) != New.Get(Matches[m].second))
+                Moves.push_back({TLineMove::TKind::Rewritten, Matches[m].first, Matches[m].second});
+        Matches = std::move(kept);
+    }
+    std::sort(Moves.begin(), Moves.end(),
+              [](const TLineMove& A, const TLineMove& B) { return A.OldLine < B.OldLine; });
+}
+
+// The change of each changed pair, each made apart from the others: shared among a few
+// threads when no one is told of the progress and there are many (most of the work is the
+// new memory they take), else one after the other.
+void CompareChanged(const std::vector<std::pair<int, int>>& Matches,
+                    const std::vector<std::uint32_t>& Changed, const TVersion& Old,
+                    const TVersion& New, TDiffSteps& Steps, std::vector<TEntryChange>& Out) {
+    // Each change's own bytes are copied here, where the memory the comparison let go of is
+    // at hand.
+    Out.resize(Changed.size());
+    for (std::size_t k = 0; k < Changed.size(); ++k) {
+        const auto [mi, mj] = Matches[Changed[k]];
+        TEntryChange& change = Out[k];
+        change.Entry = *Old.EntryKey(mi);
+        change.OldLine = mi;
+        change.NewLine = mj;
+        change.OldText = Old.Get(mi);
+    }
+    const auto compare = [&](std::size_t From, std::size_t To) {
+        for (std::size_t k = From; k < To; ++k) {
+            if (Steps.Told())
+                Steps.Step();
+            TEntryChange& change = Out[k];
+            CompareEntry(change, New.Get(change.NewLine));
+        }
+    };
+    constexpr std::size_t kLeastShare = 16384;
+    constexpr std::size_t kMostThreads = 4;
+    const std::size_t threads =
+        Steps.Told() ? 1
+                     : std::min({kMostThreads, Changed.size() / kLeastShare,
+                                 std::max<std::size_t>(1, std::thread::hardware_concurrency())});
+    Steps.Start();
+    if (threads <= 1) {
+        compare(0, Changed.size());
+        return;
+    }
+    const std::size_t share = (Changed.size() + threads - 1) / threads;
+    const auto end = [&](std::size_t Share) {
+        return std::min(Changed.size(), (Share + 1) * share);
+    };
+    std::vector<std::future<void>> others;
+    std::size_t started = 1;
+    try {
+        for (; started < threads; ++started)
+            others.push_back(
+                std::async(std::launch::async, compare, started * share, end(started)));
+    } catch (const std::system_error&) {
+        // No thread to be had: the rest are made here.
+    }
+    compare(0, end(0));
+    for (std::size_t rest = started; rest < threads; ++rest)
+        compare(rest * share, end(rest));
+    for (std::future<void>& other : others)
+        other.get();
+}
+
+// Steps counts each version's lines once (their entries), the names and the stretches
+// between paired lines once each, and the old version's lines once more (the changes).
+TEntryDiff DiffVersions(const TLines& OldLines, const TLines& NewLines, TDiffSteps& Steps) {
+    TEntryNames names;
+    const TVersion Old = ReadVersion(OldLines, names, Steps);
+    const TVersion New = ReadVersion(NewLines, names, Steps);
+    names.Seal();
+    // The pairing only serves the matches: it is let go before the changes, which may be
+    // many, are made.
+    TEntryDiff diff;
+    std::vector<std::pair<int, int>> matches;
+    {
+        std::optional<TFamilies> families;
+        matches = SameLines(Old, New, Steps, diff.Moves, families);
+        SlideRepeats(matches, Old, New);
+        UnpairUnclearChanges(matches, Old, New, *families, diff.Moves);
+    }
+    WidenUnclearHunks(matches, Old, New, diff.Moves);
+
+    // Found first, so that the list of changes is made once at its size, never copied over
+    // as it grows.
+    std::vector<std::uint32_t> changed;
+    for (std::size_t m = 0; m < matches.size(); ++m)
+        if (Old.Get(matches[m].first) != New.Get(matches[m].second))
+            changed.push_back(static_cast<std::uint32_t>(m));
+    for (THunkSpan& span : HunksOf(matches, Old, New))
+        diff.Hunks.push_back(std::move(span.Hunk));
+    CompareChanged(matches, changed, Old, New, Steps, diff.Changed);
     return diff;
 }
 } // namespace

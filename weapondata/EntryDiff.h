@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EditSession.h"
 #include "EntryLists.h"
 #include "FieldNames.h"
 #include "LineList.h"
@@ -40,7 +41,11 @@ struct TEntryChange {
     bool WholeLine = false;
     std::string OldText; // the whole old line; among lines listed under one name, the one
                          // to find ("" in patches made before it was kept: found by name)
-    std::string NewText;
+    std::string NewText; // the whole new line, for a change made with it (WholeLine); else
+                         // "": the fields say what the old line becomes
+    // Conflicts settled (SettleConflict): each field takes its value, whatever the two
+    // versions hold. Not part of a patch file.
+    std::vector<std::pair<TFieldRef, std::string>> Settled;
 };
 
 struct TDiffLine {
@@ -59,9 +64,29 @@ struct TLineHunk {
     std::vector<TDiffLine> Added;
 };
 
+// A line of the old version that the new one has at another place or in another form, as
+// the comparison paired them: the hunks remove it and add what it became, and a text of the
+// changes tells it as one change. Not part of a patch.
+struct TLineMove {
+    enum class TKind {
+        Moved,        // the same bytes elsewhere (an entry moved)
+        MovedChanged, // an entry moved and changed
+        OtherList,    // an entry moved to the other list (its marker changed)
+        CommentedOut, // an entry commented out
+        Uncommented,  // a commented-out entry taken back in
+        Unlisted,     // an entry no longer listed (below the end marker)
+        Listed,       // a line listed as an entry now (above the end marker)
+        Rewritten,    // an entry changed where the lines of its name could not tell it apart
+    };
+    TKind Kind = TKind::Moved;
+    int OldLine = 0; // 0-based
+    int NewLine = 0;
+};
+
 struct TEntryDiff {
     std::vector<TEntryChange> Changed;
     std::vector<TLineHunk> Hunks;
+    std::vector<TLineMove> Moves;
 
     bool Empty() const { return Changed.empty() && Hunks.empty(); }
 };
@@ -122,6 +147,20 @@ struct TPatchConflict {
 // only when there are none, or with Force (then everything else is applied). Throws
 // EPatchValue, with Lines unchanged.
 std::vector<TPatchConflict> ApplyEntryDiff(LineList& Lines, const TEntryDiff& Diff, bool Force);
+
+// What carrying Diff onto Lines makes of them, as ApplyEntryDiff carries it: the conflicts,
+// and the step of the history that makes every change that does not conflict (all of them
+// when there is no conflict), its spans in the lines as they are. Throws EPatchValue.
+struct TCarriedDiff {
+    std::vector<TPatchConflict> Conflicts;
+    THistoryStep Step;
+    // What the step makes: entries changed (ChangedFields fields of them), lines added and
+    // removed.
+    int Entries = 0, Fields = 0, Added = 0, Removed = 0;
+};
+TCarriedDiff CarryEntryDiff(const LineList& Lines, const TEntryDiff& Diff);
+// Lines with Step made (a step whose spans are in order, in Lines as they are).
+void ApplyStep(LineList& Lines, const THistoryStep& Step);
 
 // Diff with Conflict settled: the entry's field is to hold Value once Diff is carried over
 // (Mine keeps it, Theirs takes the other file's value); applying it again changes nothing.

@@ -35,6 +35,7 @@ bool TEntryLister::TakeMarked(std::string_view Line) {
     if (FindCharPos(Line, Line, FListing.MarkersOrTag) != 0)
         return false;
     const std::string_view field = TListedLine(Line, FListing.Separator).Field(FListing.Field);
+    FField = FListing.Separator == " " ? field : std::string_view();
     FName.assign(field);
     if (!FPreviousPassed && field == FPrevious) {
 #if defined(__GNUC__) && !defined(__clang__)
@@ -92,6 +93,7 @@ bool TEntryLister::TakeTagged(std::string_view Line) {
     if (fields.Field(FListing.Field) != FListing.MarkersOrTag)
         return false;
     FName.assign(fields.Field(2));
+    FField = FListing.Separator == " " ? fields.Field(2) : std::string_view();
     if (FName.empty())
         return false;
     FShown = TrimControl(FName);

@@ -24,6 +24,9 @@ public:
     // Name() until the next call.
     bool Take(std::string_view Line);
     std::string_view Name() const { return FShown; }
+    // The name field of the line Take listed, as the line holds it (a view into it), for a
+    // listing split at blanks (as both lists are).
+    std::string_view NameField() const { return FField; }
     // Takes the next line before the end marker as Take would, for a caller that knows
     // it is not listed under the one name it looks for: only where it ends a run counts.
     // Then Name() is no name, and lines that come next are listed as after Take.
@@ -44,4 +47,5 @@ private:
     bool FPreviousPassed = false; // the last unmarked line was passed: it matches no line
     std::string FName;
     std::string_view FShown;
+    std::string_view FField;
 };

@@ -1,7 +1,11 @@
 #include "EntryDiff.h"
 
 #include "FieldEdit.h"
+#include "FieldMerge.h"
+#include "HunkPlaces.h"
 #include "LineFields.h"
+#include "ValueRules.h"
+#include "VersionLines.h"
 
 #include <algorithm>
 #include <map>
@@ -9,7 +13,6 @@
 #include <tuple>
 
 namespace {
-using TKeys = std::vector<std::optional<TEntryKey>>;
 
 std::string EntryText(const TEntryKey& Key) {
     std::string text = Key.List == TEntryList::GunAiming ? "gun-aiming " : "";
@@ -19,9 +22,19 @@ std::string EntryText(const TEntryKey& Key) {
     return text;
 }
 
+// The field a change renames its entry by, if it does: a conflict then names both names.
+const TFieldChange* Rename(const TEntryChange& Change) {
+    for (const TFieldChange& field : Change.Fields)
+        if (field.Field.Meaning == TRecordField::Name)
+            return &field;
+    return nullptr;
+}
+
 // The entry and the fields a change of it makes, as a conflict in words names them.
 std::string ChangeText(const TEntryChange& Change) {
     std::string text = EntryText(Change.Entry);
+    if (const TFieldChange* rename = Rename(Change))
+        text += " (renamed " + rename->New + ")";
     for (std::size_t i = 0; i < Change.Fields.size(); ++i)
         text += (i ? ", " : " ") + FieldRefName(Change.Fields[i].Field);
     return text;
@@ -41,6 +54,15 @@ std::string Quoted(std::string_view Text) {
     return quoted;
 }
 
+std::string LineNumbers(const std::vector<int>& Lines) {
+    std::string text;
+    for (std::size_t i = 0; i < Lines.size() && i < 4; ++i)
+        text += (i ? ", " : "") + std::to_string(Lines[i] + 1);
+    if (Lines.size() > 4)
+        text += " and " + std::to_string(Lines.size() - 4) + " more";
+    return text;
+}
+
 // The name without the suffix a run gives it: "PISTOL" for "PISTOL[2]".
 std::string_view BaseName(std::string_view Name) {
     const std::size_t open = Name.rfind('[');
@@ -57,30 +79,6 @@ std::string_view BaseName(std::string_view Name) {
 TPatchConflict InWords(std::string Message) {
     return {std::move(Message), std::nullopt};
 }
-
-// The lines listed under each of a few names (by list and name without a run's suffix),
-// found in one pass over the file: a change or an added entry looks among its own only.
-class TNamedLines {
-public:
-    using TName = std::pair<int, std::string>;
-    static TName NameOf(const TEntryKey& Key) {
-        return {static_cast<int>(Key.List), std::string(BaseName(Key.Name))};
-    }
-    TNamedLines(const TKeys& Keys, const std::set<TName>& Names) {
-        for (const TName& name : Names)
-            FLines.emplace(name, std::vector<int>());
-        for (std::size_t i = 0; i < Keys.size(); ++i)
-            if (Keys[i]) {
-                const auto found = FLines.find(NameOf(*Keys[i]));
-                if (found != FLines.end())
-                    found->second.push_back(static_cast<int>(i));
-            }
-    }
-    const std::vector<int>& Of(const TEntryKey& Key) const { return FLines.at(NameOf(Key)); }
-
-private:
-    std::map<TName, std::vector<int>> FLines;
-};
 
 // A step that cannot be carried anywhere: the patch is bad, whatever the file.
 void RequireSteps(const TEntryDiff& Diff) {
@@ -105,412 +103,576 @@ void RequireSteps(const TEntryDiff& Diff) {
     }
 }
 
-// The edits Change makes to Line: one for each field that has its old value. A field that
-// already has its new value needs none; any other value is a conflict.
-std::vector<TFieldEdit> FieldEdits(std::string_view Line, const TEntryChange& Change,
-                                   std::size_t ChangeIndex, const std::string& Where,
-                                   std::vector<TPatchConflict>& Conflicts) {
-    const TRecordLayout& layout = EntryLayout(Change.Entry.List, Line);
-    std::vector<TFieldEdit> edits;
-    for (std::size_t i = 0; i < Change.Fields.size(); ++i) {
-        const TFieldChange& field = Change.Fields[i];
-        std::string now = ReadField(Line, layout, field.Field).value_or("");
-        if (now == field.Old) {
-            edits.push_back({field.Field, field.New});
-        } else if (now != field.New) {
-            std::string message = EntryText(Change.Entry) + " " + FieldRefName(field.Field) + " (" +
-                                  Where + "): is " + Quoted(now) + ", the patch changes " +
-                                  Quoted(field.Old) + " to " + Quoted(field.New);
-            Conflicts.push_back(
-                {std::move(message), TFieldConflict{ChangeIndex, i, Change.Entry, field.Field,
-                                                    std::move(now), field.Old, field.New}});
+// What a patch does to the file's lines, by line: lines added before it, the line removed
+// or replaced. Position Count() takes lines added at the end.
+struct TLineEdit {
+    std::vector<std::string> Added;
+    bool Removed = false;
+    std::optional<std::string> Replaced;
+};
+
+// The edits as the spans of one history step.
+THistoryStep StepOf(const TVersion& Lines, const std::map<int, TLineEdit>& Edits) {
+    THistoryStep step;
+    for (auto at = Edits.begin(); at != Edits.end();) {
+        TLineSpan span;
+        span.Line = at->first;
+        int next = at->first;
+        // Edits of lines next to each other make one span.
+        for (; at != Edits.end() && at->first == next; ++at, ++next) {
+            const TLineEdit& edit = at->second;
+            span.New.insert(span.New.end(), edit.Added.begin(), edit.Added.end());
+            if (next == Lines.Count())
+                continue;
+            span.Old.emplace_back(Lines.Get(next));
+            if (!edit.Removed)
+                span.New.push_back(edit.Replaced ? *edit.Replaced : std::string(Lines.Get(next)));
+        }
+        step.Spans.push_back(std::move(span));
+    }
+    return step;
+}
+
+// The line of a change among the lines listed under its name field, the lines of a
+// family; the change of its entry merged there field by field.
+class TChangeCarrier {
+public:
+    TChangeCarrier(const TVersion& Lines, const TEntryDiff& Diff,
+                   std::vector<TPatchConflict>& Conflicts)
+        : FLines(Lines), FDiff(Diff), FConflicts(Conflicts) {}
+
+    void Carry(std::map<int, TLineEdit>& Edits) {
+        IndexFamilies();
+        std::vector<int> targets;
+        for (std::size_t c = 0; c < FDiff.Changed.size(); ++c)
+            targets.push_back(Find(c));
+        std::map<int, std::string> written;
+        for (std::size_t c = 0; c < FDiff.Changed.size(); ++c) {
+            if (targets[c] < 0)
+                continue;
+            if (FUnsure.count(FamilyOf(FDiff.Changed[c])) && FSeveral.count(c)) {
+                // Another change of these lines found none of its own: which of the equal
+                // lines is this one's cannot be told from their bytes.
+                FConflicts.push_back(InWords(ChangeText(FDiff.Changed[c]) + " (" +
+                                             LinesText(FDiff.Changed[c].OldLine, targets[c]) +
+                                             "): the lines of " +
+                                             Quoted(FamilyOf(FDiff.Changed[c]).second) +
+                                             " moved; several of them are its old line"));
+                continue;
+            }
+            const auto done = written.find(targets[c]);
+            const std::string line =
+                done != written.end() ? done->second : std::string(FLines.Get(targets[c]));
+            if (std::optional<std::string> merged = Merge(c, line, targets[c]))
+                written[targets[c]] = std::move(*merged);
+        }
+        for (auto& [line, text] : written)
+            Edits[line].Replaced = std::move(text);
+    }
+
+private:
+    using TFamily = std::pair<int, std::string>;
+    using TKeyId = std::tuple<int, std::string, int>;
+
+    static TKeyId KeyId(const TEntryKey& Key) {
+        return {static_cast<int>(Key.List), Key.Name, Key.Nth};
+    }
+    // Whether the change holds the entry's old line: patches made before it was kept do not
+    // (an empty line's old line is empty, and kept with its whole line).
+    static bool KnowsOld(const TEntryChange& Change) {
+        return !Change.OldText.empty() || Change.WholeLine;
+    }
+
+    TFamily FamilyOf(const TEntryChange& Change) const {
+        const std::string name = !KnowsOld(Change)
+                                     ? std::string(BaseName(Change.Entry.Name))
+                                     : std::string(BlankSeparatedField(Change.OldText, 2));
+        return {static_cast<int>(Change.Entry.List), name};
+    }
+
+    // A change that renames its entry finds it under the name it gets too (carried again).
+    std::optional<TFamily> RenamedTo(const TEntryChange& Change) const {
+        const TFieldChange* rename = Rename(Change);
+        if (!rename || !KnowsOld(Change))
+            return std::nullopt;
+        return TFamily{static_cast<int>(Change.Entry.List), rename->New};
+    }
+
+    // The lines of a change's family, and of the family its entry is renamed into.
+    std::vector<int> FamilyLines(const TEntryChange& Change) const {
+        std::vector<int> lines = FFamilies.at(FamilyOf(Change));
+        if (const std::optional<TFamily> renamed = RenamedTo(Change)) {
+            const std::vector<int>& more = FFamilies.at(*renamed);
+            lines.insert(lines.end(), more.begin(), more.end());
+            std::sort(lines.begin(), lines.end());
+            lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
+        }
+        return lines;
+    }
+
+    void IndexFamilies() {
+        for (const TEntryChange& change : FDiff.Changed) {
+            FFamilies.emplace(FamilyOf(change), std::vector<int>());
+            if (const std::optional<TFamily> renamed = RenamedTo(change))
+                FFamilies.emplace(*renamed, std::vector<int>());
+        }
+        for (const TEntryChange& change : FDiff.Changed)
+            if (!KnowsOld(change))
+                FKeyed.emplace(KeyId(change.Entry), -1);
+        for (int i = 0; i < FLines.Count(); ++i) {
+            if (!FLines.IsEntry(i))
+                continue;
+            const TEntryList list = ListOfKey(FLines.Key(i));
+            if (!FKeyed.empty()) {
+                const TLineKey& key = FLines.Key(i);
+                const auto keyed =
+                    FKeyed.find({static_cast<int>(list),
+                                 std::string(FLines.Names.Name(key.Name / 2)), key.Nth});
+                if (keyed != FKeyed.end())
+                    keyed->second = i;
+            }
+            const std::string_view field = FLines.Names.Name(FLines.Family(i) / 2);
+            // Lines listed under a run's suffixed name belong to the run they are listed in.
+            const auto found = FFamilies.find({static_cast<int>(list), std::string(field)});
+            if (found != FFamilies.end())
+                found->second.push_back(i);
         }
     }
-    return edits;
-}
 
-// Whether Line has the fields of Old but for those numbered in Skip: the same entry, edited
-// there (or only respaced).
-bool SameButFor(std::string_view Line, std::string_view Old, const std::vector<int>& Skip) {
-    const TLineFields line(Line);
-    const TLineFields old(Old);
-    const int count = std::max(line.Count(), old.Count());
-    for (int number = 1; number <= count; ++number)
-        if (std::find(Skip.begin(), Skip.end(), number) == Skip.end() &&
-            line.FieldView(number) != old.FieldView(number))
-            return false;
-    return true;
-}
+    bool KeyIs(int Line, const TEntryKey& Key) const {
+        const TLineKey& key = FLines.Key(Line);
+        return ListOfKey(key) == Key.List && key.Nth == Key.Nth &&
+               FLines.Names.Name(key.Name / 2) == Key.Name;
+    }
 
-// Whether Line is Change's old line with the change made. Skip: the fields the patch
-// changes in this entry, by number.
-bool Made(std::string_view Line, const TEntryChange& Change, const std::vector<int>& Skip) {
-    if (Change.WholeLine)
-        return Line == Change.NewText;
-    if (!SameButFor(Line, Change.OldText, Skip)) {
-        // A new fire type moves the fields: the line must then be the one the edits make.
+    // The patch's new line for the change, made on its old one; the values are checked as
+    // kvw set checks them.
+    std::string Theirs(const TEntryChange& Change, std::string_view Old) const {
+        if (Change.WholeLine)
+            return Change.NewText;
         std::vector<TFieldEdit> edits;
         for (const TFieldChange& field : Change.Fields)
             edits.push_back({field.Field, field.New});
         try {
-            return ApplyFieldEdits(Change.OldText, Change.Entry.List, edits) == Line;
-        } catch (const EFieldEdit&) {
-            return false;
+            return ApplyFieldEdits(Old, Change.Entry.List, edits);
+        } catch (const EFieldEdit& error) {
+            throw EPatchValue(EntryText(Change.Entry) + " (" + LinesText(Change.OldLine, -1) +
+                              "): " + error.what());
         }
     }
-    const TRecordLayout& layout = EntryLayout(Change.Entry.List, Line);
-    for (const TFieldChange& field : Change.Fields)
-        if (ReadField(Line, layout, field.Field).value_or("") != field.New)
-            return false;
-    return true;
-}
 
-// The line of Lines that Change is for, -1 with a conflict when there is none. A name that
-// lists one line is found by it. Among several lines of one name (a run, or lines listed
-// under the same name) the line at the entry's place is taken when it is the patch's old
-// line, has the change made, or differs from the old line only in the fields the patch
-// changes (so its conflicts are told field by field); when another line of the name is the
-// old line, the lines moved: a conflict, and that line goes to Moved, for no other change
-// to write on.
-int FindChanged(const LineList& Lines, const TKeys& Keys, const TNamedLines& Named,
-                const TEntryChange& Change, const std::vector<int>& Skip, std::set<int>& Moved,
-                std::vector<TPatchConflict>& Conflicts) {
-    int byKey = -1;
-    const std::vector<int>& sameName = Named.Of(Change.Entry);
-    for (const int line : sameName)
-        if (*Keys[static_cast<std::size_t>(line)] == Change.Entry)
-            byKey = line;
-    const std::string who = ChangeText(Change);
-    const bool oneOfSeveral = sameName.size() > 1 || Change.Entry.Nth > 1 ||
-                              BaseName(Change.Entry.Name) != Change.Entry.Name;
-    if (Change.OldText.empty() || !oneOfSeveral) {
-        if (byKey < 0)
-            Conflicts.push_back(
-                InWords(who + " (" + LinesText(Change.OldLine, -1) + "): no such entry here"));
-        return byKey;
-    }
-    if (byKey >= 0 && (Lines.Get(byKey) == Change.OldText || Made(Lines.Get(byKey), Change, Skip)))
-        return byKey;
-    const std::string base(BaseName(Change.Entry.Name));
-    const auto movedTo = [&](const std::vector<int>& Found, const char* How) {
-        const int line = Found.front();
-        Conflicts.push_back(InWords(who + " (" + LinesText(Change.OldLine, byKey) +
-                                    "): the lines of " + base + " moved; its old line" + How +
-                                    " is now line " + std::to_string(line + 1) + ", listed as " +
-                                    EntryText(*Keys[static_cast<std::size_t>(line)])));
-        Moved.insert(Found.begin(), Found.end());
-        return -1;
-    };
-    std::vector<int> whole;
-    std::vector<int> edited;
-    for (const int line : sameName) {
-        if (line == byKey)
-            continue;
-        const std::string& text = Lines.Get(line);
-        if (text == Change.OldText || Made(text, Change, Skip))
-            whole.push_back(line);
-        else if (SameButFor(text, Change.OldText, Skip))
-            edited.push_back(line);
-    }
-    if (!whole.empty())
-        return movedTo(whole, "");
-    if (byKey >= 0 && SameButFor(Lines.Get(byKey), Change.OldText, Skip))
-        return byKey;
-    if (!edited.empty())
-        return movedTo(edited, ", edited,");
-    Conflicts.push_back(InWords(who + " (" + LinesText(Change.OldLine, byKey) + "): no line of " +
-                                base + " here is its old line"));
-    return -1;
-}
-
-using TEntryId = std::tuple<int, std::string, int>;
-
-TEntryId IdOf(const TEntryKey& Key) {
-    return {static_cast<int>(Key.List), Key.Name, Key.Nth};
-}
-
-// The changed entries' new lines, or conflicts. Every change of an entry is made, in order.
-void ApplyEntryChanges(LineList& Lines, const TEntryDiff& Diff,
-                       std::vector<TPatchConflict>& Conflicts) {
-    const TKeys keys = EntryKeysOf(Lines);
-    // The fields the patch changes in each entry, over all its changes.
-    std::map<TEntryId, std::vector<TFieldRef>> changedFields;
-    for (const TEntryChange& change : Diff.Changed)
-        for (const TFieldChange& field : change.Fields)
-            changedFields[IdOf(change.Entry)].push_back(field.Field);
-    std::set<TNamedLines::TName> names;
-    for (const TEntryChange& change : Diff.Changed)
-        names.insert(TNamedLines::NameOf(change.Entry));
-    const TNamedLines named(keys, names);
-    std::set<int> moved;
-    std::vector<int> found;
-    for (const TEntryChange& change : Diff.Changed) {
-        const TRecordLayout& layout = EntryLayout(change.Entry.List, change.OldText);
+    // Whether Line has the fields of Old but for those the patch changes in its entry.
+    bool SameButFor(std::string_view Line, const TEntryChange& Change) const {
+        const TRecordLayout& layout = EntryLayout(Change.Entry.List, Change.OldText);
         std::vector<int> skip;
-        for (const TFieldRef& ref : changedFields[IdOf(change.Entry)])
-            skip.push_back(ref.Meaning ? layout.FieldNumber(*ref.Meaning) : ref.Number);
-        found.push_back(FindChanged(Lines, keys, named, change, skip, moved, Conflicts));
+        for (const TEntryChange& other : FDiff.Changed)
+            if (other.Entry == Change.Entry)
+                for (const TFieldChange& field : other.Fields)
+                    skip.push_back(field.Field.Meaning ? layout.FieldNumber(*field.Field.Meaning)
+                                                       : field.Field.Number);
+        const TLineFields line(Line);
+        const TLineFields old(Change.OldText);
+        const int count = std::max(line.Count(), old.Count());
+        for (int number = 1; number <= count; ++number)
+            if (std::find(skip.begin(), skip.end(), number) == skip.end() &&
+                line.FieldView(number) != old.FieldView(number))
+                return false;
+        return true;
     }
-    std::map<int, std::string> written;
-    for (std::size_t c = 0; c < Diff.Changed.size(); ++c) {
-        const TEntryChange& change = Diff.Changed[c];
-        const int index = found[c];
-        if (index < 0)
-            continue;
-        const std::string where = LinesText(change.OldLine, index);
-        if (moved.count(index)) {
-            // A run that moved: this line is the old line of another change of the patch.
-            Conflicts.push_back(
-                InWords(ChangeText(change) + " (" + where + "): the lines of " +
-                        std::string(BaseName(change.Entry.Name)) +
-                        " moved; this line is the old line of another of its entries"));
-            continue;
+
+    // The line change Index is for, -1 with a conflict when there is none to be sure of.
+    int Find(std::size_t Index) {
+        const TEntryChange& change = FDiff.Changed[Index];
+        const std::vector<int> family = FamilyLines(change);
+        int atKey = -1;
+        for (const int line : family)
+            if (KeyIs(line, change.Entry))
+                atKey = line;
+        const std::string who = ChangeText(change);
+        if (!KnowsOld(change)) {
+            // A patch made before the old line was kept: the entry at its name and place.
+            const auto keyed = FKeyed.find(KeyId(change.Entry));
+            atKey = keyed != FKeyed.end() ? keyed->second : -1;
+            if (atKey < 0)
+                FConflicts.push_back(
+                    InWords(who + " (" + LinesText(change.OldLine, -1) + "): no such entry here"));
+            return atKey;
         }
-        const auto done = written.find(index);
-        const std::string line = done != written.end() ? done->second : Lines.Get(index);
-        if (change.WholeLine) {
-            if (line == change.OldText)
-                written[index] = change.NewText;
-            else if (line != change.NewText)
-                Conflicts.push_back(InWords(ChangeText(change) + " (" + where +
-                                            "): the line is neither the old nor the new one"));
-            continue;
+        const std::string theirs = Theirs(change, change.OldText);
+        // The places that fit: the lines that hold the old line or the line it becomes.
+        std::vector<int> fits;
+        for (const int line : family)
+            if (FLines.Get(line) == change.OldText || FLines.Get(line) == theirs)
+                fits.push_back(line);
+        const bool keyFits = std::find(fits.begin(), fits.end(), atKey) != fits.end();
+        if (fits.size() == 1)
+            return fits.front();
+        if (fits.size() > 1) {
+            // Equal lines: the one at the entry's place among them, as long as no other
+            // change of these lines finds its own elsewhere.
+            if (keyFits) {
+                FSeveral.insert(Index);
+                return atKey;
+            }
+            FUnsure.insert(FamilyOf(change));
+            FConflicts.push_back(InWords(who + " (" + LinesText(change.OldLine, atKey) +
+                                         "): lines " + LineNumbers(fits) +
+                                         " here are each its old line or its new one"));
+            return -1;
         }
-        const std::vector<TFieldEdit> edits = FieldEdits(line, change, c, where, Conflicts);
-        if (edits.empty())
-            continue;
+        const bool alone = family.size() == 1 && change.Entry.Nth == 1 &&
+                           BaseName(change.Entry.Name) == change.Entry.Name;
+        if (alone)
+            return family.front();
+        // Among several lines of the name, the one at its place that differs from its old
+        // line only where the patch changes it (its conflicts are then told field by field).
+        if (atKey >= 0 && SameButFor(FLines.Get(atKey), change))
+            return atKey;
+        FUnsure.insert(FamilyOf(change));
+        FConflicts.push_back(InWords(who + " (" + LinesText(change.OldLine, atKey) +
+                                     "): no line of " + Quoted(FamilyOf(change).second) +
+                                     " here is its old line"));
+        return -1;
+    }
+
+    // The change's fields merged into Line: the merged line, with every field that does
+    // not conflict (its conflicts told), or nullopt when it cannot be merged at all.
+    std::optional<std::string> Merge(std::size_t Index, const std::string& Line, int Here) {
+        const TEntryChange& change = FDiff.Changed[Index];
+        const std::string where = LinesText(change.OldLine, Here);
+        std::string base = change.OldText;
+        if (!KnowsOld(change)) {
+            // The old values of the fields the patch changes, in the line as it is here.
+            std::vector<TFieldEdit> old;
+            for (const TFieldChange& field : change.Fields)
+                old.push_back({field.Field, field.Old});
+            try {
+                base = EditEntryLine(Line, change.Entry.List, old);
+            } catch (const EFieldEdit& error) {
+                FConflicts.push_back(
+                    InWords(EntryText(change.Entry) + " (" + where + "): " + error.what()));
+                return std::nullopt;
+            }
+        }
+        const std::string theirs = Theirs(change, base);
+        if (change.Settled.empty() && (Line == base || Line == theirs))
+            return theirs;
+        TFieldMerge merged = MergeEntryFields(change.Entry.List, base, Line, theirs);
+        if (!change.Settled.empty())
+            return Settle(Index, base, Line, theirs, merged, where);
+        for (const TFieldMergeConflict& conflict : merged.Conflicts)
+            Tell(Index, conflict, where);
+        // With conflicts, the line keeps its own values in them and takes the rest.
+        return std::move(merged.Line);
+    }
+
+    void Tell(std::size_t Index, const TFieldMergeConflict& Conflict, const std::string& Where) {
+        const TEntryChange& change = FDiff.Changed[Index];
+        std::size_t field = 0;
+        while (field < change.Fields.size() && !(change.Fields[field].Field == Conflict.Field))
+            ++field;
+        std::string message = EntryText(change.Entry) + " " + FieldRefName(Conflict.Field) + " (" +
+                              Where + "): is " + Quoted(Conflict.Mine) + ", the patch changes " +
+                              Quoted(Conflict.Base) + " to " + Quoted(Conflict.Theirs);
+        if (field == change.Fields.size()) {
+            FConflicts.push_back(InWords(std::move(message)));
+            return;
+        }
+        FConflicts.push_back(
+            {std::move(message), TFieldConflict{Index, field, change.Entry, Conflict.Field,
+                                                Conflict.Mine, Conflict.Base, Conflict.Theirs}});
+    }
+
+    // The merge with the settled fields holding their values; the other conflicts told.
+    std::optional<std::string> Settle(std::size_t Index, const std::string& Base,
+                                      const std::string& Line, const std::string& Theirs,
+                                      const TFieldMerge& Merged, const std::string& Where) {
+        const TEntryChange& change = FDiff.Changed[Index];
+        std::vector<std::optional<std::string>> values;
+        for (const TFieldMergeConflict& conflict : Merged.Conflicts) {
+            std::optional<std::string> value;
+            for (const auto& [field, settled] : change.Settled)
+                if (field == conflict.Field)
+                    value = settled;
+            if (!value)
+                Tell(Index, conflict, Where);
+            values.push_back(std::move(value));
+        }
+        // A value neither version holds passes the rules of kvw set, or the patch is bad.
+        for (const auto& settledField : change.Settled) {
+            const TFieldRef& field = settledField.first;
+            const std::string& value = settledField.second;
+            const TRecordLayout& layout = EditedLayout(Line, change.Entry.List, {{field, value}});
+            const auto holds = [&](const std::string& Text) {
+                return ReadField(Text, EntryLayout(change.Entry.List, Text), field).value_or("") ==
+                       value;
+            };
+            if (holds(Line) || holds(Theirs) || holds(Base))
+                continue;
+            if (const std::string problem = ValueProblem(field, layout, value); !problem.empty())
+                throw EPatchValue(EntryText(change.Entry) + " (" + Where +
+                                  "): " + FieldRefName(field) + "=" + value + ": " + problem);
+        }
         try {
-            // An edit this line cannot take (a field its layout lacks) is a conflict...
-            EditEntryLine(line, change.Entry.List, edits);
+            std::string line =
+                SettleEntryFields(change.Entry.List, Base, Line, Theirs, values, TMergeSide::Mine);
+            // A settled field holds its value also where the versions no longer conflict
+            // (carried again, or settled back to the old value).
+            std::vector<TFieldEdit> edits;
+            const TRecordLayout& layout = EntryLayout(change.Entry.List, line);
+            for (const auto& [field, value] : change.Settled)
+                if (ReadField(line, layout, field).value_or("") != value)
+                    edits.push_back({field, value});
+            return edits.empty() ? line : EditEntryLine(line, change.Entry.List, edits);
         } catch (const EFieldEdit& error) {
-            Conflicts.push_back(
-                InWords(EntryText(change.Entry) + " (" + where + "): " + error.what()));
-            continue;
-        }
-        try {
-            written[index] = ApplyFieldEdits(line, change.Entry.List, edits);
-        } catch (const EFieldEdit& error) {
-            // ... a value that kvw set or the window would refuse makes the patch bad.
-            throw EPatchValue(EntryText(change.Entry) + " (" + where + "): " + error.what());
+            FConflicts.push_back(
+                InWords(EntryText(change.Entry) + " (" + Where + "): " + error.what()));
+            return std::nullopt;
         }
     }
-    for (auto& [index, text] : written)
-        Lines.Put(index, std::move(text));
-}
 
-// An entry is known by its list, name and place among the lines of that name (its fields
-// may differ), any other line by its bytes; the bytes of an entry are not another line.
-bool LineIs(const LineList& Lines, const TKeys& Keys, int At, const TDiffLine& Wanted) {
-    const auto& key = Keys[static_cast<std::size_t>(At)];
-    return Wanted.Entry ? key && *key == *Wanted.Entry : !key && Lines.Get(At) == Wanted.Text;
-}
-
-// Whether Body is at At between the hunk's neighbours: its Before line just before it (the
-// top when it has none), its After line just after it (the end when it has none).
-bool FitsAt(const LineList& Lines, const TKeys& Keys, const TLineHunk& Hunk,
-            const std::vector<TDiffLine>& Body, int At) {
-    const int end = At + static_cast<int>(Body.size());
-    if (end > Lines.Count())
-        return false;
-    if (Hunk.Before ? At == 0 || !LineIs(Lines, Keys, At - 1, *Hunk.Before) : At != 0)
-        return false;
-    if (Hunk.AfterKnown &&
-        (Hunk.After ? end == Lines.Count() || !LineIs(Lines, Keys, end, *Hunk.After)
-                    : end != Lines.Count()))
-        return false;
-    // The lines themselves by their bytes, each the entry it was where it was one: lines
-    // of equal bytes renumbered by the patch are told apart.
-    for (std::size_t k = 0; k < Body.size(); ++k) {
-        const int at = At + static_cast<int>(k);
-        if (Lines.Get(at) != Body[k].Text || Keys[static_cast<std::size_t>(at)] != Body[k].Entry)
-            return false;
-    }
-    return true;
-}
-
-// Where a hunk is: as the old version had it, as the new one has it, both (its lines as
-// they were and as they become fit the same place), or nowhere.
-enum class THunkState { Missing, Old, Made, Unclear, AlreadyHere };
-
-struct THunkPlace {
-    int At = -1;
-    THunkState State = THunkState::Missing;
-    int Expected = 0; // where it was looked for first
+    const TVersion& FLines;
+    const TEntryDiff& FDiff;
+    std::vector<TPatchConflict>& FConflicts;
+    std::map<TFamily, std::vector<int>> FFamilies;
+    std::map<TKeyId, int> FKeyed;   // the lines of the changes found by name and place alone
+    std::set<TFamily> FUnsure;      // families where a change found no line of its own
+    std::set<std::size_t> FSeveral; // changes whose line was one of several equal lines
 };
 
-// The line of Lines that is the added entry Added with its bytes, outside the lines the
-// patch removes; -1 when there is none.
-int EntryHere(const LineList& Lines, const TKeys& Keys, const TNamedLines& Named,
-              const std::vector<bool>& Removed, const TDiffLine& Added) {
-    if (!Added.Entry)
-        return -1;
-    for (const int line : Named.Of(*Added.Entry)) {
-        const auto i = static_cast<std::size_t>(line);
-        if (!Removed[i] && *Keys[i] == *Added.Entry && Lines.Get(line) == Added.Text)
-            return line;
-    }
-    return -1;
-}
-
+// A step in words, by its first line that changes: lines it keeps around them (taken in so
+// that it fits in one place) are no change of it.
 std::string HunkText(const TLineHunk& Hunk) {
-    const bool adds = !Hunk.Added.empty();
-    const TDiffLine& line = adds ? Hunk.Added.front() : Hunk.Removed.front();
-    std::string text = adds ? "added " : "removed ";
+    const auto same = [](const TDiffLine& A, const TDiffLine& B) { return A.Text == B.Text; };
+    std::size_t head = 0;
+    while (head < Hunk.Removed.size() && head < Hunk.Added.size() &&
+           same(Hunk.Removed[head], Hunk.Added[head]))
+        ++head;
+    std::size_t tail = 0;
+    while (tail < Hunk.Removed.size() - head && tail < Hunk.Added.size() - head &&
+           same(Hunk.Removed[Hunk.Removed.size() - 1 - tail],
+                Hunk.Added[Hunk.Added.size() - 1 - tail]))
+        ++tail;
+    const bool adds = Hunk.Added.size() > head + tail;
+    const bool removes = Hunk.Removed.size() > head + tail;
+    // Nothing changes but the lines' places (entries renumbered): its first line.
+    const TDiffLine& line = adds                  ? Hunk.Added[head]
+                            : removes             ? Hunk.Removed[head]
+                            : !Hunk.Added.empty() ? Hunk.Added.front()
+                                                  : Hunk.Removed.front();
+    const bool added = adds || (!removes && !Hunk.Added.empty());
+    std::string text = added ? "added " : "removed ";
     if (line.Entry)
         text += (line.Entry->List == TEntryList::Weapon ? "weapon entry " : "gun-aiming entry ") +
                 line.Entry->Name;
     else
         text += "line " + Quoted(line.Text);
-    return text + " (line " + std::to_string(line.Line + 1) + " of the " + (adds ? "new" : "old") +
+    // A step that removes an entry and adds it renamed names both.
+    if (adds && removes && Hunk.Removed[head].Entry && line.Entry &&
+        Hunk.Removed[head].Entry->Name != line.Entry->Name)
+        text += " in place of " + Hunk.Removed[head].Entry->Name;
+    return text + " (line " + std::to_string(line.Line + 1) + " of the " + (added ? "new" : "old") +
            " file)";
 }
 
-// Each hunk's place, found in order from the top, each after the one before: the nearest
-// place to where the lines before it leave it.
-std::vector<THunkPlace> PlaceHunks(const LineList& Lines, const TKeys& Keys,
-                                   const TEntryDiff& Diff) {
-    std::vector<THunkPlace> places;
-    int shift = 0;
+// Where each step goes: found from the top, each after the one before, in the only place
+// that fits it. A step already made in the only place that fits is left; a step that fits
+// nowhere, or in several places, is a conflict.
+void CarryHunks(const TVersion& Lines, const TEntryDiff& Diff, std::map<int, TLineEdit>& Edits,
+                std::vector<TPatchConflict>& Conflicts) {
+    const THunkPlaces places(Lines, Diff.Hunks);
+    using TState = THunkPlaces::TState;
+    struct TPlace : THunkPlaces::TPlace {
+        int Expected = 0; // where it would be, after the steps before it
+    };
+    std::vector<TPlace> chosen;
     int from = 0;
+    int shift = 0;
     for (const TLineHunk& hunk : Diff.Hunks) {
-        const int expected = std::clamp(hunk.OldLine + shift, from, Lines.Count());
-        THunkPlace place;
-        place.Expected = expected;
-        for (int distance = 0; place.At < 0; ++distance) {
-            const int below = expected - distance;
-            const int above = expected + distance;
-            if (below < from && above > Lines.Count())
-                break;
-            for (const int candidate : {below, above}) {
-                if (place.At >= 0 || candidate < from || candidate > Lines.Count())
-                    continue;
-                const bool old = FitsAt(Lines, Keys, hunk, hunk.Removed, candidate);
-                const bool made = FitsAt(Lines, Keys, hunk, hunk.Added, candidate);
-                if (old || made) {
-                    // Lines that become the same bytes (entries renumbered by a change
-                    // elsewhere) come out the same either way; made over, they count as
-                    // removed, so that an entry added under their old name is added.
-                    const bool same =
-                        std::equal(hunk.Removed.begin(), hunk.Removed.end(), hunk.Added.begin(),
-                                   hunk.Added.end(), [](const TDiffLine& A, const TDiffLine& B) {
-                                       return A.Text == B.Text;
-                                   });
-                    place.At = candidate;
-                    place.State = old && made ? (same ? THunkState::Old : THunkState::Unclear)
-                                  : old       ? THunkState::Old
-                                              : THunkState::Made;
-                }
-            }
-        }
         const int removed = static_cast<int>(hunk.Removed.size());
         const int added = static_cast<int>(hunk.Added.size());
-        if (place.State == THunkState::Old) {
+        TPlace place{places.Place(hunk, from), 0};
+        place.Expected = std::clamp(hunk.OldLine + shift, from, Lines.Count());
+        if (place.Others.empty() && place.State == TState::Old) {
             shift = place.At - hunk.OldLine;
             from = place.At + removed;
-        } else if (place.State == THunkState::Made) {
+        } else if (place.Others.empty() && place.State == TState::Made) {
             shift = place.At + added - removed - hunk.OldLine;
             from = place.At + added;
-        } else if (place.State == THunkState::Unclear) {
-            shift = place.At - hunk.OldLine;
-            from = place.At + std::max(removed, added);
         }
-        places.push_back(place);
+        chosen.push_back(std::move(place));
     }
-    return places;
-}
 
-// Removed and added lines, each hunk where its neighbours are, found in the lines as they
-// were (so no hunk is looked for in lines another put there), then all made at once.
-void ApplyHunks(LineList& Lines, const TEntryDiff& Diff, std::vector<TPatchConflict>& Conflicts) {
-    const TKeys keys = EntryKeysOf(Lines);
-    std::vector<THunkPlace> places = PlaceHunks(Lines, keys, Diff);
-    std::set<TNamedLines::TName> names;
-    for (const TLineHunk& hunk : Diff.Hunks)
-        for (const TDiffLine& line : hunk.Added)
-            if (line.Entry)
-                names.insert(TNamedLines::NameOf(*line.Entry));
-    const TNamedLines named(keys, names);
-    std::vector<bool> removed(static_cast<std::size_t>(Lines.Count()), false);
-    for (std::size_t h = 0; h < places.size(); ++h)
-        if (places[h].State == THunkState::Old)
-            for (std::size_t k = 0; k < Diff.Hunks[h].Removed.size(); ++k)
-                removed[static_cast<std::size_t>(places[h].At) + k] = true;
+    // Added entries this file has already, each with the same name and bytes, outside the
+    // lines the patch removes: a step that adds only such entries was carried before.
+    std::set<int> removedHere;
+    for (std::size_t h = 0; h < chosen.size(); ++h)
+        if (chosen[h].State == TState::Old && chosen[h].Others.empty())
+            for (int k = 0; k < static_cast<int>(Diff.Hunks[h].Removed.size()); ++k)
+                removedHere.insert(chosen[h].At + k);
+    // Only an entry alone under its name: a line that joins a run or a repeated name may
+    // have taken the name of one the patch adds.
+    const auto entryHere = [&](const TDiffLine& Added) {
+        if (!Added.Entry || Added.Entry->Nth != 1 ||
+            TrimControl(BlankSeparatedField(Added.Text, 2)) != Added.Entry->Name)
+            return -1;
+        // Alone under that name here too.
+        if (places.WithText(Added.Text).size() != 1 || places.FamilySize(Added) != 1)
+            return -1;
+        for (const int at : places.WithText(Added.Text))
+            if (!removedHere.count(at) && places.LineIs(at, Added, false))
+                return at;
+        return -1;
+    };
 
-    for (std::size_t h = 0; h < places.size(); ++h) {
+    for (std::size_t h = 0; h < chosen.size(); ++h) {
         const TLineHunk& hunk = Diff.Hunks[h];
-        THunkPlace& place = places[h];
-        if (place.State == THunkState::Made)
+        const TPlace& place = chosen[h];
+        if (place.State == TState::Made && place.Others.empty())
             continue;
-        // Added entries this file has already, each with the same name and bytes: a hunk
-        // that adds only such entries has been carried over before (or the file got them
-        // another way). With other lines added beside them, it cannot be told what to do.
         int here = -1;
         bool allHere = hunk.Removed.empty();
         for (const TDiffLine& line : hunk.Added) {
-            const int at = EntryHere(Lines, keys, named, removed, line);
+            const int at = entryHere(line);
             allHere = allHere && at >= 0;
             if (here < 0)
                 here = at;
         }
-        if (allHere) {
-            place.State = THunkState::AlreadyHere;
+        if (allHere)
             continue;
-        }
-        if (place.State == THunkState::Missing) {
+        if (place.State == TState::Missing) {
             Conflicts.push_back(InWords(HunkText(hunk) +
                                         ": the lines around it are not here (near line " +
                                         std::to_string(place.Expected + 1) + ")"));
-        } else if (place.State == THunkState::Unclear) {
+        } else if (!place.Others.empty()) {
+            std::vector<int> all{place.At};
+            all.insert(all.end(), place.Others.begin(), place.Others.end());
+            Conflicts.push_back(InWords(HunkText(hunk) + ": it fits at lines " + LineNumbers(all) +
+                                        " here; it cannot be told which"));
+        } else if (place.State == TState::Unclear) {
             Conflicts.push_back(InWords(HunkText(hunk) + " (line " + std::to_string(place.At + 1) +
                                         " here): its lines fit here both as they were and as "
                                         "they become; it cannot be told whether it is made"));
-            place.State = THunkState::Missing;
         } else if (here >= 0 && hunk.Removed.empty()) {
             Conflicts.push_back(
                 InWords(HunkText(hunk) + ": an entry it adds is here already (line " +
                         std::to_string(here + 1) + "), the other lines it adds are not"));
-            place.State = THunkState::Missing;
+        } else {
+            for (int k = 0; k < static_cast<int>(hunk.Removed.size()); ++k)
+                Edits[place.At + k].Removed = true;
+            std::vector<std::string>& addedHere = Edits[place.At].Added;
+            for (const TDiffLine& line : hunk.Added)
+                addedHere.push_back(line.Text);
         }
     }
+}
 
+// The names a patch looks for in a file: its entries' names as listed and their name
+// fields, the names renamed entries get, its steps' lines and neighbours.
+std::set<std::string, std::less<>> NamesOf(const TEntryDiff& Diff) {
+    std::set<std::string, std::less<>> names;
+    const auto add = [&names](const TEntryKey& Key, std::string_view Text) {
+        names.insert(Key.Name);
+        names.insert(std::string(BaseName(Key.Name)));
+        names.emplace(BlankSeparatedField(Text, 2));
+    };
+    for (const TEntryChange& change : Diff.Changed) {
+        add(change.Entry, change.OldText);
+        if (const TFieldChange* rename = Rename(change))
+            names.insert(rename->New);
+    }
+    for (const TLineHunk& hunk : Diff.Hunks) {
+        for (const auto* line :
+             {hunk.Before ? &*hunk.Before : nullptr, hunk.After ? &*hunk.After : nullptr})
+            if (line && line->Entry)
+                add(*line->Entry, line->Text);
+        for (const auto* body : {&hunk.Removed, &hunk.Added})
+            for (const TDiffLine& line : *body)
+                if (line.Entry)
+                    add(*line.Entry, line.Text);
+    }
+    return names;
+}
+} // namespace
+
+TCarriedDiff CarryEntryDiff(const LineList& Lines, const TEntryDiff& Diff) {
+    RequireSteps(Diff);
+    const TLines lines(Lines);
+    TEntryNames names;
+    TDiffSteps steps;
+    const std::set<std::string, std::less<>> wanted = NamesOf(Diff);
+    const TVersion version = ReadVersion(lines, names, steps, &wanted);
+    TCarriedDiff carried;
+    std::map<int, TLineEdit> edits;
+    TChangeCarrier(version, Diff, carried.Conflicts).Carry(edits);
+    std::map<int, TLineEdit> hunkEdits;
+    CarryHunks(version, Diff, hunkEdits, carried.Conflicts);
+    for (auto& [line, edit] : hunkEdits) {
+        TLineEdit& into = edits[line];
+        if (edit.Removed && into.Replaced) {
+            // A diff never changes a line it removes; a patch that does is carried neither way.
+            carried.Conflicts.push_back(InWords("line " + std::to_string(line + 1) +
+                                                " here: the patch both changes and removes it"));
+            into.Replaced.reset();
+        }
+        into.Removed = into.Removed || edit.Removed;
+        into.Added.insert(into.Added.end(), std::make_move_iterator(edit.Added.begin()),
+                          std::make_move_iterator(edit.Added.end()));
+    }
+    carried.Step = StepOf(version, edits);
+    // Steps already made over lines that come out the same change nothing: they are neither
+    // in the step nor counted.
+    std::erase_if(carried.Step.Spans, [](const TLineSpan& Span) { return Span.Old == Span.New; });
+    auto span = carried.Step.Spans.begin();
+    for (const auto& [line, edit] : edits) {
+        while (span != carried.Step.Spans.end() &&
+               span->Line + std::max<int>(1, static_cast<int>(span->Old.size())) <= line)
+            ++span;
+        if (span == carried.Step.Spans.end() || line < span->Line)
+            continue;
+        carried.Added += static_cast<int>(edit.Added.size());
+        carried.Removed += edit.Removed ? 1 : 0;
+        if (edit.Replaced && !edit.Removed && *edit.Replaced != version.Get(line)) {
+            ++carried.Entries;
+            carried.Fields +=
+                ChangedFields(ListOfKey(version.Key(line)), version.Get(line), *edit.Replaced);
+        }
+    }
+    return carried;
+}
+
+void ApplyStep(LineList& Lines, const THistoryStep& Step) {
     LineList result;
     int next = 0;
     const auto keep = [&](int Until) {
         for (; next < Until; ++next)
             result.Insert(result.Count(), Lines.Get(next));
     };
-    for (std::size_t h = 0; h < places.size(); ++h) {
-        if (places[h].State != THunkState::Old)
-            continue;
-        keep(places[h].At);
-        for (const TDiffLine& line : Diff.Hunks[h].Added)
-            result.Insert(result.Count(), line.Text);
-        next += static_cast<int>(Diff.Hunks[h].Removed.size());
+    for (const TLineSpan& span : Step.Spans) {
+        keep(span.Line);
+        for (const std::string& line : span.New)
+            result.Insert(result.Count(), line);
+        next += static_cast<int>(span.Old.size());
     }
     keep(Lines.Count());
     Lines = std::move(result);
 }
-} // namespace
 
 std::vector<TPatchConflict> ApplyEntryDiff(LineList& Lines, const TEntryDiff& Diff, bool Force) {
-    RequireSteps(Diff);
-    std::vector<TPatchConflict> conflicts;
-    LineList result = Lines;
-    ApplyEntryChanges(result, Diff, conflicts);
-    ApplyHunks(result, Diff, conflicts);
-    if (conflicts.empty() || Force)
-        Lines = std::move(result);
-    return conflicts;
+    TCarriedDiff carried = CarryEntryDiff(Lines, Diff);
+    if (carried.Conflicts.empty() || Force)
+        ApplyStep(Lines, carried.Step);
+    return std::move(carried.Conflicts);
 }
 
 TEntryDiff SettleConflict(TEntryDiff Diff, const TFieldConflict& Conflict, std::string Value) {
-    TFieldChange& field = Diff.Changed.at(Conflict.Change).Fields.at(Conflict.Field);
-    if (Value == Conflict.Mine) {
-        // A field that already has the patch's new value is left as it is.
-        field.New = std::move(Value);
-    } else {
-        field.Old = Conflict.Mine;
-        field.New = std::move(Value);
-    }
+    TEntryChange& change = Diff.Changed.at(Conflict.Change);
+    const TFieldRef& ref = change.Fields.at(Conflict.Field).Field;
+    for (auto& [field, value] : change.Settled)
+        if (field == ref) {
+            value = std::move(Value);
+            return Diff;
+        }
+    change.Settled.emplace_back(ref, std::move(Value));
     return Diff;
 }

@@ -106,6 +106,29 @@ std::optional<std::string> ReadField(std::string_view Line, const TRecordLayout&
     return std::string(BlankSeparatedField(Line, number));
 }
 
+int ChangedFields(TEntryList List, std::string_view Old, std::string_view New) {
+    const TRecordLayout& before = EntryLayout(List, Old);
+    const TRecordLayout& after = EntryLayout(List, New);
+    int changed = 0;
+    const auto compare = [&](const TFieldRef& Ref) {
+        if (ReadField(Old, before, Ref) != ReadField(New, after, Ref))
+            ++changed;
+    };
+    compare(TFieldRef{std::nullopt, 1});
+    std::vector<TRecordField> meanings(before.Fields.begin(), before.Fields.end());
+    for (const TRecordField meaning : after.Fields)
+        if (std::find(meanings.begin(), meanings.end(), meaning) == meanings.end())
+            meanings.push_back(meaning);
+    for (const TRecordField meaning : meanings)
+        compare(TFieldRef{meaning, 0});
+    const std::vector<std::string> oldExtra = ExtraFields(Old, before);
+    const std::vector<std::string> newExtra = ExtraFields(New, after);
+    for (std::size_t i = 0; i < std::max(oldExtra.size(), newExtra.size()); ++i)
+        if (i >= oldExtra.size() || i >= newExtra.size() || oldExtra[i] != newExtra[i])
+            ++changed;
+    return changed;
+}
+
 std::vector<std::string> ExtraFields(std::string_view Line, const TRecordLayout& Layout) {
     std::vector<std::string> extra;
     const TLineFields fields(Line);

@@ -31,6 +31,11 @@ int FieldCount(std::string_view Line);
 // The value of Ref on Line read in Layout; nullopt for a meaning Layout does not carry.
 std::optional<std::string> ReadField(std::string_view Line, const TRecordLayout& Layout,
                                      const TFieldRef& Ref);
+// How many fields of an entry of List differ from Old to New, by meaning in the layouts
+// they are in (a field one layout lacks is a change), the marker and the fields beyond the
+// layout by number.
+int ChangedFields(TEntryList List, std::string_view Old, std::string_view New);
+
 // The fields after the layout's last one.
 std::vector<std::string> ExtraFields(std::string_view Line, const TRecordLayout& Layout);
 

@@ -32,6 +32,26 @@ public:
         return Next++;
     }
 
+    // Room for Count keys, so that numbering them never grows the table.
+    void Reserve(std::size_t Count) {
+        FKnown.reserve(Count);
+        std::size_t slots = FSlots.size();
+        while (slots < 2 * Count + 2)
+            slots *= 2;
+        if (slots == FSlots.size())
+            return;
+        std::vector<TSlot> old(slots);
+        old.swap(FSlots);
+        for (const TSlot& slot : old) {
+            if (slot.Known == 0)
+                continue;
+            std::size_t at = slot.Hash & (FSlots.size() - 1);
+            while (FSlots[at].Known != 0)
+                at = (at + 1) & (FSlots.size() - 1);
+            FSlots[at] = slot;
+        }
+    }
+
     // How many keys it has numbered, and each in the order first seen: a table that alone
     // numbers from 0 gives each key back by its number, and no one else need hold them.
     int Count() const { return static_cast<int>(FKnown.size()); }

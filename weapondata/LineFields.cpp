@@ -48,3 +48,33 @@ std::string_view BlankSeparatedField(std::string_view Line, int FieldNumber) {
             return token;
     return {};
 }
+
+std::vector<std::string_view> SplitFields(std::string_view Line) {
+    std::vector<std::string_view> fields;
+    std::size_t at = 0;
+    if (!Line.empty() && IsBlank(Line.front()))
+        fields.emplace_back();
+    while (true) {
+        while (at < Line.size() && IsBlank(Line[at]))
+            ++at;
+        if (at == Line.size())
+            break;
+        const std::size_t start = at;
+        while (at < Line.size() && !IsBlank(Line[at]))
+            ++at;
+        fields.push_back(Line.substr(start, at - start));
+    }
+    // A blank line has no fields, whatever its blanks.
+    if (fields.size() == 1 && fields.front().empty())
+        fields.clear();
+    return fields;
+}
+
+bool SingleSpaced(std::string_view Line) {
+    if (Line.empty() || IsBlank(Line.front()) || IsBlank(Line.back()))
+        return false;
+    for (std::size_t i = 0; i + 1 < Line.size(); ++i)
+        if (Line[i] == '\t' || (Line[i] == ' ' && Line[i + 1] == ' '))
+            return false;
+    return true;
+}

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <unordered_map>
 
 namespace {
 // Greedy shortest edit script over A[aFrom, aTo) and B[bFrom, bTo): appends the matched
@@ -83,5 +84,66 @@ std::vector<std::pair<int, int>> MatchSequences(const std::vector<int>& A,
     ShortestEdit(A, head, n - tail, B, head, m - tail, MaxEdits, matches);
     for (int i = tail; i > 0; --i)
         matches.emplace_back(n - i, m - i);
+    return matches;
+}
+
+std::vector<std::pair<int, int>>
+MatchSequencesByUniqueItems(const std::vector<int>& A, const std::vector<int>& B, int MaxEdits) {
+    // How often each item occurs on each side, and where it occurs once.
+    struct TSeen {
+        int InA = 0, InB = 0, AtA = -1, AtB = -1;
+    };
+    std::unordered_map<int, TSeen> seen;
+    for (int i = 0; i < static_cast<int>(A.size()); ++i) {
+        TSeen& item = seen[A[static_cast<std::size_t>(i)]];
+        ++item.InA;
+        item.AtA = i;
+    }
+    for (int j = 0; j < static_cast<int>(B.size()); ++j) {
+        TSeen& item = seen[B[static_cast<std::size_t>(j)]];
+        ++item.InB;
+        item.AtB = j;
+    }
+    std::vector<std::pair<int, int>> unique;
+    for (int i = 0; i < static_cast<int>(A.size()); ++i) {
+        const TSeen& item = seen[A[static_cast<std::size_t>(i)]];
+        if (item.InA == 1 && item.InB == 1 && A[static_cast<std::size_t>(i)] >= 0)
+            unique.emplace_back(i, item.AtB);
+    }
+    // The longest run of them whose places in B rise too.
+    std::vector<int> tails, before(unique.size(), -1);
+    for (int k = 0; k < static_cast<int>(unique.size()); ++k) {
+        const auto at =
+            std::lower_bound(tails.begin(), tails.end(), unique[static_cast<std::size_t>(k)].second,
+                             [&](int Tail, int Value) {
+                                 return unique[static_cast<std::size_t>(Tail)].second < Value;
+                             });
+        if (at != tails.begin())
+            before[static_cast<std::size_t>(k)] = *(at - 1);
+        if (at == tails.end())
+            tails.push_back(k);
+        else
+            *at = k;
+    }
+    std::vector<std::pair<int, int>> anchors;
+    for (int k = tails.empty() ? -1 : tails.back(); k >= 0; k = before[static_cast<std::size_t>(k)])
+        anchors.push_back(unique[static_cast<std::size_t>(k)]);
+    std::reverse(anchors.begin(), anchors.end());
+    std::vector<std::pair<int, int>> matches;
+    int i = 0;
+    int j = 0;
+    for (std::size_t k = 0; k <= anchors.size(); ++k) {
+        const auto [ai, bj] =
+            k < anchors.size() ? anchors[k]
+                               : std::pair(static_cast<int>(A.size()), static_cast<int>(B.size()));
+        const std::vector<int> a(A.begin() + i, A.begin() + ai);
+        const std::vector<int> b(B.begin() + j, B.begin() + bj);
+        for (const auto& [x, y] : MatchSequences(a, b, MaxEdits))
+            matches.emplace_back(i + x, j + y);
+        if (k < anchors.size())
+            matches.push_back(anchors[k]);
+        i = ai + 1;
+        j = bj + 1;
+    }
     return matches;
 }

@@ -34,13 +34,3 @@ void TTextLines::LoadFromFile(const std::string& Path) {
     splitter.Finish();
     FStarts.push_back(static_cast<std::uint32_t>(FText.size()));
 }
-
-std::string_view TTextLines::Get(int Index) const {
-    const std::size_t start = FStarts[static_cast<std::size_t>(Index)];
-    // The line ends where its break does, the byte before the next line; a CR before an LF
-    // is the same break.
-    std::size_t end = FStarts[static_cast<std::size_t>(Index) + 1] - 1;
-    if (end > start && FText[end] == '\n' && FText[end - 1] == '\r')
-        --end;
-    return std::string_view(FText).substr(start, end - start);
-}

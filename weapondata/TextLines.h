@@ -18,7 +18,15 @@ public:
     void LoadFromFile(const std::string& Path);
 
     int Count() const { return FStarts.empty() ? 0 : static_cast<int>(FStarts.size()) - 1; }
-    std::string_view Get(int Index) const;
+    std::string_view Get(int Index) const {
+        const std::size_t start = FStarts[static_cast<std::size_t>(Index)];
+        // The line ends where its break does, the byte before the next line; a CR before an
+        // LF is the same break.
+        std::size_t end = FStarts[static_cast<std::size_t>(Index) + 1] - 1;
+        if (end > start && FText[end] == '\n' && FText[end - 1] == '\r')
+            --end;
+        return std::string_view(FText).substr(start, end - start);
+    }
 
 private:
     std::string FText;                  // every line followed by its break

@@ -36,8 +36,10 @@ std::vector<std::string> Made(const LineList& Mine, const THistoryStep& Step) {
 TEST(TakeTheirCell, TakesTheValueOrSaysWhyNot) {
     const LineList mine =
         LinesOf({"# guns", Gun("NAILGUN", "12"), Gun("STAPLER", "9"), "ENDWEAPONDATA"});
+    // ZAPGUN has another damage: with STAPLER's bytes but for the name it would be STAPLER
+    // renamed.
     const LineList theirs =
-        LinesOf({"# guns", Gun("NAILGUN", "14"), Gun("ZAPGUN", "9"), "ENDWEAPONDATA"});
+        LinesOf({"# guns", Gun("NAILGUN", "14"), Gun("ZAPGUN", "10"), "ENDWEAPONDATA"});
     const TComparison comparison(mine, theirs);
 
     const TTaken damage =

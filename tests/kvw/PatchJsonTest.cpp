@@ -132,4 +132,54 @@ TEST(PatchJson, ErrorsNameTheirPlace) {
         }
     }
 }
+// A patch is read item by item, yet told as a whole: what the text is first, then the
+// changes, then the steps, wherever each stands in the text; a key given twice keeps its
+// last value.
+TEST(PatchJson, ItemsAreToldInTheOrderOfTheirLists) {
+    const std::string badChange = R"([{"list": "weapon", "old_line": 3, "new_line": 3,
+                                       "fields": []}])";
+    const std::string badStep = R"([{"old_line": 2, "before": null, "after": null,
+                                     "removed": [], "added": []}])";
+    const std::string goodStep = R"([{"old_line": 2, "before": null, "after": null,
+                                      "removed": [{"line": 2, "text": "# b"}], "added": []}])";
+    const struct {
+        const char* Name;
+        std::string Text;
+        std::string Message;
+    } cases[] = {
+        {"a bad step before a bad change",
+         R"({"kvw_patch": 1, "lines": )" + badStep + R"(, "changed": )" + badChange + "}",
+         "bad patch: change 1: no \"entry\""},
+        {"bad items of another version",
+         R"({"kvw_patch": 2, "changed": )" + badChange + R"(, "lines": )" + badStep + "}",
+         "bad patch: not a patch made by kvw diff --json"},
+        {"a change that is a number", R"({"kvw_patch": 1, "changed": [7], "lines": []})",
+         "bad patch: change 1: a number where an object belongs"},
+        {"a second change that is a list",
+         Patch(R"([{"list": "weapon", "entry": "SIDEARM", "old_line": 3, "new_line": 3,
+                    "fields": [{"field": "accuracy", "old": "1.1", "new": "1.2"}]}, [1]])",
+               "", ""),
+         "bad patch: change 2: a array where an object belongs"},
+        {"changes given as an object", R"({"kvw_patch": 1, "changed": {"a": [1]}, "lines": []})",
+         "bad patch: changed is object, not a list"},
+        {"a bad list of steps given again, good",
+         R"({"kvw_patch": 1, "changed": [], "lines": )" + badStep + R"(, "lines": )" + goodStep +
+             "}",
+         ""},
+        {"a good list of steps given again, bad",
+         R"({"kvw_patch": 1, "changed": [], "lines": )" + goodStep + R"(, "lines": )" + badStep +
+             "}",
+         "bad patch: step 1: the step at old line 2 removes and adds no line"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        try {
+            const TEntryDiff diff = PatchFromJson(c.Text);
+            EXPECT_EQ(c.Message, "") << "read: " << c.Text;
+            EXPECT_EQ(diff.Hunks.size(), 1u);
+        } catch (const EPatchFormat& error) {
+            EXPECT_EQ(std::string(error.what()), c.Message);
+        }
+    }
+}
 } // namespace

@@ -12,11 +12,15 @@
 
 #include "KvwTestFiles.h"
 
+#include "../EditedVersions.h"
+#include "../PropertyShares.h"
+
 #include <gtest/gtest.h>
 #include <rapidcheck.h>
 #include <rapidcheck/gtest.h>
 
 #include <atomic>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -97,6 +101,12 @@ TLines Fields(const std::string& Line) {
 
 // ---- Generated files. ----
 
+// A choice among Count, each as likely at every size (RapidCheck's inRange narrows to the
+// low end at small sizes).
+std::size_t Choose(std::size_t Count) {
+    return *rc::gen::resize(100, rc::gen::inRange<std::size_t>(0, Count));
+}
+
 rc::Gen<std::string> FieldValue() {
     return rc::gen::element<std::string>("1", "0.5", "-1", "25.0", "007", "x9", "PRO", "STD", "1E2",
                                          "3E03", "5E2", std::string("n\0l", 3), "\xC0\xFF",
@@ -165,7 +175,10 @@ rc::Gen<TLines> FileLines() {
             lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(to), lines[from]);
         }
         if (*gen::weightedOneOf<bool>({{9, gen::just(true)}, {1, gen::just(false)}})) {
-            const std::size_t at = *gen::inRange<std::size_t>(0, lines.size() + 1);
+            // Mostly near the end, so that most lines are listed.
+            const std::size_t at = Choose(3) == 0
+                                       ? Choose(lines.size() + 1)
+                                       : lines.size() - std::min(lines.size(), Choose(3));
             lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at),
                          *gen::element<std::string>("ENDWEAPONDATA", "EndWeaponData"));
         }
@@ -185,48 +198,123 @@ rc::Gen<std::vector<std::string>> Breaks(std::size_t Count) {
     });
 }
 
-// The edits of a mod or of the game's next version: any line's field replaced by another
-// value, lines added (new, or copies of others), removed, respaced.
-rc::Gen<TLines> Edited(const TLines& Original) {
+// Whether a line reads as an entry line: a marker first, no comment sign.
+bool LooksLikeEntry(const std::string& Line) {
+    const TLines fields = Fields(Line);
+    return fields.size() >= 3 && (fields[0] == "$" || fields[0] == "\xA3" || fields[0] == "%") &&
+           Line.find('#') == std::string::npos;
+}
+
+std::string Join(const TLines& Fields) {
+    std::string line;
+    for (std::size_t i = 0; i < Fields.size(); ++i)
+        line += (i ? " " : "") + Fields[i];
+    return line;
+}
+
+// The edits of a mod or of the game's next version, as users make them: an entry's field
+// replaced by another value, its name or fire type changed, entries moved, swapped,
+// commented out and back in, moved to the other list, lines added (new, or copies of
+// others), removed, respaced, blank lines put in runs. Each kind it made is in Made.
+rc::Gen<std::pair<TLines, std::set<std::string>>> EditedWithKinds(const TLines& Original) {
     using namespace rc;
     return gen::exec([Original] {
+        std::set<std::string> made;
         TLines Lines = Original;
-        const int edits = *gen::inRange(1, 6);
+        const int edits = 1 + static_cast<int>(Choose(6));
+        std::vector<std::size_t> entries;
         for (int e = 0; e < edits; ++e) {
             const std::size_t count = Lines.size();
-            const std::size_t at = count ? *gen::inRange<std::size_t>(0, count) : 0;
+            entries.clear();
+            for (std::size_t i = 0; i < count; ++i)
+                if (LooksLikeEntry(Lines[i]))
+                    entries.push_back(i);
+            const std::size_t at = count ? Choose(count) : 0;
+            const std::size_t entry = entries.empty() ? at : entries[Choose(entries.size())];
             const auto where = Lines.begin() + static_cast<std::ptrdiff_t>(at);
-            switch (count ? *gen::inRange(0, 6) : 1) {
-            case 0: {
-                TLines fields = Fields(Lines[at]);
-                const std::size_t field = *gen::inRange<std::size_t>(2, 30);
+            static const char* const kinds[] = {
+                "field",       "field",        "field",     "added line",
+                "copied line", "removed line", "respaced",  "replaced line",
+                "rename",      "move",         "swap",      "comment out",
+                "uncomment",   "blank line",   "fire type", "other list"};
+            const std::size_t kind = count ? Choose(std::size(kinds)) : 3;
+            made.insert(kinds[kind]);
+            TLines fields = count ? Fields(Lines[entry]) : TLines();
+            switch (kind) {
+            case 0:
+            case 1:
+            case 2: {
+                const std::size_t field = 2 + Choose(28);
                 if (fields.size() <= field)
                     fields.resize(field + 1, "0");
                 fields[field] = *gen::element<std::string>("1.5", "7", "0", "PRO", "x9");
-                std::string line;
-                for (std::size_t i = 0; i < fields.size(); ++i)
-                    line += (i ? " " : "") + fields[i];
-                Lines[at] = line;
+                Lines[entry] = Join(fields);
                 break;
             }
-            case 1:
+            case 3:
                 Lines.insert(where, *AnyLine());
                 break;
-            case 2:
-                Lines.insert(where, Lines[*gen::inRange<std::size_t>(0, count)]);
+            case 4:
+                Lines.insert(where, Lines[Choose(count)]);
                 break;
-            case 3:
+            case 5:
                 Lines.erase(where);
                 break;
-            case 4:
+            case 6:
                 Lines[at] += *gen::element<std::string>("  ", " x", "\t");
                 break;
-            default:
+            case 7:
                 Lines[at] = *AnyLine();
+                break;
+            case 8:
+                if (fields.size() > 1)
+                    fields[1] = *Name() + std::to_string(Choose(3));
+                Lines[entry] = Join(fields);
+                break;
+            case 9: {
+                const std::string moved = Lines[entry];
+                Lines.erase(Lines.begin() + static_cast<std::ptrdiff_t>(entry));
+                Lines.insert(Lines.begin() + static_cast<std::ptrdiff_t>(Choose(Lines.size() + 1)),
+                             moved);
+                break;
+            }
+            case 10:
+                if (at + 1 < count)
+                    std::swap(Lines[at], Lines[at + 1]);
+                break;
+            case 11:
+                Lines[entry] = *gen::element<std::string>("#", "# ") + Lines[entry];
+                break;
+            case 12: {
+                std::vector<std::size_t> comments;
+                for (std::size_t i = 0; i < count; ++i)
+                    if (Lines[i].rfind('#', 0) == 0)
+                        comments.push_back(i);
+                if (!comments.empty()) {
+                    std::string& line = Lines[comments[Choose(comments.size())]];
+                    line.erase(0, line.find_first_not_of("# "));
+                }
+                break;
+            }
+            case 13:
+                // Between two lines of one name it ends their run.
+                Lines.insert(
+                    Lines.begin() + static_cast<std::ptrdiff_t>(std::min(entry + 1, count)), "");
+                break;
+            case 14:
+                if (fields.size() > 2 && fields[0] != "%")
+                    fields[2] = *gen::element<std::string>("MELEE", "PROJECTILE", "INSTANT_HIT",
+                                                           "USE", "CAMERA");
+                Lines[entry] = Join(fields);
+                break;
+            default:
+                if (!fields.empty())
+                    fields[0] = fields[0] == "%" ? "$" : "%";
+                Lines[entry] = Join(fields);
                 break;
             }
         }
-        return Lines;
+        return std::pair(Lines, made);
     });
 }
 
@@ -288,33 +376,24 @@ LineList ListOf(const TLines& Lines) {
     return list;
 }
 
-// The line listed as Key, -1 when none is.
-int LineOf(const LineList& Lines, const TEntryKey& Key) {
-    const auto keys = EntryKeysOf(Lines);
-    for (std::size_t i = 0; i < keys.size(); ++i)
-        if (keys[i] && *keys[i] == Key)
-            return static_cast<int>(i);
-    return -1;
-}
-
-bool Made(const LineList& Lines, const TEntryChange& Change) {
-    const int line = LineOf(Lines, Change.Entry);
-    if (line < 0)
-        return false;
-    const std::string& text = Lines.Get(line);
-    if (Change.WholeLine)
-        return text == Change.NewText;
-    const TRecordLayout& layout = EntryLayout(Change.Entry.List, text);
-    for (const TFieldChange& field : Change.Fields)
-        if (ReadField(text, layout, field.Field).value_or("") != field.New)
-            return false;
-    return true;
-}
 } // namespace
 
 RC_GTEST_PROP(PatchProperties, PatchOfTheDiffSavesWhatSavingTheNewFileSaves, ()) {
     const TLines a = *FileLines();
-    const TLines b = *Edited(a);
+    const auto [b, kinds] = *EditedWithKinds(a);
+    std::set<std::string> made = kinds;
+    // How often the pair changes an entry, and each kind of edit.
+    const TEntryDiff changes = DiffLineLists(ListOf(a), ListOf(b));
+    bool entries = !changes.Changed.empty();
+    for (const TLineHunk& hunk : changes.Hunks)
+        for (const auto* lines : {&hunk.Removed, &hunk.Added})
+            for (const TDiffLine& line : *lines)
+                entries = entries || line.Entry.has_value();
+    RC_TAG(entries ? "changes an entry" : "changes no entry");
+    if (entries)
+        made.insert("an entry changed, added or removed");
+    static shares::TShares shares("PatchProperties.PatchOfTheDiffSavesWhatSavingTheNewFileSaves");
+    shares.Count(made);
     const std::string aText = Joined(a, *Breaks(a.size()));
     const std::string bText = Joined(b, *Breaks(b.size()));
     const TCaseDir dir;
@@ -353,78 +432,133 @@ RC_GTEST_PROP(PatchProperties, AFileDiffersFromItselfInNothing, ()) {
                               NoEntriesNote(dir / "a2.dat", Joined(a, {})));
 }
 
-// C is A with other entries changed: fields of entries the patch neither changes nor
-// removes. Every change of the patch is then made or told as a conflict naming its entry
-// and fields; with no conflict, the result is B with C's own changes in it.
+// The patch of the game's next version B (every kind of edit users make) carried onto C,
+// the mod's version of A: C changes fields of entries, some of them fields the patch changes
+// too (to other values). Where C changed an entry the patch changes the same field of, or
+// removes, there is a conflict and nothing is written; where C only changed entries the
+// patch leaves in their place, or other fields of them, it carries over with no conflict.
+// Carried over, the result is B with C's fields, a line both changed written as an edit
+// writes it.
 RC_GTEST_PROP(PatchProperties, AThirdVersionGetsEveryChangeOrAConflict, ()) {
-    const TLines a = *FileLines();
-    const TLines b = *Edited(a);
-    const TEntryDiff patch = PatchFromJson(PatchToJson(DiffLineLists(ListOf(a), ListOf(b))));
+    using namespace edited;
+    const TFile base = *FirstVersion();
+    TLog nextLog;
+    const TFile next = Edit(base, nextLog, "b", 1 + static_cast<int>(Choose(6)), AllEdits());
+    const std::vector<std::string> a = TextsOf(base);
+    const std::vector<std::string> b = TextsOf(next);
+    const std::vector<int> listedInA = ListedAs(a);
+    const std::vector<int> listedInB = ListedAs(b);
+    std::map<int, int> inB; // origin -> line of B
+    for (std::size_t i = 0; i < next.size(); ++i)
+        if (next[i].Origin >= 0)
+            inB[next[i].Origin] = static_cast<int>(i);
 
-    std::vector<bool> touched(a.size(), false);
-    for (const TEntryChange& change : patch.Changed)
-        touched[static_cast<std::size_t>(change.OldLine)] = true;
-    for (const TLineHunk& hunk : patch.Hunks)
-        for (const TDiffLine& line : hunk.Removed)
-            touched[static_cast<std::size_t>(line.Line)] = true;
-    const auto aKeys = EntryKeysOf(ListOf(a));
-    TLines c = a;
-    std::vector<std::pair<TEntryKey, std::string>> ours; // C's own changes
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (touched[i] || !aKeys[i] ||
-            !*rc::gen::weightedOneOf<bool>({{1, rc::gen::just(true)}, {2, rc::gen::just(false)}}))
-            continue;
-        // A value in field 4 or later of an entry with a name: it keeps its name and its
-        // place in the lists.
-        TLines fields = Fields(a[i]);
-        if (fields.size() < 3 || fields[1].empty())
-            continue;
-        const std::size_t field = *rc::gen::inRange<std::size_t>(3, 12);
-        if (fields.size() <= field)
-            fields.resize(field + 1, "0");
-        fields[field] = *rc::gen::element<std::string>("9.75", "ours", "\xE9");
-        std::string line;
-        for (std::size_t f = 0; f < fields.size(); ++f)
-            line += (f ? " " : "") + fields[f];
-        if (line == a[i])
-            continue;
-        c[i] = line;
-        ours.emplace_back(*aKeys[i], line);
+    TFile third = base;
+    TLog thirdLog;
+    TEditor editor(third, thirdLog, "c");
+    std::vector<int> entries;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (listedInA[i] == 2 || (listedInA[i] == 1 && edited::Fields(a[i]).size() == 26))
+            entries.push_back(static_cast<int>(i));
+    RC_PRE(!entries.empty());
+    const int changes = 1 + static_cast<int>(Choose(4));
+    for (int c = 0; c < changes; ++c) {
+        const int origin = TEditor::Pick(entries);
+        // Now and then a field the patch changes.
+        std::set<int> allowed;
+        if (nextLog.Fields.count(origin) && Choose(2) == 0)
+            for (const auto& [number, value] : nextLog.Fields.at(origin))
+                allowed.insert(number);
+        editor.ChangeField(origin, allowed);
     }
+    const std::vector<std::string> c = TextsOf(third);
 
-    LineList result = ListOf(c);
-    const std::vector<TPatchConflict> conflicts = ApplyEntryDiff(result, patch, true);
-    RC_TAG(conflicts.empty() ? "no conflict" : "conflicts");
-    for (const TEntryChange& change : patch.Changed) {
-        if (Made(result, change))
+    // A line of a run, or of a name listed more than once, that C changed is not found by
+    // its bytes: it may be any of them, a conflict too.
+    const auto nameOf = [&](std::size_t At) {
+        const std::vector<std::string> fields = edited::Fields(a[At]);
+        return std::pair(listedInA[At], fields.size() > 1 ? fields[1] : std::string());
+    };
+    std::map<std::pair<int, std::string>, int> named;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (listedInA[i] != 0)
+            ++named[nameOf(i)];
+    const auto alone = [&](int Origin) {
+        return named[nameOf(static_cast<std::size_t>(Origin))] == 1;
+    };
+    // What must conflict and what must not.
+    bool mustConflict = false;
+    bool mustCarry = true;
+    for (const auto& [origin, fields] : thirdLog.Fields) {
+        if (!alone(origin))
+            mustCarry = false;
+        const bool kept =
+            inB.count(origin) && listedInB[static_cast<std::size_t>(inB.at(origin))] ==
+                                     listedInA[static_cast<std::size_t>(origin)];
+        // An entry moved past another may as well be the other one moved past it: in place
+        // only where B keeps its order with every other entry both have.
+        bool inPlace = kept;
+        for (const auto& [other, line] : inB)
+            if (other != origin && listedInA[static_cast<std::size_t>(other)] != 0 && inPlace &&
+                (other < origin) != (line < inB.at(origin)))
+                inPlace = false;
+        // No longer an entry of its list in B (removed, commented out, moved to the other
+        // list or below the end marker): the patch's step needs the line as it was.
+        if (!kept)
+            mustConflict = true;
+        if (!inPlace)
+            mustCarry = false;
+        for (const auto& [number, value] : fields)
+            if (nextLog.Fields.count(origin) && nextLog.Fields.at(origin).count(number)) {
+                mustCarry = false;
+                if (inPlace && nextLog.Fields.at(origin).at(number) != value)
+                    mustConflict = true;
+            }
+    }
+    std::vector<std::string> expected;
+    for (const TLine& line : next) {
+        if (line.Origin < 0 || !thirdLog.Fields.count(line.Origin)) {
+            expected.push_back(line.Text);
             continue;
-        bool told = false;
-        for (const TPatchConflict& conflict : conflicts) {
-            bool names = conflict.Message.find(change.Entry.Name) != std::string::npos;
-            for (const TFieldChange& field : change.Fields)
-                names =
-                    names && conflict.Message.find(FieldRefName(field.Field)) != std::string::npos;
-            told = told || names;
         }
-        RC_ASSERT(told);
+        const std::string& before = a[static_cast<std::size_t>(line.Origin)];
+        const std::string& mine = c[static_cast<std::size_t>(line.Origin)];
+        if (line.Text == before || mine == before) {
+            expected.push_back(line.Text == before ? mine : line.Text);
+            continue;
+        }
+        std::vector<std::string> fields = edited::Fields(line.Text);
+        for (const auto& [number, value] : thirdLog.Fields.at(line.Origin))
+            fields[static_cast<std::size_t>(number - 1)] = value;
+        expected.push_back(edited::Joined(fields));
     }
-    // Without --force nothing changes while there are conflicts.
-    LineList unforced = ListOf(c);
-    RC_ASSERT(ApplyEntryDiff(unforced, patch, false).size() == conflicts.size());
-    if (!conflicts.empty()) {
-        RC_ASSERT(unforced.Lines() == c);
+
+    const TCaseDir dir;
+    WriteBytes(dir / "a.dat", Saved(a));
+    WriteBytes(dir / "b.dat", Saved(b));
+    WriteBytes(dir / "c.dat", Saved(c));
+    RC_ASSERT(Kvw({"diff", "--json", dir / "a.dat", dir / "b.dat", "-o", dir / "p"}).Exit ==
+              (a == b ? 0 : 1));
+    const TRunResult patch = Kvw({"patch", dir / "c.dat", dir / "p", "-o", dir / "out.dat"});
+    RC_LOG() << "A:\n" << Saved(a) << "B:\n" << Saved(b) << "C:\n" << Saved(c) << patch.Err;
+    std::set<std::string> seen;
+    for (const TEdit edit : nextLog.Made)
+        seen.insert(std::string("patch: ") + EditName(edit));
+    seen.insert(patch.Exit == 1 ? "conflict" : "carried over");
+    if (mustConflict)
+        seen.insert("must conflict");
+    if (mustCarry)
+        seen.insert("must carry over");
+    static shares::TShares shares("PatchProperties.AThirdVersionGetsEveryChangeOrAConflict");
+    shares.Count(seen);
+    RC_TAG(patch.Exit == 1 ? "conflict" : "carried over");
+    if (patch.Exit == 1) {
+        RC_ASSERT(!mustCarry);
+        // Nothing written.
+        RC_ASSERT(!fs::exists(fs::path(dir / "out.dat")));
         return;
     }
-    // B with C's changes: each of C's entries holds C's line, and with B's line there again
-    // the rest is B.
-    LineList expected = ListOf(b);
-    for (const auto& [key, line] : ours) {
-        const int at = LineOf(result, key);
-        const int theirs = LineOf(expected, key);
-        RC_ASSERT(at >= 0);
-        RC_ASSERT(theirs >= 0);
-        RC_ASSERT(result.Get(at) == line);
-        result.Put(at, expected.Get(theirs));
-    }
-    RC_ASSERT(result.Lines() == b);
+    RC_ASSERT(patch.Exit == 0);
+    RC_ASSERT(!mustConflict);
+    RC_ASSERT(ReadBytes(dir / "out.dat") == Saved(expected));
 }

@@ -177,7 +177,9 @@ void CarryDiff(unsigned Seed) {
     // Values the file holds that set would refuse go with their whole line: every diff of
     // two files carries.
     LineList direct = before;
-    EXPECT_TRUE(ApplyEntryDiff(direct, diff, false).empty());
+    for (const TPatchConflict& conflict : ApplyEntryDiff(direct, diff, false)) {
+        ADD_FAILURE() << conflict.Message << "\nfrom\n" << Shown(before) << "to\n" << Shown(after);
+    }
     EXPECT_EQ(Shown(direct), Shown(after)) << "from\n" << Shown(before);
 
     LineList throughJson = before;
@@ -204,8 +206,10 @@ TEST(RoundTrip, DiffCarriedOntoTheOldFileGivesTheNewOne) {
 
 // A run of one name in a generated file; the mod changes one of its lines, the game's next
 // version puts another line of that name at the top of the run. The mod's patch carried onto
-// that version must not land on the line that now has the changed one's name.
-TEST(RoundTrip, PatchOntoAShiftedRunConflicts) {
+// that version lands on the line with the changed one's bytes, not on the line that now has
+// its name; where that line changed in the next version too, no line is its old line and the
+// change is a conflict naming the run's entry.
+TEST(RoundTrip, PatchOntoAShiftedRunFindsTheLineByItsBytes) {
     for (unsigned seed = 1; seed <= kSeeds; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         TWeaponFileMaker maker(seed);
@@ -222,17 +226,29 @@ TEST(RoundTrip, PatchOntoAShiftedRunConflicts) {
                 EditEntryLine(mod.Get(changed), TEntryList::Weapon, {{{F::Accuracy, 0}, "2.5"}}));
         LineList next = base;
         next.Insert(at, "$ RUNNER USE 9 9 9 9 9 G 9 99 0 0 0 0 1 1.0 1 1 1 1 1 1 1 0000");
-
         const TEntryDiff patch = PatchFromJson(PatchToJson(DiffLineLists(base, mod)));
+
         LineList carried = next;
         const std::vector<TPatchConflict> conflicts = ApplyEntryDiff(carried, patch, false);
-        ASSERT_EQ(conflicts.size(), 1u) << Shown(next);
-        EXPECT_NE(conflicts.front().Message.find("RUNNER"), std::string::npos)
-            << conflicts.front().Message;
-        EXPECT_EQ(carried.Lines(), next.Lines());
-        // Forced, the conflicting change is still not made anywhere.
-        EXPECT_EQ(ApplyEntryDiff(carried, patch, true).size(), 1u);
-        EXPECT_EQ(carried.Lines(), next.Lines());
+        EXPECT_TRUE(conflicts.empty()) << conflicts.front().Message << "\n" << Shown(next);
+        LineList expected = next;
+        expected.Put(changed + 1, "$ RUNNER USE 1 2 3 4 5 G 1 " +
+                                      std::to_string(10 + changed - at) +
+                                      " 0 0 0 0 1 2.5 1 1 1 1 1 1 1 0000");
+        EXPECT_EQ(Shown(carried), Shown(expected));
+
+        // The next version changed that line's damage too.
+        LineList edited = next;
+        edited.Put(changed + 1, EditEntryLine(edited.Get(changed + 1), TEntryList::Weapon,
+                                              {{{F::Damage, 0}, "77"}}));
+        for (const bool force : {false, true}) {
+            LineList lines = edited;
+            const std::vector<TPatchConflict> left = ApplyEntryDiff(lines, patch, force);
+            ASSERT_EQ(left.size(), 1u) << Shown(edited);
+            EXPECT_NE(left.front().Message.find("RUNNER"), std::string::npos)
+                << left.front().Message;
+            EXPECT_EQ(lines.Lines(), edited.Lines());
+        }
     }
 }
 

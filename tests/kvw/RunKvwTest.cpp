@@ -132,10 +132,15 @@ TEST(KvwPatchConflicts, NameTheEntryTheFieldAndTheLines) {
           "patch changes \"0.4\" to \"0.6\""},
          "kvw: patch: 1 conflict; nothing written; --force makes the rest (1 field of 1 entry "
          "changed, 2 lines added, 1 line removed)\n"},
-        {"traps_run_top.dat",
+        {"traps_run_top_edited.dat",
          "patch_run.json",
-         {"SIDEARM[1] skill_level_to_get (line 5 of the old file, line 4 here): the lines of "
-          "SIDEARM moved; its old line is now line 6, listed as SIDEARM[2]"},
+         {"SIDEARM[1] skill_level_to_get (line 5 of the old file, line 4 here): no line of "
+          "\"SIDEARM\" here is its old line"},
+         "kvw: patch: 1 conflict; nothing written\n"},
+        {"knives_blade.dat",
+         "patch_rename.json",
+         {"AXE (renamed HATCHET) name (line 7 of the old file): no line of \"AXE\" here is its "
+          "old line"},
          "kvw: patch: 1 conflict; nothing written\n"},
         {"run_mine.dat",
          "patch_run_member.json",

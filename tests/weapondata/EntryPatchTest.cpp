@@ -213,9 +213,69 @@ TEST(DiffProgress, UnstoppedGivesTheSameChanges) {
     EXPECT_TRUE(inBounds);
     ASSERT_EQ(told->Changed.size(), 2u);
     EXPECT_EQ(told->Changed[0].Entry.Name, "RIFLE");
-    EXPECT_EQ(told->Changed[0].NewText, kTheirs[1]);
+    ASSERT_EQ(told->Changed[0].Fields.size(), 2u);
+    EXPECT_EQ(told->Changed[0].Fields[0].New, "40");
+    EXPECT_EQ(told->Changed[0].Fields[1].New, "12");
     ASSERT_EQ(told->Changed[1].Fields.size(), 1u);
     EXPECT_EQ(told->Changed[1].Fields[0].Old, "9");
     EXPECT_EQ(told->Changed[1].Fields[0].New, "20");
     EXPECT_TRUE(told->Hunks.empty());
+}
+
+namespace {
+// Each change as one line of text: entry, lines, old and new text, whole line, fields.
+std::vector<std::string> ChangeTexts(const TEntryDiff& Diff) {
+    std::vector<std::string> texts;
+    for (const TEntryChange& change : Diff.Changed) {
+        std::string text = change.Entry.Name + "#" + std::to_string(change.Entry.Nth) + " " +
+                           std::to_string(change.OldLine) + ">" + std::to_string(change.NewLine) +
+                           (change.WholeLine ? " whole " : " ") + change.OldText + " | " +
+                           change.NewText;
+        for (const TFieldChange& field : change.Fields)
+            text += " | " + FieldRefName(field.Field) + " " + field.Old + ">" + field.New;
+        texts.push_back(std::move(text));
+    }
+    return texts;
+}
+} // namespace
+
+// A diff of tens of thousands of changed entries is made in shares when no one is told of
+// its progress: the changes are the same, in the same order, as made one after the other.
+TEST(DiffProgress, ManyChangesAreTheSameToldOrNot) {
+    std::vector<std::string> before{"# many"}, after{"# many"};
+    for (int i = 0; i < 50000; ++i) {
+        const std::string name = "GUN_" + std::to_string(i);
+        const std::string damage = std::to_string(i % 97);
+        before.push_back("$ " + name + " INSTANT_HIT 30.0 35.0 303 -1 4 8 12 " + damage +
+                         " 0.4 0.5 0.6 1 50 1.0 1.0 11 21 16 31 41 36 500 3E21");
+        switch (i % 4) {
+        case 0: // damage changed
+            after.push_back("$ " + name + " INSTANT_HIT 30.0 35.0 303 -1 4 8 12 " + damage +
+                            "1 0.4 0.5 0.6 1 50 1.0 1.0 11 21 16 31 41 36 500 3E21");
+            break;
+        case 1: // blanks changed: the whole line
+            after.push_back("$  " + name + " INSTANT_HIT 30.0 35.0 303 -1 4 8 12 " + damage +
+                            " 0.4 0.5 0.6 1 50 1.0 1.0 11 21 16 31 41 36 500 3E21");
+            break;
+        case 2: // flags no edit may write: the whole line
+            after.push_back("$ " + name + " INSTANT_HIT 30.0 35.0 303 -1 4 8 12 " + damage +
+                            " 0.4 0.5 0.6 1 50 1.0 1.0 11 21 16 31 41 36 500 3E217");
+            break;
+        default: // two fields changed, one beyond the layout
+            after.push_back("$ " + name + " INSTANT_HIT 31.0 35.0 303 -1 4 8 12 " + damage +
+                            " 0.4 0.5 0.6 1 50 1.0 1.0 11 21 16 31 41 36 500 3E21 9");
+        }
+    }
+    before.push_back("ENDWEAPONDATA");
+    after.push_back("ENDWEAPONDATA");
+    const TEntryDiff alone = DiffLineLists(Lines(before), Lines(after));
+    const std::optional<TEntryDiff> told =
+        DiffLineLists(Lines(before), Lines(after), [](std::size_t, std::size_t) { return true; });
+    ASSERT_TRUE(told.has_value());
+    const std::vector<std::string> texts = ChangeTexts(alone);
+    ASSERT_EQ(texts.size(), 50000u);
+    EXPECT_EQ(texts, ChangeTexts(*told));
+    EXPECT_EQ(texts[0], "GUN_0#1 1>1 $ GUN_0 INSTANT_HIT 30.0 35.0 303 -1 4 8 12 0 0.4 0.5 0.6 1 "
+                        "50 1.0 1.0 11 21 16 31 41 36 500 3E21 |  | damage 0>01");
+    EXPECT_EQ(texts[49999].substr(0, 12), "GUN_49999#1 ");
 }

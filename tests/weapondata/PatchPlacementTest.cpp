@@ -57,6 +57,10 @@ TEST(PatchPlacement, AddedLinesThatRepeatOthersAreAdded) {
         {"one of two equal comments removed",
          {"# base", "# note", "# note", kNailgun, "ENDWEAPONDATA"},
          {"# base", "# note", kNailgun, "ENDWEAPONDATA"}},
+        {"a block added twice, with only changed entries beside it (a nameless one renamed)",
+         {"# base", "$", kPistol, "ENDWEAPONDATA"},
+         {"# base", "", kNailgun, kPistol + " 7", "", "", kNailgun, kPistol + " 7",
+          "ENDWEAPONDATA"}},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -128,7 +132,7 @@ TEST(PatchPlacement, StepsThatChangeNothingAreRefused) {
         {1, TDiffLine{"# not in the file", std::nullopt, 0}, std::nullopt, true, {}, {}});
     TEntryDiff noField;
     noField.Changed.push_back(
-        {TEntryKey{TEntryList::Weapon, "NAILGUN", 1}, 1, 1, {}, false, kNailgun, ""});
+        {TEntryKey{TEntryList::Weapon, "NAILGUN", 1}, 1, 1, {}, false, kNailgun, "", {}});
     // With a step that could be carried beside it.
     for (TEntryDiff* bad : {&emptyHunk, &noField}) {
         bad->Hunks.insert(bad->Hunks.begin(), {0,
