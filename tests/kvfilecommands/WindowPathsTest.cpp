@@ -225,7 +225,7 @@ private slots:
         form.show();
         form.OpenFile(File);
         const QString shown = AsSystemWrites(QFileInfo(File).absoluteFilePath());
-        QCOMPARE(StatusBar(form)->currentMessage(), "Loading " + shown);
+        QCOMPARE(StatusBar(form)->currentMessage(), "Loading " + shown + " .. done");
         QTest::mouseClick(SaveButton(form), Qt::LeftButton);
         QCOMPARE(StatusBar(form)->currentMessage(), "Saved .. " + shown);
         QCOMPARE(errors, QStringList());

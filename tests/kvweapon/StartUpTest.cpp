@@ -53,8 +53,9 @@ private slots:
         }
         const QString path = loaded.isEmpty() ? QString() : driver.Scratch.filePath(loaded);
         QCOMPARE(driver.Form->CurrentFileName(), path);
-        QCOMPARE(driver.Status(),
-                 path.isEmpty() ? QString() : "Loading " + QDir::toNativeSeparators(path));
+        QCOMPARE(driver.Status(), path.isEmpty()
+                                      ? QString()
+                                      : "Loading " + QDir::toNativeSeparators(path) + " .. done");
         QCOMPARE(WeaponBox(*driver.Form)->isEnabled(), !path.isEmpty());
         QCOMPARE(driver.Form->General()->Edit1->text(), path.isEmpty() ? "" : "CUDGEL");
         QCOMPARE(driver.Dialogs->OpenAsked, 0);
