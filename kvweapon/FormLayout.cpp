@@ -18,11 +18,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QStatusBar>
 #include <QTabWidget>
-
-#include <algorithm>
 
 namespace {
 using namespace PageControls;
@@ -118,21 +115,6 @@ void TVoVodariZoForm::ApplyColours() {
         for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
             colours.setColor(group, role, Qt::red);
     setPalette(colours);
-}
-
-void TVoVodariZoForm::KeepOnScreen() {
-    // The window's own place, unless part of it would be off the screen there (a small
-    // screen, or a large scale): then as near to it as the screen allows.
-    const QScreen* shownOn = screen();
-    if (!shownOn)
-        return;
-    const QRect room = shownOn->availableGeometry();
-    const QRect frame = frameGeometry();
-    const int left =
-        std::max(room.left(), std::min(frame.left(), room.right() + 1 - frame.width()));
-    const int top = std::max(room.top(), std::min(frame.top(), room.bottom() + 1 - frame.height()));
-    if (left != frame.left() || top != frame.top())
-        move(left, top);
 }
 
 void TVoVodariZoForm::ChainFocus() {

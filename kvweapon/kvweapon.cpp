@@ -15,6 +15,7 @@
 #include "GunAimingView.h"
 #include "ModifiedAnnouncer.h"
 #include "PageKeys.h"
+#include "ScreenFit.h"
 #include "WeaponDocument.h"
 #include "WeaponView.h"
 
@@ -218,7 +219,7 @@ void TVoVodariZoForm::showEvent(QShowEvent* Event) {
     QWidget::showEvent(Event);
     // Restoring a minimised window shows it again; the document must survive that.
     if (!FDocument) {
-        KeepOnScreen();
+        FitOnScreen(*this);
         RunHandler([this] { FormShow(); });
     }
 }

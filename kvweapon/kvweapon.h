@@ -112,7 +112,6 @@ private:
 
     // FormLayout.cpp: the controls in their start state, their handlers and keys.
     void CreateControls();
-    void KeepOnScreen();
     void ApplyColours();
     void ChainFocus();
     void FollowPageBuilds();
