@@ -96,7 +96,7 @@ private slots:
     void init() {
         Scratch = std::make_unique<QTemporaryDir>();
         QVERIFY(Scratch->isValid());
-        // As the issue found it: a folder whose name Windows' local code page cannot spell.
+        // As a Windows user may have it: a folder whose name Windows' local code page cannot spell.
         const QDir scratch(Scratch->path());
         QVERIFY(scratch.mkpath(QStringLiteral("Mods Ω")) && scratch.mkpath(QStringLiteral("work")));
         File = scratch.filePath(QStringLiteral("Mods Ω/mods.dat"));
