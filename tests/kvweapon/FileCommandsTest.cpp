@@ -543,7 +543,7 @@ private slots:
         QFile::setPermissions(loaded, QFile::ReadOwner | QFile::WriteOwner);
         ExpectOneError("Cannot create file \"" + QDir::toNativeSeparators(loaded) +
                        "\". The file is read-only; nothing was written.");
-        QCOMPARE(Driver->Status(), "Not saved .. " + loaded);
+        QCOMPARE(Driver->Status(), "Not saved .. " + QDir::toNativeSeparators(loaded));
         QCOMPARE(TFormDriver::Bytes(loaded), TFormDriver::Bytes(DataPath("weapons.dat")));
         QVERIFY(Form->isWindowModified());
         QCOMPARE(Form->General()->Edit3->text(), QString("2.25"));
