@@ -1,0 +1,275 @@
+#include "ModMerge.h"
+
+#include "EntryLists.h"
+#include "LineFields.h"
+#include "VersionLines.h"
+#include "VersionPairs.h"
+
+#include <algorithm>
+#include <deque>
+#include <map>
+#include <memory>
+#include <set>
+#include <stdexcept>
+#include <tuple>
+
+namespace {
+using TViews = std::vector<std::string_view>;
+
+// How each mod's lines pair with BASE's, as the merge pairs them: read only once a
+// conflict asks what every mod has there.
+class TModPairs {
+public:
+    TModPairs(const TViews& Base, const std::vector<TModFile>& Mods) {
+        FLines.emplace_back(Base);
+        FBase.emplace_back(ReadVersion(FLines.back(), FNames, FSteps));
+        for (const TModFile& mod : Mods) {
+            FLines.emplace_back(mod.Lines);
+            FMods.emplace_back(ReadVersion(FLines.back(), FNames, FSteps));
+        }
+        FNames.Seal();
+        for (const TVersion& mod : FMods)
+            FPairs.push_back(PairVersions(FBase.front(), mod, FSteps));
+    }
+
+    const TVersion& Base() const { return FBase.front(); }
+    const TVersion& Mod(std::size_t Mod) const { return FMods[Mod]; }
+    const TVersionPairs& Pairs(std::size_t Mod) const { return FPairs[Mod]; }
+    std::size_t Count() const { return FMods.size(); }
+
+private:
+    std::deque<TLines> FLines;
+    TEntryNames FNames;
+    TDiffSteps FSteps;
+    std::deque<TVersion> FBase;
+    std::deque<TVersion> FMods;
+    std::vector<TVersionPairs> FPairs;
+};
+
+std::string FieldValue(TEntryList List, std::string_view Line, const TFieldRef& Ref) {
+    int number = Ref.Number;
+    if (Ref.Meaning)
+        number = EntryLayout(List, Line).FieldNumber(*Ref.Meaning);
+    if (number <= 0)
+        return "";
+    const std::vector<std::string_view> fields = SplitFields(Line);
+    return number <= static_cast<int>(fields.size())
+               ? std::string(fields[static_cast<std::size_t>(number - 1)])
+               : "";
+}
+
+std::string Joined(const TLines& Lines, int From, int To) {
+    std::string text;
+    for (int line = From; line < To; ++line) {
+        text += Lines.Get(line);
+        text += '\n';
+    }
+    return text;
+}
+
+bool SameLines(const TVersion& A, int AFrom, int ATo, const TVersion& B, int BFrom, int BTo) {
+    if (ATo - AFrom != BTo - BFrom)
+        return false;
+    for (int k = 0; k < ATo - AFrom; ++k)
+        if (A.Get(AFrom + k) != B.Get(BFrom + k))
+            return false;
+    return true;
+}
+
+// What each mod has where a conflict is, and which of them the result holds.
+class TConflictTeller {
+public:
+    TConflictTeller(const TViews& Base, const std::vector<TModFile>& Mods, TModPrefer Prefer)
+        : FBaseLines(Base), FMods(Mods), FPrefer(Prefer) {}
+
+    // Conflict of Chunk, whose base lines end before End, found merging a mod.
+    void Tell(const TMergeChunk& Chunk, const TMergeConflict& Conflict, int End) {
+        const std::string field = Conflict.Field ? FieldRefName(*Conflict.Field) : "";
+        const auto key = std::tuple(Conflict.BaseLine, static_cast<int>(Conflict.Kind), field);
+        if (FKnown.contains(key))
+            return;
+        FKnown.emplace(key);
+        if (!FPairs)
+            FPairs = std::make_unique<TModPairs>(FBaseLines, FMods);
+        TModConflict told;
+        told.Kind = Conflict.Kind;
+        told.Entry = Conflict.BaseEntry;
+        told.Field = Conflict.Field;
+        told.BaseLine = Conflict.BaseLine;
+        switch (Conflict.Kind) {
+        case TMergeConflictKind::Field:
+            told.Base = Conflict.Base;
+            for (std::size_t mod = 0; mod < FMods.size(); ++mod)
+                AddFieldValue(told, mod);
+            break;
+        case TMergeConflictKind::Removed:
+        case TMergeConflictKind::Moved:
+            told.Base = Conflict.Base;
+            for (std::size_t mod = 0; mod < FMods.size(); ++mod)
+                AddLineValue(told, mod);
+            break;
+        case TMergeConflictKind::Lines: {
+            for (const std::string_view line : Chunk.Base) {
+                told.Base += line;
+                told.Base += '\n';
+            }
+            const int end = std::max(End, Chunk.BaseStart + static_cast<int>(Chunk.Base.size()));
+            for (std::size_t mod = 0; mod < FMods.size(); ++mod)
+                AddLinesValue(told, mod, Chunk.BaseStart, end);
+            break;
+        }
+        }
+        if (FPrefer != TModPrefer::None && !told.Values.empty())
+            told.Winner =
+                FPrefer == TModPrefer::Later ? told.Values.back().Mod : told.Values.front().Mod;
+        FConflicts.push_back(std::move(told));
+    }
+
+    std::vector<TModConflict> Conflicts() {
+        std::stable_sort(
+            FConflicts.begin(), FConflicts.end(),
+            [](const TModConflict& A, const TModConflict& B) { return A.BaseLine < B.BaseLine; });
+        return std::move(FConflicts);
+    }
+
+private:
+    void AddFieldValue(TModConflict& Told, std::size_t Mod) const {
+        const TVersion& base = FPairs->Base();
+        const TVersion& mod = FPairs->Mod(Mod);
+        const int line = FPairs->Pairs(Mod).NewOf[static_cast<std::size_t>(Told.BaseLine)];
+        TModValue value;
+        value.Mod = Mod;
+        value.Line = line;
+        if (line < 0 || !mod.IsEntry(line)) {
+            value.Removed = true;
+            if (line >= 0)
+                value.Value = std::string(mod.Get(line));
+            Told.Values.push_back(std::move(value));
+            return;
+        }
+        const TEntryList list = ListOfKey(base.Key(Told.BaseLine));
+        value.Value = FieldValue(list, mod.Get(line), *Told.Field);
+        if (value.Value != Told.Base)
+            Told.Values.push_back(std::move(value));
+    }
+
+    void AddLineValue(TModConflict& Told, std::size_t Mod) const {
+        const TVersion& base = FPairs->Base();
+        const TVersion& mod = FPairs->Mod(Mod);
+        const TVersionPairs& pairs = FPairs->Pairs(Mod);
+        const auto at = static_cast<std::size_t>(Told.BaseLine);
+        const int line = pairs.NewOf[at];
+        TModValue value;
+        value.Mod = Mod;
+        value.Line = line;
+        if (line >= 0)
+            value.Value = std::string(mod.Get(line));
+        value.Removed = line < 0 || (base.IsEntry(Told.BaseLine) && !mod.IsEntry(line));
+        if (value.Removed || pairs.Moved[at] || value.Value != Told.Base)
+            Told.Values.push_back(std::move(value));
+    }
+
+    // The mod's lines between the base lines around [From, To) that it keeps in their place.
+    void AddLinesValue(TModConflict& Told, std::size_t Mod, int From, int To) const {
+        const TVersion& base = FPairs->Base();
+        const TVersion& mod = FPairs->Mod(Mod);
+        const TVersionPairs& pairs = FPairs->Pairs(Mod);
+        int before = From - 1;
+        while (before >= 0 && !pairs.InOrder(before))
+            --before;
+        int after = To;
+        while (after < base.Count() && !pairs.InOrder(after))
+            ++after;
+        const int modFrom = before >= 0 ? pairs.NewOf[static_cast<std::size_t>(before)] + 1 : 0;
+        const int modTo =
+            after < base.Count() ? pairs.NewOf[static_cast<std::size_t>(after)] : mod.Count();
+        if (SameLines(mod, modFrom, modTo, base, before + 1, after))
+            return;
+        TModValue value;
+        value.Mod = Mod;
+        value.Line = modFrom < modTo ? modFrom : -1;
+        value.Removed = modFrom == modTo;
+        value.Value = Joined(mod.Lines, modFrom, modTo);
+        Told.Values.push_back(std::move(value));
+    }
+
+    const TViews& FBaseLines;
+    const std::vector<TModFile>& FMods;
+    TModPrefer FPrefer;
+    std::unique_ptr<TModPairs> FPairs;
+    std::set<std::tuple<int, int, std::string>> FKnown;
+    std::vector<TModConflict> FConflicts;
+};
+
+// Lines only added at one place, by both sides: nothing of BASE is there, and no entry is
+// moved or removed.
+bool OnlyAdded(const TMergeChunk& Chunk) {
+    return Chunk.Base.empty() &&
+           std::all_of(Chunk.Conflicts.begin(), Chunk.Conflicts.end(),
+                       [](const TMergeConflict& C) { return C.Kind == TMergeConflictKind::Lines; });
+}
+
+// The earlier mods' lines, then the later mod's, but for the lines the earlier ones already
+// added with the same bytes (one for one; blank lines are all kept).
+void AddBoth(const TMergeChunk& Chunk, std::vector<std::string>& Out) {
+    std::vector<bool> matched(Chunk.Mine.size(), false);
+    Out.insert(Out.end(), Chunk.Mine.begin(), Chunk.Mine.end());
+    for (const std::string_view line : Chunk.Theirs) {
+        bool blank = TrimControl(line).empty();
+        bool found = false;
+        for (std::size_t k = 0; !blank && !found && k < Chunk.Mine.size(); ++k)
+            if (!matched[k] && Chunk.Mine[k] == line)
+                matched[k] = found = true;
+        if (!found)
+            Out.emplace_back(line);
+    }
+}
+} // namespace
+
+TModMergeResult MergeMods(const TViews& Base, const std::vector<TModFile>& Mods,
+                          TModPrefer Prefer) {
+    if (Mods.empty())
+        throw std::invalid_argument("no mod to merge");
+    TModMergeResult result;
+    std::vector<std::string> merged(Mods.front().Lines.begin(), Mods.front().Lines.end());
+    TConflictTeller teller(Base, Mods, Prefer);
+    const TMergeSide side = Prefer == TModPrefer::Later ? TMergeSide::Theirs : TMergeSide::Mine;
+    for (std::size_t m = 1; m < Mods.size(); ++m) {
+        const TViews mine(merged.begin(), merged.end());
+        const TMergeResult step = MergeLineViews(Base, mine, Mods[m].Lines);
+        std::vector<std::string> next;
+        next.reserve(merged.size());
+        const std::vector<TMergeChunk>& chunks = step.Chunks();
+        for (std::size_t c = 0; c < chunks.size(); ++c) {
+            const TMergeChunk& chunk = chunks[c];
+            if (!chunk.IsConflict()) {
+                next.insert(next.end(), chunk.Lines.begin(), chunk.Lines.end());
+                continue;
+            }
+            if (OnlyAdded(chunk)) {
+                AddBoth(chunk, next);
+                continue;
+            }
+            const int end =
+                c + 1 < chunks.size() ? chunks[c + 1].BaseStart : static_cast<int>(Base.size());
+            for (const TMergeConflict& conflict : chunk.Conflicts)
+                teller.Tell(chunk, conflict, end);
+            for (std::string& line : step.SettledLines(c, side))
+                next.push_back(std::move(line));
+        }
+        merged = std::move(next);
+    }
+    result.Conflicts = teller.Conflicts();
+    result.Merged = result.Conflicts.empty() || Prefer != TModPrefer::None;
+    if (result.Merged)
+        result.Lines = std::move(merged);
+    return result;
+}
+
+std::vector<TEntryDiff> ModContributions(const TViews& Base, const std::vector<TModFile>& Mods) {
+    std::vector<TEntryDiff> diffs;
+    diffs.reserve(Mods.size());
+    for (const TModFile& mod : Mods)
+        diffs.push_back(DiffLineViews(Base, mod.Lines));
+    return diffs;
+}
