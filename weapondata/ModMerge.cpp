@@ -9,7 +9,6 @@
 #include <deque>
 #include <map>
 #include <memory>
-#include <set>
 #include <stdexcept>
 #include <tuple>
 
@@ -58,15 +57,6 @@ std::string FieldValue(TEntryList List, std::string_view Line, const TFieldRef& 
                : "";
 }
 
-std::string Joined(const TLines& Lines, int From, int To) {
-    std::string text;
-    for (int line = From; line < To; ++line) {
-        text += Lines.Get(line);
-        text += '\n';
-    }
-    return text;
-}
-
 bool SameLines(const TVersion& A, int AFrom, int ATo, const TVersion& B, int BFrom, int BTo) {
     if (ATo - AFrom != BTo - BFrom)
         return false;
@@ -82,13 +72,19 @@ public:
     TConflictTeller(const TViews& Base, const std::vector<TModFile>& Mods, TModPrefer Prefer)
         : FBaseLines(Base), FMods(Mods), FPrefer(Prefer) {}
 
-    // Conflict of Chunk, whose base lines end before End, found merging a mod.
-    void Tell(const TMergeChunk& Chunk, const TMergeConflict& Conflict, int End) {
+    // Conflict of Chunk, whose base lines end before End, found merging mod Mod onto the
+    // ones before it.
+    void Tell(const TMergeChunk& Chunk, const TMergeConflict& Conflict, int End, std::size_t Mod) {
         const std::string field = Conflict.Field ? FieldRefName(*Conflict.Field) : "";
         const auto key = std::tuple(Conflict.BaseLine, static_cast<int>(Conflict.Kind), field);
-        if (FKnown.contains(key))
+        const auto known = FKnown.find(key);
+        if (known != FKnown.end()) {
+            // Every mod's value is told already, but for lines: the ones this mod has.
+            if (Conflict.Kind == TMergeConflictKind::Lines)
+                AddSide(FConflicts[known->second], Chunk.Theirs, Mod, Chunk.TheirsStart);
             return;
-        FKnown.emplace(key);
+        }
+        FKnown.emplace(key, FConflicts.size());
         if (!FPairs)
             FPairs = std::make_unique<TModPairs>(FBaseLines, FMods);
         TModConflict told;
@@ -114,18 +110,27 @@ public:
                 told.Base += '\n';
             }
             const int end = std::max(End, Chunk.BaseStart + static_cast<int>(Chunk.Base.size()));
-            for (std::size_t mod = 0; mod < FMods.size(); ++mod)
-                AddLinesValue(told, mod, Chunk.BaseStart, end);
+            std::size_t earlier = Mod - 1;
+            int line = -1;
+            for (std::size_t mod = Mod; mod-- > 0;)
+                if (const std::optional<int> at = ChangedLines(mod, Chunk.BaseStart, end)) {
+                    earlier = mod;
+                    line = *at;
+                    break;
+                }
+            AddSide(told, Chunk.Mine, earlier, line);
+            AddSide(told, Chunk.Theirs, Mod, Chunk.TheirsStart);
             break;
         }
         }
-        if (FPrefer != TModPrefer::None && !told.Values.empty())
-            told.Winner =
-                FPrefer == TModPrefer::Later ? told.Values.back().Mod : told.Values.front().Mod;
         FConflicts.push_back(std::move(told));
     }
 
     std::vector<TModConflict> Conflicts() {
+        for (TModConflict& told : FConflicts)
+            if (FPrefer != TModPrefer::None && !told.Values.empty())
+                told.Winner =
+                    FPrefer == TModPrefer::Later ? told.Values.back().Mod : told.Values.front().Mod;
         std::stable_sort(
             FConflicts.begin(), FConflicts.end(),
             [](const TModConflict& A, const TModConflict& B) { return A.BaseLine < B.BaseLine; });
@@ -133,6 +138,18 @@ public:
     }
 
 private:
+    static void AddSide(TModConflict& Told, const std::vector<std::string_view>& Lines,
+                        std::size_t Mod, int Line) {
+        TModValue value;
+        value.Mod = Mod;
+        value.Line = Lines.empty() ? -1 : Line;
+        value.Removed = Lines.empty();
+        for (const std::string_view line : Lines) {
+            value.Value += line;
+            value.Value += '\n';
+        }
+        Told.Values.push_back(std::move(value));
+    }
     void AddFieldValue(TModConflict& Told, std::size_t Mod) const {
         const TVersion& base = FPairs->Base();
         const TVersion& mod = FPairs->Mod(Mod);
@@ -169,8 +186,9 @@ private:
             Told.Values.push_back(std::move(value));
     }
 
-    // The mod's lines between the base lines around [From, To) that it keeps in their place.
-    void AddLinesValue(TModConflict& Told, std::size_t Mod, int From, int To) const {
+    // Where mod Mod's lines between the base lines around [From, To) that it keeps in their
+    // place start, when they differ from BASE's.
+    std::optional<int> ChangedLines(std::size_t Mod, int From, int To) const {
         const TVersion& base = FPairs->Base();
         const TVersion& mod = FPairs->Mod(Mod);
         const TVersionPairs& pairs = FPairs->Pairs(Mod);
@@ -184,20 +202,15 @@ private:
         const int modTo =
             after < base.Count() ? pairs.NewOf[static_cast<std::size_t>(after)] : mod.Count();
         if (SameLines(mod, modFrom, modTo, base, before + 1, after))
-            return;
-        TModValue value;
-        value.Mod = Mod;
-        value.Line = modFrom < modTo ? modFrom : -1;
-        value.Removed = modFrom == modTo;
-        value.Value = Joined(mod.Lines, modFrom, modTo);
-        Told.Values.push_back(std::move(value));
+            return std::nullopt;
+        return modFrom;
     }
 
     const TViews& FBaseLines;
     const std::vector<TModFile>& FMods;
     TModPrefer FPrefer;
     std::unique_ptr<TModPairs> FPairs;
-    std::set<std::tuple<int, int, std::string>> FKnown;
+    std::map<std::tuple<int, int, std::string>, std::size_t> FKnown;
     std::vector<TModConflict> FConflicts;
 };
 
@@ -253,7 +266,7 @@ TModMergeResult MergeMods(const TViews& Base, const std::vector<TModFile>& Mods,
             const int end =
                 c + 1 < chunks.size() ? chunks[c + 1].BaseStart : static_cast<int>(Base.size());
             for (const TMergeConflict& conflict : chunk.Conflicts)
-                teller.Tell(chunk, conflict, end);
+                teller.Tell(chunk, conflict, end, m);
             for (std::string& line : step.SettledLines(c, side))
                 next.push_back(std::move(line));
         }

@@ -39,7 +39,9 @@ struct TModFile {
 struct TModValue {
     std::size_t Mod = 0; // index in load order
     // Field: the mod's value ("" where its layout lacks the field). Removed and Moved: the
-    // mod's line. Lines: the mod's lines there, each ended by "\n".
+    // mod's line. Lines: the lines there, each ended by "\n": the mods before the one that
+    // met them are told as one, named by the last of them whose own lines differ from
+    // BASE's there (or the one just before), then each later mod that met them.
     std::string Value;
     bool Removed = false; // the mod removed the entry or line, or commented it out
     int Line = -1;        // where it is in the mod, 0-based; -1 where the mod has no line
