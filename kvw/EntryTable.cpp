@@ -576,6 +576,7 @@ TImportResult ImportChanges(const LineList& Lines, TInputStream& Table,
         if (Put(index, std::move(text)))
             ++result.Changed;
     result.Fields = fields;
+    result.RowOfLine = std::move(rowOfLine);
     return result;
 }
 } // namespace

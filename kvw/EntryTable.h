@@ -19,6 +19,8 @@ struct TImportResult {
     // in UTF-8.
     int Unrowed = 0;
     std::vector<std::string> UnrowedNames;
+    // For each line of the file, the table row that names it (0: none).
+    std::vector<int> RowOfLine;
 };
 inline constexpr std::size_t kNamedUnrowed = 10;
 
