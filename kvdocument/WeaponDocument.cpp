@@ -121,7 +121,9 @@ bool TWeaponDocument::Write(const QString& Path, bool Named, bool Rename, const 
         }
         break;
     }
-    SetClean();
+    // A copy elsewhere leaves the named file without the changes: they are still unsaved.
+    if (Named || Rename)
+        SetClean();
     if (Rename && !Named) {
         SetPath(Path);
         Watch();

@@ -52,7 +52,8 @@ public:
     void Close();
 
     // The lines to the file the document names (Save), to Path which it names from then on
-    // (SaveAs), or to Path as a copy, the document still naming its file (SaveCopy). A save
+    // (SaveAs), or to Path as a copy, the document still naming its file and its changes
+    // still unsaved unless Path is that file (SaveCopy). A save
     // over the named file that another program changed asks first: Overwrite writes,
     // Reload reloads (false), Cancel leaves everything as it is (false). Commit runs once
     // the save is to go ahead, before the lines are written or reloaded: a view puts its

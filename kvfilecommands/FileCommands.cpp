@@ -16,11 +16,10 @@ void TFileCommands::SetDocument(TWeaponDocument* Document) {
     FDocument->SetDiskQuestion([this] {
         return FQuestions ? FQuestions->AskDiskChanged(&FWindow) : TDiskChangeAnswer::Cancel;
     });
-    if (FRules.TellsDiskChange)
-        FDiskWatch = QObject::connect(FDocument, &TWeaponDocument::DiskChanged, &FWindow, [this] {
-            if (FStatus)
-                FStatus(QString::fromLatin1(kDiskChangedText));
-        });
+    FDiskWatch = QObject::connect(FDocument, &TWeaponDocument::DiskChanged, &FWindow, [this] {
+        if (FStatus)
+            FStatus(QString::fromLatin1(kDiskChangedText));
+    });
 }
 
 void TFileCommands::SetPendingEdits(TPending Pending, TCommitPending Commit) {
@@ -89,7 +88,9 @@ TSaved TFileCommands::Save() {
     // rewrite a file that is no weapon file at all).
     if (!FRules.SavesUnchanged && !HasUnsavedWork())
         return {TSaveOutcome::Unchanged, FDocument->Path()};
-    const bool saved = FDocument->Save([this] { CommitPending(TFileCommand::Save); });
+    const bool saved = Told(FDocument->Path(), [&] {
+        return FDocument->Save([this] { CommitPending(TFileCommand::Save); });
+    });
     return {saved ? TSaveOutcome::Written : TSaveOutcome::NotSaved, FDocument->Path()};
 }
 
@@ -101,9 +102,23 @@ TSaved TFileCommands::SaveAs() {
         return {TSaveOutcome::NotSaved, {}};
     // Onto the open file, the save asks as Save does when another program changed it.
     const auto commit = [this] { CommitPending(TFileCommand::SaveAs); };
-    const bool saved = FRules.SaveAsWritesCopy ? FDocument->SaveCopy(*path, commit)
-                                               : FDocument->SaveAs(*path, commit);
+    const bool saved = Told(*path, [&] {
+        return FRules.SaveAsWritesCopy ? FDocument->SaveCopy(*path, commit)
+                                       : FDocument->SaveAs(*path, commit);
+    });
     return {saved ? TSaveOutcome::Written : TSaveOutcome::NotSaved, *path};
+}
+
+bool TFileCommands::Told(const QString& Path, const std::function<bool()>& Write) {
+    try {
+        return Write();
+    } catch (const std::exception&) {
+        // The error is told where the window tells errors; the status bar no longer says
+        // what it said before, as if the save had not been tried.
+        if (FStatus)
+            FStatus(QStringLiteral("Not saved .. ") + Path);
+        throw;
+    }
 }
 
 void TFileCommands::Undo() {

@@ -22,13 +22,12 @@ struct TFileRules {
     bool SaveAsWritesCopy = false;
     // Open asks about unsaved changes before it asks for a file; otherwise after.
     bool AsksBeforeChoosing = false;
-    // A change another program made to the file is told as soon as it is seen.
-    bool TellsDiskChange = false;
 };
 
 // The commands that put the window's pending edits into the document first, so that a
-// command neither drops nor misses what the user typed.
-enum class TFileCommand { Save, SaveAs, Undo, Redo };
+// command neither drops nor misses what the user typed. Other: any other command that reads
+// or replaces the lines (a comparison, a patch, a merge).
+enum class TFileCommand { Save, SaveAs, Undo, Redo, Other };
 
 // What a save did.
 enum class TSaveOutcome {
@@ -67,7 +66,8 @@ public:
     // Reading a file takes Work; the window shows that it is busy with Doing meanwhile.
     using TBusy = std::function<void(const QString& Doing, const std::function<void()>& Work)>;
     void SetBusy(TBusy Busy) { FBusy = std::move(Busy); }
-    // Where a change another program made is told (see TFileRules::TellsDiskChange).
+    // Where a change another program made to the file is told, as soon as it is seen, and
+    // a save that failed ("Not saved .. " and the path).
     using TTell = std::function<void(const QString& Text)>;
     void SetStatus(TTell Tell) { FStatus = std::move(Tell); }
 
@@ -84,10 +84,15 @@ public:
     TSaved SaveAs();
     void Undo();
     void Redo();
+    // What the window's views hold goes into the document before Command: the one step
+    // every command that reads or replaces the lines takes first (the file commands here
+    // take it themselves). A value the rules refuse throws, and the command must not run.
+    void CommitPending(TFileCommand Command);
 
 private:
     bool Load(const QString& Path);
-    void CommitPending(TFileCommand Command);
+    // Write to Path; a failure (thrown on) is also told in the status bar.
+    bool Told(const QString& Path, const std::function<bool()>& Write);
 
     QWidget& FWindow;
     TFileRules FRules;

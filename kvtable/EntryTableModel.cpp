@@ -15,7 +15,6 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <limits>
 #include <numeric>
 
 TEntryTableModel::TEntryTableModel(TTableDocument& Document, TEntryList List, QObject* Parent)
@@ -59,13 +58,15 @@ void TEntryTableModel::Reorder() {
     // The keys are sorted themselves, side by side with their rows, rather than rows by
     // looking their keys up: far fewer cache misses on a long list. Equal keys keep file order.
     if (FKeyTexts.empty()) {
-        // Numbers only: an absent cell sorts as a number above every other.
+        // Numbers only; blank cells follow them in file order, whichever way they go.
         std::vector<std::pair<double, int>> items;
         items.reserve(keys.size());
+        std::vector<int> blanks;
         for (std::size_t natural = 0; natural < keys.size(); ++natural)
-            items.emplace_back(keys[natural].Rank == 0 ? keys[natural].Number
-                                                       : std::numeric_limits<double>::infinity(),
-                               static_cast<int>(natural));
+            if (keys[natural].Rank == 0)
+                items.emplace_back(keys[natural].Number, static_cast<int>(natural));
+            else
+                blanks.push_back(static_cast<int>(natural));
         if (ascending)
             std::stable_sort(items.begin(), items.end(), [](const auto& Left, const auto& Right) {
                 return Left.first < Right.first;
@@ -76,6 +77,8 @@ void TEntryTableModel::Reorder() {
             });
         for (std::size_t row = 0; row < items.size(); ++row)
             FOrder[row] = items[row].second;
+        std::copy(blanks.begin(), blanks.end(),
+                  FOrder.begin() + static_cast<std::ptrdiff_t>(items.size()));
     } else {
         const auto less = [this, &keys](int Left, int Right) {
             const TSortKey& left = keys[static_cast<std::size_t>(Left)];
@@ -87,8 +90,17 @@ void TEntryTableModel::Reorder() {
             return FKeyTexts[static_cast<std::size_t>(left.Text)] <
                    FKeyTexts[static_cast<std::size_t>(right.Text)];
         };
+        // Blank cells (a field the layout lacks, or one the line leaves empty) follow the
+        // others in file order, whichever way they go.
         std::iota(FOrder.begin(), FOrder.end(), 0);
-        std::stable_sort(FOrder.begin(), FOrder.end(), [&](int Left, int Right) {
+        const auto blank = [this, &keys](int Natural) {
+            const TSortKey& key = keys[static_cast<std::size_t>(Natural)];
+            return key.Rank == 2 ||
+                   (key.Rank == 1 && FKeyTexts[static_cast<std::size_t>(key.Text)].empty());
+        };
+        const auto filled = std::stable_partition(FOrder.begin(), FOrder.end(),
+                                                  [&](int Natural) { return !blank(Natural); });
+        std::stable_sort(FOrder.begin(), filled, [&](int Left, int Right) {
             return ascending ? less(Left, Right) : less(Right, Left);
         });
     }
@@ -262,6 +274,20 @@ QVariant TEntryTableModel::UnmarkedText(int Row) const {
     return QStringLiteral("Also differs: ") + QString::fromStdString(words);
 }
 
+QStringList TEntryTableModel::WidestRowHeaders() const {
+    if (FRows.empty() && FTheirRows.empty())
+        return {};
+    const QString last = FRows.empty() ? QString() : QString::number(FRows.back() + 1);
+    if (!FDocument.IsComparing())
+        return {last};
+    QStringList texts{StateText(TCompareState::OnlyThere)};
+    if (!FRows.empty())
+        for (const TCompareState state :
+             {TCompareState::Same, TCompareState::Changed, TCompareState::OnlyHere})
+            texts << QStringLiteral("%1 %2").arg(last, StateText(state));
+    return texts;
+}
+
 QString TEntryTableModel::StateText(TCompareState State) {
     switch (State) {
     case TCompareState::Same:
@@ -344,15 +370,25 @@ bool TEntryTableModel::setData(const QModelIndex& Index, const QVariant& Value, 
     if (!Index.isValid() || Role != Qt::EditRole)
         return false;
     try {
-        FDocument.Edit({CellEdit(Index.row(), Index.column(), Value.toString())});
+        SetCell(Index, Value.toString());
     } catch (const ERefused& refused) {
-        const QString message = QString::fromStdString(refused.what());
-        emit Refused(message.startsWith(CellName(Index.row(), Index.column()))
-                         ? message
-                         : CellName(Index.row(), Index.column()) + QStringLiteral(": ") + message);
+        emit Refused(QString::fromStdString(refused.what()));
         return false;
     }
     return true;
+}
+
+void TEntryTableModel::SetCell(const QModelIndex& Index, const QString& Text) {
+    const QString cell = CellName(Index.row(), Index.column());
+    try {
+        FDocument.Edit({CellEdit(Index.row(), Index.column(), Text)});
+    } catch (const ERefused& refused) {
+        // The message names the cell, once.
+        const QString message = QString::fromStdString(refused.what());
+        if (message.startsWith(cell))
+            throw;
+        throw ERefused(refused.Index(), (cell + QStringLiteral(": ") + message).toStdString());
+    }
 }
 
 const std::vector<TEntryTableModel::TSortKey>& TEntryTableModel::SortKeys(int Column) const {

@@ -30,8 +30,11 @@ public:
     Qt::ItemFlags flags(const QModelIndex& Index) const override;
     // Sets the cell through the session; a refused value leaves it and is told by Refused.
     bool setData(const QModelIndex& Index, const QVariant& Value, int Role) override;
-    // Numbers as numbers, then other text, then absent cells (reversed when descending); equal
-    // values keep file order. A column below 0 restores file order. Edits keep rows sorted.
+    // The same, a refused value thrown as ERefused with the words Refused tells.
+    void SetCell(const QModelIndex& Index, const QString& Text);
+    // Numbers as numbers, then other text (reversed when descending), then blank cells (a
+    // field the layout lacks or the line leaves empty) in either order; equal values keep
+    // file order. A column below 0 restores file order. Edits keep rows sorted.
     void sort(int Column, Qt::SortOrder Order = Qt::AscendingOrder) override;
 
     TEntryList List() const { return FList; }
@@ -55,6 +58,8 @@ public:
     static QString StateText(TCompareState State);
     // What differs in the row's entry that no cell marks, in words; nothing when none does.
     QVariant UnmarkedText(int Row) const;
+    // The row headers that may be the widest: the last line's number with each state.
+    QStringList WidestRowHeaders() const;
 
     // The edit that sets Text into the cell, checked for its characters only.
     // Throws ERefused (index 0) naming the cell.

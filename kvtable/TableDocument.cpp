@@ -7,7 +7,10 @@ TTableDocument::TTableDocument(QObject* Parent) : QObject(Parent) {
     connect(&FFile, &TWeaponDocument::LinesChanged, this,
             [this](const std::vector<int>& Lines) { Changed(Lines, false); });
     connect(&FFile, &TWeaponDocument::Restructured, this, [this] { Changed({}, true); });
-    connect(&FFile, &TWeaponDocument::Loaded, this, [this] { Changed({}, true); });
+    connect(&FFile, &TWeaponDocument::Loaded, this, [this] {
+        emit Loading();
+        Changed({}, true);
+    });
     connect(&FFile, &TWeaponDocument::CleanChanged, this, &TTableDocument::StateChanged);
     connect(&FFile, &TWeaponDocument::PathChanged, this, &TTableDocument::StateChanged);
 }

@@ -45,6 +45,8 @@ public:
     const TComparison& Comparison() const { return FComparison; }
 
 signals:
+    // Another file (or none) is loaded: told before the rows start over.
+    void Loading();
     // A new file, lines inserted or deleted, or another comparison: views start over.
     void RowsReset();
     // These lines now hold other bytes; with a comparison, every entry's state may differ.

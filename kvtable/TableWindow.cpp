@@ -1,13 +1,16 @@
 #include "TableWindow.h"
 
 #include "BusyIndication.h"
+#include "CellEditor.h"
 #include "CopyBlock.h"
 #include "Cp1252.h"
+#include "EntryIndex.h"
 #include "EntrySortProxy.h"
 #include "EntryTableAccessible.h"
 #include "EntryTableModel.h"
 #include "PasteBlock.h"
 #include "PasteText.h"
+#include "RowHeader.h"
 #include "TakeTheirs.h"
 
 #include <QAction>
@@ -27,6 +30,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -35,6 +39,11 @@
 
 namespace {
 constexpr std::array<TEntryList, 2> kLists{TEntryList::Weapon, TEntryList::GunAiming};
+
+// Redo's keys, which an open cell editor leaves to the window too.
+QList<QKeySequence> RedoKeys() {
+    return {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)};
+}
 
 std::size_t At(TEntryList List) {
     return List == TEntryList::Weapon ? 0 : 1;
@@ -64,6 +73,11 @@ TTableWindow::TTableWindow(std::unique_ptr<TTableQuestions> Questions, QWidget* 
     FFilter->setObjectName(QStringLiteral("FilterBox"));
     FFilter->setAccessibleName(QStringLiteral("Filter names"));
     FFilter->setClearButtonEnabled(true);
+    // Qt's clear button shows only its icon: a screen reader reads what it does.
+    for (auto* clear : FFilter->findChildren<QToolButton*>()) {
+        clear->setAccessibleName(QStringLiteral("Clear the filter"));
+        clear->setToolTip(QStringLiteral("Clear the filter"));
+    }
     filterLabel->setBuddy(FFilter);
     filterRow->addWidget(filterLabel);
     filterRow->addWidget(FFilter);
@@ -76,6 +90,7 @@ TTableWindow::TTableWindow(std::unique_ptr<TTableQuestions> Questions, QWidget* 
         auto* model = new TEntryTableModel(FDocument, list, this);
         auto* proxy = new TEntrySortProxy(*model, this);
         auto* view = new QTableView(FTabs);
+        view->setVerticalHeader(new TRowHeader(*model, view));
         MarkEntryTableForAccessibility(*view);
         const bool weapons = list == TEntryList::Weapon;
         view->setObjectName(weapons ? QStringLiteral("WeaponTable")
@@ -89,6 +104,11 @@ TTableWindow::TTableWindow(std::unique_ptr<TTableQuestions> Questions, QWidget* 
         view->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                               QAbstractItemView::AnyKeyPressed);
         view->setTabKeyNavigation(false);
+        // Undo and redo reach the window from an open editor too.
+        auto* cells =
+            new TCellEditor(QKeySequence::keyBindings(QKeySequence::Undo) + RedoKeys(), view);
+        view->setItemDelegate(cells);
+        connect(cells, &TCellEditor::Edited, this, &TTableWindow::UpdateState);
         FTabs->addTab(view, weapons ? QStringLiteral("&Weapons") : QStringLiteral("&Gun Aiming"));
         connect(model, &TEntryTableModel::Refused, this, [this, view](const QString& Message) {
             FQuestions->TellError(this, Message);
@@ -98,10 +118,17 @@ TTableWindow::TTableWindow(std::unique_ptr<TTableQuestions> Questions, QWidget* 
         });
         // Every caption whole: the header's default width cuts the long ones.
         connect(proxy, &QAbstractItemModel::modelReset, view, [view] { FitCaptions(*view); });
+        // Rows made anew (a comparison started or ended, lines inserted or removed) keep the
+        // current cell on its entry and column rather than sending it to the first cell.
+        connect(model, &QAbstractItemModel::modelAboutToBeReset, this,
+                [this, list] { RememberCurrentCell(list); });
+        connect(model, &QAbstractItemModel::modelReset, this,
+                [this, list] { RestoreCurrentCell(list); });
         FitCaptions(*view);
         FModels[At(list)] = model;
         FProxies[At(list)] = proxy;
         FViews[At(list)] = view;
+        FCellEditors[At(list)] = cells;
     }
     layout->addWidget(FTabs);
     setCentralWidget(central);
@@ -118,13 +145,21 @@ TTableWindow::TTableWindow(std::unique_ptr<TTableQuestions> Questions, QWidget* 
         const TBusyIndication busy(*this, Doing);
         Work();
     });
+    FFiles.SetStatus([this](const QString& Text) { statusBar()->showMessage(Text); });
+    // What a cell's open editor holds is the user's work as much as the document's changes.
+    FFiles.SetPendingEdits([this] { return TypedInCell(); },
+                           [this](TFileCommand) { CommitCellEditors(); });
     connect(&FDocument, &TTableDocument::StateChanged, this, &TTableWindow::UpdateState);
+    connect(&FDocument, &TTableDocument::Loading, this, [this] { FLoading = true; });
+    connect(&FDocument, &TTableDocument::RowsReset, this, [this] { FLoading = false; });
     UpdateState();
     resize(900, 600);
 }
 
 TTableWindow::~TTableWindow() {
     // The views and models refer to the document: they go before it does.
+    for (TCellEditor* cells : FCellEditors)
+        cells->disconnect(this);
     delete FTabs;
     for (auto* proxy : FProxies)
         delete proxy;
@@ -137,7 +172,7 @@ void TTableWindow::CreateMenus() {
     QAction* open = file->addAction(QStringLiteral("&Open..."));
     open->setShortcut(QKeySequence::Open);
     connect(open, &QAction::triggered, this,
-            [this] { RunCommand([this] { return FFiles.Open(); }); });
+            [this] { RunFileCommand([this] { return FFiles.Open(); }); });
     FSaveAction = file->addAction(QStringLiteral("&Save"));
     FSaveAction->setShortcut(QKeySequence::Save);
     connect(FSaveAction, &QAction::triggered, this, &TTableWindow::Save);
@@ -152,11 +187,20 @@ void TTableWindow::CreateMenus() {
     QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
     FUndoAction = edit->addAction(QStringLiteral("&Undo"));
     FUndoAction->setShortcut(QKeySequence::Undo);
-    connect(FUndoAction, &QAction::triggered, this, [this] { FFiles.Undo(); });
+    connect(FUndoAction, &QAction::triggered, this, [this] {
+        RunFileCommand([this] {
+            FFiles.Undo();
+            return true;
+        });
+    });
     FRedoAction = edit->addAction(QStringLiteral("&Redo"));
-    FRedoAction->setShortcuts(
-        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
-    connect(FRedoAction, &QAction::triggered, this, [this] { FFiles.Redo(); });
+    FRedoAction->setShortcuts(RedoKeys());
+    connect(FRedoAction, &QAction::triggered, this, [this] {
+        RunFileCommand([this] {
+            FFiles.Redo();
+            return true;
+        });
+    });
     edit->addSeparator();
     QAction* copy = edit->addAction(QStringLiteral("&Copy"));
     copy->setShortcut(QKeySequence::Copy);
@@ -239,10 +283,13 @@ void TTableWindow::UpdateState() {
     if (FDocument.IsComparing())
         title += QStringLiteral(" compared with ") + QFileInfo(FDocument.TheirPath()).fileName();
     setWindowTitle(title + QStringLiteral(" - ") + QString::fromLatin1(kTableTitle));
-    setWindowModified(!file.IsClean());
+    // A value typed into a cell is unsaved work, and a step Undo can take back, before Enter
+    // commits it.
+    const bool typed = TypedInCell();
+    setWindowModified(!file.IsClean() || typed);
     FSaveAction->setEnabled(file.HasFile());
     FSaveAsAction->setEnabled(file.HasFile());
-    FUndoAction->setEnabled(file.CanUndo());
+    FUndoAction->setEnabled(file.CanUndo() || typed);
     FRedoAction->setEnabled(file.CanRedo());
     FPasteAction->setEnabled(file.HasFile());
     FCompareAction->setEnabled(file.HasFile());
@@ -252,7 +299,7 @@ void TTableWindow::UpdateState() {
         action->setEnabled(FDocument.IsComparing());
 }
 
-bool TTableWindow::RunCommand(const std::function<bool()>& Command) {
+bool TTableWindow::RunFileCommand(const std::function<bool()>& Command) {
     try {
         return Command();
     } catch (const std::exception& error) {
@@ -261,12 +308,66 @@ bool TTableWindow::RunCommand(const std::function<bool()>& Command) {
     }
 }
 
+bool TTableWindow::TakeTypedValue() {
+    return RunFileCommand([this] {
+        FFiles.CommitPending(TFileCommand::Other);
+        return true;
+    });
+}
+
+bool TTableWindow::RunCommand(const std::function<bool()>& Command) {
+    return TakeTypedValue() && RunFileCommand(Command);
+}
+
+void TTableWindow::RememberCurrentCell(TEntryList List) {
+    TCurrentCell& kept = FKeptCells[At(List)];
+    kept = {};
+    const QModelIndex cell = Proxy(List)->mapToSource(View(List)->currentIndex());
+    // Another file has other entries.
+    if (FLoading || !cell.isValid() || Model(List)->IsTheirRow(cell.row()))
+        return;
+    kept = {ListedName(FDocument.Lines(), ListingOf(List), Model(List)->LineOfRow(cell.row())),
+            cell.column()};
+}
+
+void TTableWindow::RestoreCurrentCell(TEntryList List) {
+    const TCurrentCell kept = std::exchange(FKeptCells[At(List)], {});
+    if (kept.Column < 0)
+        return;
+    const int line = ResolveEntry(FDocument.Lines(), ListingOf(List), kept.Entry);
+    const int row = line < 0 ? -1 : Model(List)->RowOfLine(line);
+    if (row < 0)
+        return;
+    const QModelIndex shown = Proxy(List)->mapFromSource(Model(List)->index(row, kept.Column));
+    if (shown.isValid())
+        View(List)->selectionModel()->setCurrentIndex(shown, QItemSelectionModel::ClearAndSelect);
+}
+
+bool TTableWindow::TypedInCell() const {
+    return std::any_of(FCellEditors.begin(), FCellEditors.end(),
+                       [](const TCellEditor* Cells) { return Cells->HoldsChange(); });
+}
+
+void TTableWindow::CommitCellEditors() {
+    for (const TEntryList list : kLists) {
+        TCellEditor* cells = FCellEditors[At(list)];
+        const QModelIndex cell = cells->Cell();
+        if (!cell.isValid())
+            continue;
+        // Closed even when it holds what the cell does: a command may change the cell,
+        // which the editor would then write back as it was.
+        if (cells->HoldsChange())
+            Model(list)->SetCell(Proxy(list)->mapToSource(cell), cells->Text());
+        cells->Close();
+    }
+}
+
 bool TTableWindow::OpenFile(const QString& Path) {
-    return RunCommand([&] { return FFiles.OpenFile(Path); });
+    return RunFileCommand([&] { return FFiles.OpenFile(Path); });
 }
 
 bool TTableWindow::Save() {
-    return RunCommand([this] {
+    return RunFileCommand([this] {
         const TSaved saved = FFiles.Save();
         if (saved.Outcome == TSaveOutcome::Unchanged)
             statusBar()->showMessage(QStringLiteral("No changes to save"));
@@ -275,7 +376,7 @@ bool TTableWindow::Save() {
 }
 
 bool TTableWindow::SaveAs() {
-    return RunCommand([this] { return FFiles.SaveAs().Done(); });
+    return RunFileCommand([this] { return FFiles.SaveAs().Done(); });
 }
 
 QTableView* TTableWindow::View(TEntryList List) const {
@@ -299,7 +400,7 @@ QTableView* TTableWindow::CurrentView() const {
 }
 
 bool TTableWindow::Paste() {
-    return PasteText(QApplication::clipboard()->text());
+    return TakeTypedValue() && PasteText(QApplication::clipboard()->text());
 }
 
 bool TTableWindow::PasteText(const QString& Block) {
@@ -387,6 +488,8 @@ TDiffProgress TTableWindow::ProgressTo(TProgressIndication& Shown) const {
 }
 
 bool TTableWindow::CompareWith(const QString& Path) {
+    if (!TakeTypedValue())
+        return false;
     const QString doing = QStringLiteral("Comparing with ") + Path;
     bool compared = false;
     try {
@@ -403,6 +506,8 @@ bool TTableWindow::CompareWith(const QString& Path) {
 }
 
 bool TTableWindow::TakeTheirCell() {
+    if (!TakeTypedValue())
+        return false;
     const QModelIndex cell = CurrentSourceCell();
     if (!FDocument.IsComparing() || !cell.isValid())
         return false;
@@ -420,6 +525,8 @@ bool TTableWindow::TakeTheirCell() {
 }
 
 bool TTableWindow::TakeTheirEntry() {
+    if (!TakeTypedValue())
+        return false;
     const QModelIndex cell = CurrentSourceCell();
     if (!FDocument.IsComparing() || !cell.isValid())
         return false;
@@ -442,6 +549,8 @@ bool TTableWindow::TakeTheirEntry() {
 }
 
 bool TTableWindow::TakeAllTheirs() {
+    if (!TakeTypedValue())
+        return false;
     if (!FDocument.IsComparing())
         return false;
     const QString doing = QStringLiteral("Taking every difference");
@@ -470,7 +579,7 @@ bool TTableWindow::TakeAllTheirs() {
 }
 
 void TTableWindow::closeEvent(QCloseEvent* Event) {
-    if (RunCommand([this] { return FFiles.MayDropWork(); }))
+    if (RunFileCommand([this] { return FFiles.MayDropWork(); }))
         Event->accept();
     else
         Event->ignore();

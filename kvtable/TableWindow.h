@@ -9,12 +9,14 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <string>
 #include <utility>
 
 class QAction;
 class QLineEdit;
 class QTabWidget;
 class QTableView;
+class TCellEditor;
 class TEntrySortProxy;
 class TEntryTableModel;
 class TProgressIndication;
@@ -75,8 +77,23 @@ protected:
 private:
     void CreateMenus();
     void UpdateState();
-    // Runs a command; an error it throws is told, and makes it false.
+    // The text of an open cell editor into the document (TFileCommands::CommitPending): the
+    // first step of every command that reads or replaces the lines. False, told in the words
+    // Enter gets, when the value is refused: the command must not run then.
+    bool TakeTypedValue();
+    // Runs a command after that step; an error it throws is told, and makes it false.
     bool RunCommand(const std::function<bool()>& Command);
+    // Runs a file command, which takes that step itself when it goes ahead; an error it
+    // throws is told, and makes it false.
+    bool RunFileCommand(const std::function<bool()>& Command);
+    // The text of an open cell editor into its cell, and the editor closed (see
+    // TFileCommands::CommitPending); throws ERefused, the editor kept, when refused.
+    void CommitCellEditors();
+    // Whether an open cell editor holds other than its cell.
+    bool TypedInCell() const;
+    // The current cell of List's view, kept by its entry across a reset of the rows.
+    void RememberCurrentCell(TEntryList List);
+    void RestoreCurrentCell(TEntryList List);
     QTableView* CurrentView() const;
     // The model index of the current view's current cell; invalid when none.
     QModelIndex CurrentSourceCell() const;
@@ -90,6 +107,13 @@ private:
     std::array<TEntryTableModel*, 2> FModels{};
     std::array<TEntrySortProxy*, 2> FProxies{};
     std::array<QTableView*, 2> FViews{};
+    std::array<TCellEditor*, 2> FCellEditors{};
+    struct TCurrentCell {
+        std::string Entry; // its name as the lists name it
+        int Column = -1;
+    };
+    std::array<TCurrentCell, 2> FKeptCells{};
+    bool FLoading = false; // another file's rows are coming
     QTabWidget* FTabs = nullptr;
     QLineEdit* FFilter = nullptr;
     QAction* FSaveAction = nullptr;

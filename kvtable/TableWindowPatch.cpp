@@ -23,6 +23,8 @@ TEntryDiff ReadPatch(const QString& Path) {
 } // namespace
 
 bool TTableWindow::ApplyPatch(const QString& Path) {
+    if (!TakeTypedValue())
+        return false;
     try {
         TEntryDiff patch = ReadPatch(Path);
         TCarriedPatch carried = CarryPatch(FDocument.Lines(), patch);

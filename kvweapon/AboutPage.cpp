@@ -1,5 +1,6 @@
 #include "AboutPage.h"
 
+#include "KvVersion.h"
 #include "PageControls.h"
 
 #include <QLabel>
@@ -43,6 +44,12 @@ TAboutPage::TAboutPage(QWidget* Parent) : QWidget(Parent) {
     GroupBox5 = CreatePageGroup(this, "GroupBox5", "&About", 393, 193);
     auto* picture = new TFittedPicture(QStringLiteral(":/images/about.png"), GroupBox5);
     picture->setObjectName(QStringLiteral("AboutImage"));
+    // What the picture shows, for a screen reader.
+    picture->setAccessibleName(
+        QStringLiteral("Kv Weapon Editor %1").arg(QLatin1String(kKvVersion)));
+    picture->setAccessibleDescription(
+        QStringLiteral("An editor for a game's weapon file, weapon.dat. Free software under the "
+                       "GNU General Public License, version 3 or later."));
     picture->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     auto* layout = new QVBoxLayout(GroupBox5);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -52,8 +52,11 @@ QStringList SharedCaptionNames(const QString& Caption, int Count) {
 void NameShared(const QLabel* Label, std::initializer_list<QWidget*> Boxes) {
     const QStringList names = SharedCaptionNames(CaptionOf(Label), static_cast<int>(Boxes.size()));
     int place = 0;
-    for (QWidget* box : Boxes)
+    for (QWidget* box : Boxes) {
         box->setAccessibleName(names[place++]);
+        // A shortened caption is shown whole over each of its boxes.
+        box->setToolTip(Label->toolTip());
+    }
 }
 
 void PassFocusToTabs(QWidget& Page, QWidget* Tabs) {

@@ -13,7 +13,8 @@ class QWidget;
 QStringList SharedCaptionNames(const QString& Caption, int Count);
 
 // Gives each of Boxes its name under Label's caption; without a name of its own a box is
-// read by its group's caption ("General"). Nothing visible changes.
+// read by its group's caption ("General"). Each shows Label's tooltip (its whole caption, where
+// it is shortened) as its own.
 void NameShared(const QLabel* Label, std::initializer_list<QWidget*> Boxes);
 
 // A page with nothing to type into (the About page) hands the focus it would take to Tabs,

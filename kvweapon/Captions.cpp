@@ -59,9 +59,12 @@ void SetCaption(QLabel* Label, const QString& Caption) {
     Label->setText(shown.Text);
     Label->setToolTip(whole ? QString() : Caption);
     // Assistive technology reads the field by its label's text: give it the whole caption.
+    // The field shows it as its tooltip too, where the eye is when typing there.
     NameWhole(Label, whole ? QString() : Caption);
-    if (QWidget* field = Label->buddy())
+    if (QWidget* field = Label->buddy()) {
         NameWhole(field, whole ? QString() : Caption);
+        field->setToolTip(Label->toolTip());
+    }
     // As wide as the text it shows (measured here rather than by a size hint: cheaper).
     const int margins =
         Label->contentsMargins().left() + Label->contentsMargins().right() + 2 * Label->margin();

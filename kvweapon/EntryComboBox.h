@@ -7,7 +7,8 @@
 class TEntryComboBox : public QComboBox {
     Q_OBJECT
 public:
-    using QComboBox::QComboBox;
+    explicit TEntryComboBox(QWidget* Parent = nullptr);
+    // Commits what the pages hold (dropDown), with the wait cursor, then shows the list.
     void showPopup() override;
 
     // The height of the list's rows. Set when the list first opens: a start that never

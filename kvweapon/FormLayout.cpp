@@ -4,20 +4,25 @@
 
 #include "AboutPage.h"
 #include "AnimationPage.h"
+#include "DesktopContrast.h"
 #include "FlagsPage.h"
 #include "GeneralPage.h"
 #include "GunAimingPage.h"
 #include "PageControls.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTabWidget>
+
+#include <algorithm>
 
 namespace {
 using namespace PageControls;
@@ -71,14 +76,9 @@ void TVoVodariZoForm::CreateControls() {
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     move(206, 153);
     setFixedSize(kClientWidth, kClientHeight);
-    // Children inherit font and colours; disabled text keeps the style's grey.
+    // Children inherit font and colours.
     setFont(FormFont());
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, colours.color(QPalette::Button));
-    for (const auto group : {QPalette::Active, QPalette::Inactive})
-        for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-            colours.setColor(group, role, Qt::red);
-    setPalette(colours);
+    ApplyColours();
 
     BuildControls<TForm>(*this, this, kWindowControls);
     // Made inside the tabs, so that their captions are fitted in the window's font.
@@ -99,6 +99,37 @@ void TVoVodariZoForm::CreateControls() {
     WeaponPage->setCurrentIndex(0);
 
     ChainFocus();
+}
+
+void TVoVodariZoForm::ApplyColours() {
+    // Red text on the button face: 3.5 to 1 on the window, 4 to 1 on the fields. A desktop
+    // that asks for high contrast has chosen colours that give more: they are followed.
+    if (AsksHighContrast()) {
+        setPalette(QPalette());
+        return;
+    }
+    QPalette colours = QApplication::palette(this);
+    colours.setColor(QPalette::Window, colours.color(QPalette::Button));
+    // Disabled text keeps the style's grey.
+    for (const auto group : {QPalette::Active, QPalette::Inactive})
+        for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            colours.setColor(group, role, Qt::red);
+    setPalette(colours);
+}
+
+void TVoVodariZoForm::KeepOnScreen() {
+    // The window's own place, unless part of it would be off the screen there (a small
+    // screen, or a large scale): then as near to it as the screen allows.
+    const QScreen* shownOn = screen();
+    if (!shownOn)
+        return;
+    const QRect room = shownOn->availableGeometry();
+    const QRect frame = frameGeometry();
+    const int left =
+        std::max(room.left(), std::min(frame.left(), room.right() + 1 - frame.width()));
+    const int top = std::max(room.top(), std::min(frame.top(), room.bottom() + 1 - frame.height()));
+    if (left != frame.left() || top != frame.top())
+        move(left, top);
 }
 
 void TVoVodariZoForm::ChainFocus() {
@@ -180,8 +211,34 @@ void TVoVodariZoForm::CreateShortcuts() {
     // "&Save" and "&Save As" share Alt+S, which would only move the focus between them;
     // the first of them takes it. The caption keeps its underline.
     SaveAsButton->setShortcut(QKeySequence());
+    TellKeys();
 
     LeaveUndoToTheDocument(*this);
+}
+
+void TVoVodariZoForm::TellKeys() {
+    // The captions and the focus order are the window's own: Alt+S presses Save, and Tab
+    // reaches Load last. Each button's tooltip, which a screen reader reads as its
+    // description, and the window's description say which keys reach what.
+    const auto keys = [](std::initializer_list<QKeySequence> Keys) {
+        QStringList texts;
+        for (const QKeySequence& key : Keys)
+            texts << key.toString(QKeySequence::NativeText);
+        return texts.join(QStringLiteral(" or "));
+    };
+    const QString load =
+        keys({QKeySequence(Qt::CTRL | Qt::Key_O), QKeySequence(Qt::ALT | Qt::Key_L)});
+    const QString save =
+        keys({QKeySequence(Qt::CTRL | Qt::Key_S), QKeySequence(Qt::ALT | Qt::Key_S)});
+    const QString saveAs = keys({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)});
+    LoadButton->setToolTip(QStringLiteral("Load a weapon file (%1)").arg(load));
+    SaveButton->setToolTip(QStringLiteral("Save the file (%1)").arg(save));
+    SaveAsButton->setToolTip(
+        QStringLiteral("Save a copy under another name (%1; Alt+S presses Save)").arg(saveAs));
+    ExitButton->setToolTip(
+        QStringLiteral("Close the window (%1)").arg(keys({QKeySequence(Qt::ALT | Qt::Key_E)})));
+    setAccessibleDescription(QStringLiteral("%1 loads a weapon file, %2 saves it, %3 saves a copy")
+                                 .arg(load, save, saveAs));
 }
 
 void TVoVodariZoForm::LeaveUndoToTheDocument(QWidget& Within) {

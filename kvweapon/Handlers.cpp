@@ -20,6 +20,8 @@ void TVoVodariZoForm::FormShow() {
     connect(FDocument.get(), &TWeaponDocument::CleanChanged, this, [this] { UpdateModified(); });
     connect(FDocument.get(), &TWeaponDocument::Loaded, this, [this] { ShowLoadedFile(); });
     connect(FDocument.get(), &TWeaponDocument::Reloaded, this, [this] { ShowLoadedFile(); });
+    connect(FDocument.get(), &TWeaponDocument::PathChanged, this,
+            [this](const QString& Path) { ShowFileName(Path); });
 }
 
 void TVoVodariZoForm::FormClose() {

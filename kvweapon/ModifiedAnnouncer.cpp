@@ -43,6 +43,11 @@ void AnnounceModifiedMark(QWidget* Window) {
     new TModifiedAnnouncer(Window);
 }
 
+void AnnounceNameChange(QWidget* Window) {
+    QAccessibleEvent changed(Window, QAccessible::NameChanged);
+    Announcer()(changed);
+}
+
 TAnnouncer ReplaceAnnouncer(TAnnouncer Replacement) {
     return std::exchange(Announcer(), std::move(Replacement));
 }

@@ -1,6 +1,7 @@
 #include "kvweapon.h"
 
 #include "AboutPage.h"
+#include "AccessibleForm.h"
 #include "AccessibleNames.h"
 #include "AnimationPage.h"
 #include "EntryComboBox.h"
@@ -49,12 +50,9 @@ QString DraggedFile(const QMimeData* Data) {
 
 // Where the editor's file commands differ from the table's: a save writes the lines in the
 // editor's own form even when nothing changed, Save As writes a copy (Save goes on writing
-// the loaded file), Load asks about unsaved changes before its dialog, and the status bar
-// tells of a change another program made.
-constexpr TFileRules kEditorFileRules{.SavesUnchanged = true,
-                                      .SaveAsWritesCopy = true,
-                                      .AsksBeforeChoosing = true,
-                                      .TellsDiskChange = true};
+// the loaded file), and Load asks about unsaved changes before its dialog.
+constexpr TFileRules kEditorFileRules{
+    .SavesUnchanged = true, .SaveAsWritesCopy = true, .AsksBeforeChoosing = true};
 } // namespace
 
 TVoVodariZoForm::TVoVodariZoForm(QWidget* Parent)
@@ -62,6 +60,8 @@ TVoVodariZoForm::TVoVodariZoForm(QWidget* Parent)
     FErrorSink = [this](const QString& Title, const QString& Message) {
         QMessageBox::critical(this, Title, Message, QMessageBox::Ok);
     };
+    // Before anything asks what the window is.
+    MakeFormAccessible(*this);
     CreateControls();
     FWeapons = std::make_unique<TEntryEditor<TWeaponView>>(
         *WeaponBox, std::make_unique<TWeaponView>(*TabSheet1, *TabSheet2, *TabSheet3, *WeaponPage),
@@ -92,6 +92,7 @@ TVoVodariZoForm::TVoVodariZoForm(QWidget* Parent)
                 break;
             case TFileCommand::Undo:
             case TFileCommand::Redo:
+            case TFileCommand::Other:
                 FWeapons->Settle();
                 FGunAiming->Settle();
                 break;
@@ -177,12 +178,19 @@ void TVoVodariZoForm::OpenFile(const QString& Path) {
 }
 
 void TVoVodariZoForm::ShowLoadedFile() {
-    // The entry editors have shown the file from its start.
-    StatusBar->showMessage("Loading " + FDocument->Path());
+    // The entry editors have shown the file from its start: the load is done, which the
+    // words alone would leave open.
+    StatusBar->showMessage("Loading " + FDocument->Path() + " .. done");
     WeaponPage->setTabVisible(WeaponPage->indexOf(TabSheet4), true);
     // The page may be in front already.
     if (WeaponPage->currentWidget() == TabSheet4)
         FGunAiming->Restart();
+}
+
+void TVoVodariZoForm::ShowFileName(const QString& Path) {
+    // The caption is the window's own; the file's name reaches a screen reader with it.
+    setWindowFilePath(Path);
+    AnnounceNameChange(this);
 }
 
 void TVoVodariZoForm::BringIntoView(QWidget* Page) {
@@ -205,8 +213,10 @@ void TVoVodariZoForm::ShowSaved(const TSaved& Saved) {
 void TVoVodariZoForm::showEvent(QShowEvent* Event) {
     QWidget::showEvent(Event);
     // Restoring a minimised window shows it again; the document must survive that.
-    if (!FDocument)
+    if (!FDocument) {
+        KeepOnScreen();
         RunHandler([this] { FormShow(); });
+    }
 }
 
 void TVoVodariZoForm::closeEvent(QCloseEvent* Event) {
@@ -231,6 +241,13 @@ void TVoVodariZoForm::dropEvent(QDropEvent* Event) {
         return;
     Event->acceptProposedAction();
     OpenFile(path);
+}
+
+void TVoVodariZoForm::changeEvent(QEvent* Event) {
+    // The desktop's colours or its contrast setting changed while the window is open.
+    if (Event->type() == QEvent::ThemeChange || Event->type() == QEvent::ApplicationPaletteChange)
+        ApplyColours();
+    QWidget::changeEvent(Event);
 }
 
 bool TVoVodariZoForm::eventFilter(QObject* Watched, QEvent* Event) {

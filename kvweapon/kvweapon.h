@@ -92,6 +92,7 @@ protected:
     void dragEnterEvent(QDragEnterEvent* Event) override;
     void dropEvent(QDropEvent* Event) override;
     bool eventFilter(QObject* Watched, QEvent* Event) override;
+    void changeEvent(QEvent* Event) override;
 
 private:
     // Window.
@@ -111,15 +112,19 @@ private:
 
     // FormLayout.cpp: the controls in their start state, their handlers and keys.
     void CreateControls();
+    void KeepOnScreen();
+    void ApplyColours();
     void ChainFocus();
     void FollowPageBuilds();
     void ConnectHandlers();
     void CreateShortcuts();
+    void TellKeys();
     void LeaveUndoToTheDocument(QWidget& Within);
 
     // kvweapon.cpp: the file as the window shows it.
     void UpdateModified();
     void ShowLoadedFile();
+    void ShowFileName(const QString& Path);
     void BringIntoView(QWidget* Page);
     void ShowSaved(const TSaved& Saved);
 

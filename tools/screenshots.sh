@@ -31,7 +31,7 @@ if [ -z "$editor" ]; then
     editor="$root/build/release/kvweapon/VoVodariZo"
     table="$root/build/release/kvtable/KvWeaponTable"
 fi
-for tool in Xvfb xdotool import; do
+for tool in Xvfb xdotool import convert identify; do
     if ! command -v "$tool" >/dev/null; then
         echo "screenshots.sh: $tool is missing (Debian: ${SCREENSHOT_PACKAGES[*]})" >&2
         exit 3
@@ -50,46 +50,92 @@ source "$root/tools/xvfb-display.sh"
 cp "$root/examples/weapon.dat" "$work/"
 (cd "$work" && QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=$scale exec "$editor") >"$work/editor.log" 2>&1 &
 app=$!
-window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Korvane Weapon Editor$' | head -n1)
-[ -n "$window" ] || { echo "screenshots.sh: the editor's window did not appear" >&2; exit 1; }
-settle() { sleep "${SCREENSHOT_SETTLE:-0.7}"; }
-# The picture of $window, found by the title Pattern. On a loaded machine the window found may
-# be gone by the time it is read (BadWindow) while the program puts up its final one: the
-# title is then looked up again, twice at most.
-capture() { # Pattern, file
-    local try
-    for try in 1 2 3; do
-        import -window "$window" "$2" 2>"$work/import.log" && return 0
-        sleep 1
-        window=$(timeout 30 xdotool search --sync --onlyvisible --name "$1" | head -n1)
+
+# Nothing here waits a fixed time: each step waits, up to a minute, for what it reads or acts
+# on to be there, so that a loaded machine only takes longer.
+deadline() { echo $((SECONDS + 60)); }
+# The id of the visible window titled Pattern, once there is one.
+find_window() { # Pattern
+    timeout 60 xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n1
+}
+# $window's pixels into File (PPM: no time stamp, so equal pictures are equal files). A
+# window the program has replaced meanwhile is found again by its title.
+grab() { # Pattern, File
+    import -window "$window" -depth 8 "ppm:$2" 2>"$work/import.log" && return 0
+    window=$(find_window "$1")
+    return 1
+}
+# Waits until $window shows a picture other than Before's (with none: any drawn one, not the
+# empty window a new one is before its first paint) that stays the same for a moment (what
+# the last key or click did is drawn), and keeps it in File.
+news() { # Picture, Before
+    if [ -n "$2" ]; then
+        ! cmp -s "$1" "$2"
+    else
+        [ "$(identify -format %k "$1")" -ge 16 ]
+    fi
+}
+settled() { # Pattern, Before, File, what it shows
+    local until last="" now
+    until=$(deadline)
+    while [ $SECONDS -lt "$until" ]; do
+        if grab "$1" "$work/grab.ppm"; then
+            now=$(md5sum <"$work/grab.ppm")
+            if [ "$now" = "$last" ] && news "$work/grab.ppm" "$2"; then
+                mv "$work/grab.ppm" "$3"
+                return 0
+            fi
+            last=$now
+        fi
+        sleep 0.3
     done
-    echo "screenshots.sh: no picture for $2" >&2
+    echo "screenshots.sh: $4 did not show" >&2
     cat "$work/import.log" >&2
     return 1
 }
-settle
+picture() { # PPM, PNG
+    convert "$1" -strip "$2"
+    echo "wrote $2"
+}
 
-# Load: the button's middle, then Return in the dialog.
+editor_title='^Korvane Weapon Editor$'
+window=$(find_window "$editor_title")
+[ -n "$window" ] || { echo "screenshots.sh: the editor's window did not appear" >&2; exit 1; }
+settled "$editor_title" "" "$work/empty.ppm" "the editor's window"
+
+# Load: the button's middle, then Return in the dialog. The key goes to where the focus is
+# (the dialog's), not to the dialog's window, which may be gone once Return is pressed.
 xdotool mousemove --window "$window" $((45 * scale)) $((268 * scale)) click 1
-dialog=$(timeout 30 xdotool search --sync --onlyvisible --name '^Open$' | head -n1)
+dialog=$(find_window '^Open$')
 [ -n "$dialog" ] || { echo "screenshots.sh: the Load dialog did not appear" >&2; exit 1; }
-settle
-xdotool key --window "$dialog" Return
-for _ in $(seq 50); do
-    xdotool search --onlyvisible --name '^Open$' >/dev/null 2>&1 || break
-    sleep 0.2
+until=$(deadline)
+while xdotool search --onlyvisible --name '^Open$' >/dev/null 2>&1; do
+    [ $SECONDS -lt "$until" ] || { echo "screenshots.sh: the Load dialog did not close" >&2; exit 1; }
+    xdotool windowfocus --sync "$dialog" 2>/dev/null && xdotool key Return 2>/dev/null || true
+    sleep 0.5
 done
-settle
+settled "$editor_title" "$work/empty.ppm" "$work/loaded.ppm" "the loaded file"
 
-# From the Load button Tab reaches the weapon list (End picks the last weapon), then the tabs.
-xdotool windowfocus "$window" 2>/dev/null || true
-xdotool key --delay 200 Tab End Tab
-settle
+# From the Load button Tab reaches the weapon list (End picks the last weapon), then the tabs:
+# one key at a time, each drawn before the next.
+xdotool windowfocus --sync "$window" 2>/dev/null || true
+before=$work/loaded.ppm
+for key in Tab End Tab; do
+    xdotool key "$key"
+    settled "$editor_title" "$before" "$work/$key-done.ppm" "what $key does"
+    before=$work/$key-done.ppm
+done
 pages=(general animation flags gun-aiming about)
 for i in "${!pages[@]}"; do
-    [ "$i" = 0 ] || { xdotool key Right; settle; }
-    capture '^Korvane Weapon Editor$' "$out/${pages[$i]}$suffix.png"
-    echo "wrote $out/${pages[$i]}$suffix.png"
+    if [ "$i" != 0 ]; then
+        xdotool key Right
+        settled "$editor_title" "$before" "$work/page.ppm" "the ${pages[$i]} page"
+        mv "$work/page.ppm" "$work/${pages[$i]}.ppm"
+    else
+        cp "$before" "$work/${pages[$i]}.ppm"
+    fi
+    before=$work/${pages[$i]}.ppm
+    picture "$before" "$out/${pages[$i]}$suffix.png"
 done
 
 [ -n "$table" ] || exit 0
@@ -98,21 +144,22 @@ wait "$app" 2>/dev/null || true
 app=""
 # The table window: the sample alone, then compared with a modder's copy, differing rows only.
 cp "$root/examples/weapon-mod.dat" "$work/"
+table_title='Korvane Weapon Table$'
 shoot_table() {
     local name=$1
     shift
     (cd "$work" && QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=$scale exec "$table" "$@") >"$work/table.log" 2>&1 &
     app=$!
-    window=$(timeout 30 xdotool search --sync --onlyvisible --name 'Korvane Weapon Table$' | head -n1)
+    window=$(find_window "$table_title")
     [ -n "$window" ] || { echo "screenshots.sh: the table window did not appear" >&2; cat "$work/table.log" >&2; exit 1; }
-    settle
-    xdotool windowfocus "$window" 2>/dev/null || true
+    settled "$table_title" "" "$work/table.ppm" "the table window"
     if [ "$name" = table-compare ]; then
+        xdotool windowfocus --sync "$window" 2>/dev/null || true
         xdotool key ctrl+d
-        settle
+        settled "$table_title" "$work/table.ppm" "$work/differing.ppm" "the differing rows"
+        mv "$work/differing.ppm" "$work/table.ppm"
     fi
-    capture 'Korvane Weapon Table$' "$out/$name$suffix.png"
-    echo "wrote $out/$name$suffix.png"
+    picture "$work/table.ppm" "$out/$name$suffix.png"
     kill "$app" 2>/dev/null || true
     wait "$app" 2>/dev/null || true
     app=""

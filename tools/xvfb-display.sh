@@ -15,10 +15,11 @@ display_finish() {
     rm -rf "$work"
 }
 trap display_finish EXIT
-# Xvfb names its display number once it accepts clients.
+# Xvfb names its display number once it accepts clients: on a loaded machine that may take a
+# while.
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb=$!
-for _ in $(seq 100); do
+for _ in $(seq 600); do
     [ -s "$work/display" ] && break
     sleep 0.1
 done

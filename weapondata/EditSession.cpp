@@ -29,9 +29,10 @@ void TEditSession::Open(std::string_view Text, const std::string& Path) {
 
 TFileStamp TEditSession::SaveTo(const std::string& Path, const TFileStamp* Unchanged) {
     const TFileStamp written = FLines.SaveToFile(Path, Unchanged);
-    if (Path == FPath)
+    if (Path == FPath) {
         FStamp = written;
-    MarkClean();
+        MarkClean();
+    }
     return written;
 }
 

@@ -42,9 +42,10 @@ public:
     TFileStamp Load(const std::string& Path);
     // Text as if loaded from Path (no file is read): for programs that have the bytes.
     void Open(std::string_view Text, const std::string& Path);
-    // The lines to Path; clean from here on; returns what the file is once written. The
-    // session still names the file it loaded: a copy saved elsewhere does not change which
-    // file Save writes. With Unchanged, a file no longer as Unchanged saw it is left alone
+    // The lines to Path; returns what the file is once written. The session still names the
+    // file it loaded: a copy saved elsewhere does not change which file Save writes, and
+    // leaves the changes as unsaved as they were; written to that file, they are clean from
+    // here on. With Unchanged, a file no longer as Unchanged saw it is left alone
     // (EFCreateError). A failed save throws and changes nothing.
     TFileStamp SaveTo(const std::string& Path, const TFileStamp* Unchanged = nullptr);
     void Save() { SaveTo(FPath); }

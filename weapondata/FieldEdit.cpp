@@ -307,8 +307,12 @@ std::string CheckedCommitWeaponPage(std::string_view OldLine, const TWeaponPage&
         const std::string& value = Edited.Slots[at];
         // A line written anew writes every value, those the old layout did not write too.
         if (value != Shown.Slots[at] || recomposed) {
-            if (const std::string problem = WritableValueProblem(value, TEntryList::Weapon);
-                !problem.empty())
+            std::string problem = WritableValueProblem(value, TEntryList::Weapon);
+            // Only what the user typed is judged as a number: a value the file held is
+            // written back as it was, whatever it is.
+            if (problem.empty() && value != Shown.Slots[at])
+                problem = NumberProblem({field, 0}, value);
+            if (!problem.empty())
                 throw EFieldEdit(std::string(FieldName(field)) + "=" + value + ": " + problem);
             edits.push_back({{field, 0}, value});
         }
@@ -334,8 +338,10 @@ std::string CheckedCommitGunAimPage(std::string_view OldLine, const TGunAimPage&
         if (Edited[i] == Shown[i])
             continue;
         const TFieldRef ref{layout.Fields[i], 0};
-        if (const std::string problem = WritableValueProblem(Edited[i], TEntryList::GunAiming);
-            !problem.empty())
+        std::string problem = WritableValueProblem(Edited[i], TEntryList::GunAiming);
+        if (problem.empty())
+            problem = NumberProblem(ref, Edited[i]);
+        if (!problem.empty())
             throw EFieldEdit(FieldRefName(ref) + "=" + Edited[i] + ": " + problem);
         edits.push_back({ref, Edited[i]});
     }

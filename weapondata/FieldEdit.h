@@ -76,8 +76,9 @@ std::string ApplyFieldEdits(std::string_view Line, TEntryList List,
                             const std::vector<TFieldEdit>& Edits);
 
 // The line a commit of the weapon pages writes (CommitWeaponPage) once the values it
-// writes pass the rules: every changed value writable, a recomposed line with a value in
-// each field of its layout, a line that reads back as the pages hold it. Throws EFieldEdit.
+// writes pass the rules: every changed value writable, and a number where the field holds
+// numbers (NumberProblem), a recomposed line with a value in each field of its layout, a
+// line that reads back as the pages hold it. Throws EFieldEdit.
 std::string CheckedCommitWeaponPage(std::string_view OldLine, const TWeaponPage& Shown,
                                     const TWeaponPage& Edited);
 // The same for the gun-aiming page.

@@ -60,3 +60,6 @@ TFileStamp ReplaceFileContents(const std::string& Path,
 
 // The reason a save gives when the file is no longer what was read.
 inline constexpr char kChangedOnDiskReason[] = "The file has changed on disk since it was read";
+// The reason a save over a read-only file gives (no write permission for anyone; on Windows
+// the read-only attribute), the file as it was.
+inline constexpr char kReadOnlyReason[] = "The file is read-only; nothing was written";

@@ -1,5 +1,7 @@
 #include "FileSystemPort.h"
 
+#include "FileAccess.h"
+
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -172,7 +174,7 @@ void CheckReplaceable(const std::string& Target) {
     // passes the bits, and the rename would pass them for anyone who may write the folder,
     // so that protection is honoured here for everyone; the kernel rules on the rest.
     if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
-        Fail(EACCES);
+        throw ESystemError(kReadOnlyReason);
     if (faccessat(AT_FDCWD, Target.c_str(), W_OK, AT_EACCESS) != 0)
         Fail(errno);
 }

@@ -1,5 +1,7 @@
 #include "FileSystemPort.h"
 
+#include "FileAccess.h"
+
 #include "WindowsSaveCalls.h"
 
 #include <cstdint>
@@ -270,7 +272,7 @@ void CheckReplaceable(const std::string& Target) {
     if (attributes == INVALID_FILE_ATTRIBUTES)
         FailLast();
     if (attributes & FILE_ATTRIBUTE_READONLY)
-        Fail(ERROR_ACCESS_DENIED);
+        throw ESystemError(kReadOnlyReason);
     // The file's access list, and whether another program holds it in a way that forbids
     // the replace: asked by opening it as the replace will, which changes nothing. Asking
     // first also spares a failed replace, which may leave a file of its own behind.

@@ -52,6 +52,12 @@ std::string FieldNumberProblem(const TFieldRef& Ref) {
            std::to_string(LongestLayoutFieldCount());
 }
 
+std::string NumberProblem(const TFieldRef& Ref, std::string_view Value) {
+    if (!Ref.Meaning || !IsNumberField(*Ref.Meaning) || Value.empty() || IsNumber(Value))
+        return {};
+    return FieldRefName(Ref) + " is a number";
+}
+
 std::string TypedValue(const TFieldRef& Ref, std::string_view Value) {
     if (Ref.Meaning == F::SkillLevel) {
         std::string code = SkillNameToCode(Value);
@@ -129,7 +135,5 @@ std::string ValueProblem(const TFieldRef& Ref, const TRecordLayout& Layout,
             return "the " + std::string(LayoutName(Layout.Kind)) + " layout has " +
                    std::to_string(Layout.FlagDigits) + " flag digits";
     }
-    if (IsNumberField(meaning) && !IsNumber(Value))
-        return FieldRefName(ref) + " is a number";
-    return {};
+    return NumberProblem(ref, Value);
 }

@@ -37,6 +37,11 @@ bool IsHexDigits(std::string_view Digits);
 
 // The most fields a layout has: a field number beyond it names no field of any layout.
 int LongestLayoutFieldCount();
+// Why Value cannot stand in field Ref, "" when it can: a field that holds numbers in every
+// file ("target_range", "aim_x", ...) takes an optional sign and digits with at most one
+// decimal point. Names, fire types, animation groups, skill levels and flags are left to
+// their own rules, and so is an empty value.
+std::string NumberProblem(const TFieldRef& Ref, std::string_view Value);
 // Why no value may be written to field Ref at all, "" when one may: a number beyond the
 // longest layout, which no line of the file could carry as a field.
 std::string FieldNumberProblem(const TFieldRef& Ref);

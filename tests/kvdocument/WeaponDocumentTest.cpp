@@ -199,19 +199,24 @@ private slots:
         QVERIFY(Document->IsClean());
     }
 
-    // Save As names the new file; a copy leaves the document naming its own.
+    // Save As names the new file; a copy leaves the document naming its own, which lacks the
+    // changes: they stay unsaved.
     void saveAsNamesTheFileACopyDoesNot() {
         Edit();
         QSignalSpy path(Document.get(), &TWeaponDocument::PathChanged);
+        QSignalSpy clean(Document.get(), &TWeaponDocument::CleanChanged);
         const QString copy = Dir->filePath(QStringLiteral("copy.dat"));
         QVERIFY(Document->SaveCopy(copy));
         QCOMPARE(Document->Path(), Path);
         QCOMPARE(Bytes(copy), kEdited);
         QCOMPARE(Bytes(Path), kOurs);
+        QVERIFY(!Document->IsClean());
+        QCOMPARE(clean.size(), 0);
         const QString other = Dir->filePath(QStringLiteral("other.dat"));
         QVERIFY(Document->SaveAs(other));
         QCOMPARE(Document->Path(), other);
         QCOMPARE(path.size(), 1);
+        QVERIFY(Document->IsClean());
         // The other program changes the old file: no question, it is not ours any more.
         Write(Path, kTheirs);
         QVERIFY(Document->Change([](TEditSession& S) { return S.Replace(0, "# again"); }));

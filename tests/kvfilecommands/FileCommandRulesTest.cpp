@@ -225,22 +225,15 @@ private slots:
         QCOMPARE(Bytes(Path), kEditedCrLf);
     }
 
-    // Only the windows that say so tell a change on disk as soon as it is seen.
-    void aChangeOnDiskIsTold_data() {
-        QTest::addColumn<bool>("tells");
-        QTest::newRow("told") << true;
-        QTest::newRow("not told") << false;
-    }
+    // Both windows tell a change on disk as soon as it is seen, in the same words.
     void aChangeOnDiskIsTold() {
-        QFETCH(bool, tells);
-        Make({.TellsDiskChange = tells});
+        Make({});
         Load();
         QSignalSpy seen(Document.get(), &TWeaponDocument::DiskChanged);
         WriteOver("ENDWEAPONDATA\r\n");
         QVERIFY(seen.wait(5000));
-        QCOMPARE(Told, tells ? QStringList{QStringLiteral(
-                                   "The file has changed on disk since it was loaded.")}
-                             : QStringList{});
+        QCOMPARE(Told,
+                 QStringList{QStringLiteral("The file has changed on disk since it was loaded.")});
     }
 
     // Undo and redo commit the views' edits first, as a step of their own.

@@ -6,6 +6,7 @@
 
 #include <QAccessible>
 #include <QAccessibleTableInterface>
+#include <QLineEdit>
 #include <QTableView>
 #include <QtTest>
 
@@ -160,6 +161,18 @@ private slots:
         QFETCH(int, row);
         QFETCH(QString, name);
         QCOMPARE(RowHeaderName(row), name);
+    }
+
+    // The filter's clear button, which shows only an icon, is named for what it does.
+    void theFilterClearButtonIsNamed() {
+        QAccessibleInterface* filter = QAccessible::queryAccessibleInterface(Window().FilterBox());
+        QVERIFY(filter);
+        QStringList buttons;
+        for (int i = 0; i < filter->childCount(); ++i)
+            if (QAccessibleInterface* child = filter->child(i);
+                child && child->role() == QAccessible::Button)
+                buttons << child->text(QAccessible::Name);
+        QCOMPARE(buttons, QStringList{QStringLiteral("Clear the filter")});
     }
 };
 

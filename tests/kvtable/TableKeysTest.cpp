@@ -97,8 +97,9 @@ private slots:
         QTest::addColumn<QStringList>("names");
         QTest::newRow("damage up")
             << kDamage << false << QStringList{"SPIKER", "pistol", "RIFLE", "CANNON", "STAFF"};
+        // STAFF, a melee weapon, has no damage: a blank cell, last either way.
         QTest::newRow("damage down")
-            << kDamage << true << QStringList{"STAFF", "CANNON", "RIFLE", "pistol", "SPIKER"};
+            << kDamage << true << QStringList{"CANNON", "RIFLE", "pistol", "SPIKER", "STAFF"};
         QTest::newRow("names down")
             << "Weapon Name" << true << QStringList{"pistol", "STAFF", "SPIKER", "RIFLE", "CANNON"};
     }
@@ -118,6 +119,56 @@ private slots:
                  QStringLiteral("pistol"));
         QTest::keyClick(&Weapons(), Qt::Key_0, Qt::ControlModifier);
         QCOMPARE(Names(Shown()), kFileOrder);
+    }
+
+    // Comparing with another file, and ending the comparison, make the rows anew: the current
+    // cell stays on its entry and column, where the user was working.
+    void theCurrentCellStaysThroughACompare() {
+        GoTo(3, kOffsetX); // RIFLE
+        FQuestions->OpenPath = TestFile(QStringLiteral("table-theirs.dat"));
+        QTest::keyClick(&Weapons(), Qt::Key_K, Qt::ControlModifier);
+        QVERIFY(Window().Document().IsComparing());
+        const QModelIndex current = Weapons().currentIndex();
+        QCOMPARE(Shown().index(current.row(), 0).data().toString(), QStringLiteral("RIFLE"));
+        QCOMPARE(current.column(), ColumnOf(Shown(), kOffsetX));
+        QVERIFY(Weapons().selectionModel()->isSelected(current));
+        QTest::keyClick(&Weapons(), Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(!Window().Document().IsComparing());
+        QCOMPARE(Weapons().currentIndex(), Cell(3, kOffsetX));
+        // Another file starts at its top.
+        QVERIFY(Window().OpenFile(TestFile(QStringLiteral("table-theirs.dat"))));
+        QVERIFY(Weapons().currentIndex().row() <= 0);
+    }
+
+    // Blank cells, a field the entry's layout lacks or its line leaves out, follow the others
+    // in file order whichever way a column is sorted, as a spreadsheet sorts them.
+    void blankCellsGoLastEitherWay_data() {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<bool>("descending");
+        QTest::addColumn<QStringList>("names");
+        // table-blanks.dat: STAFF has no damage, SHORT's line stops before it; BLUNT's
+        // animation group is text.
+        QTest::newRow("numbers up")
+            << kDamage << false << QStringList{"pistol", "BLUNT", "CANNON", "STAFF", "SHORT"};
+        QTest::newRow("numbers down")
+            << kDamage << true << QStringList{"CANNON", "BLUNT", "pistol", "STAFF", "SHORT"};
+        // Animation groups are text: "0" < "12" < "8" < "x".
+        QTest::newRow("text down") << "Animation Group" << true
+                                   << QStringList{"BLUNT", "pistol", "CANNON", "SHORT", "STAFF"};
+        QTest::newRow("text up") << "Animation Group" << false
+                                 << QStringList{"SHORT", "CANNON", "pistol", "BLUNT", "STAFF"};
+        QTest::newRow("offsets down")
+            << kOffsetX << true << QStringList{"pistol", "CANNON", "STAFF", "SHORT", "BLUNT"};
+    }
+    void blankCellsGoLastEitherWay() {
+        QFETCH(QString, caption);
+        QFETCH(bool, descending);
+        QFETCH(QStringList, names);
+        Start(false, QStringLiteral("table-blanks.dat"));
+        GoTo(1, caption); // CANNON, which has every field
+        QTest::keyClick(&Weapons(), descending ? Qt::Key_Down : Qt::Key_Up,
+                        Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(Names(Shown()), names);
     }
 
     // Alt and a letter reach one thing only: a menu, a tab or a labelled control; within a

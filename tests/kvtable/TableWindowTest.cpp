@@ -5,11 +5,13 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QStatusBar>
+#include <QStyleOptionHeader>
 #include <QTabWidget>
 #include <QTableView>
 #include <QUrl>
@@ -84,7 +86,7 @@ private slots:
         QTest::newRow("damage up") << kDamage << Qt::AscendingOrder
                                    << QStringList{"SPIKER", "pistol", "RIFLE", "CANNON", "STAFF"};
         QTest::newRow("damage down") << kDamage << Qt::DescendingOrder
-                                     << QStringList{"STAFF", "CANNON", "RIFLE", "pistol", "SPIKER"};
+                                     << QStringList{"CANNON", "RIFLE", "pistol", "SPIKER", "STAFF"};
         QTest::newRow("model id down")
             << "Model ID" << Qt::DescendingOrder
             << QStringList{"SPIKER", "RIFLE", "pistol", "CANNON", "STAFF"};
@@ -106,13 +108,13 @@ private slots:
     }
 
     void theCurrentCellStaysOnItsEntryThroughSorts() {
-        Weapons().setCurrentIndex(Cell(2, kDamage));
+        Weapons().setCurrentIndex(Cell(3, kDamage));
         Weapons().sortByColumn(ColumnOf(Shown(), kDamage), Qt::DescendingOrder);
-        QCOMPARE(Weapons().currentIndex().row(), 3);
+        QCOMPARE(Weapons().currentIndex().row(), 1);
         QCOMPARE(Shown().index(Weapons().currentIndex().row(), 0).data().toString(),
-                 QStringLiteral("pistol"));
+                 QStringLiteral("RIFLE"));
         Weapons().sortByColumn(-1, Qt::AscendingOrder);
-        QCOMPARE(Weapons().currentIndex().row(), 2);
+        QCOMPARE(Weapons().currentIndex().row(), 3);
     }
 
     void aSortedColumnFollowsEdits() {
@@ -618,6 +620,59 @@ private slots:
         Window().Document().Undo();
         QVERIFY(!Window().Document().File().CanUndo());
         QVERIFY(Names(Shown()).contains(QStringLiteral("pistol")));
+    }
+
+    // On a long file every row header's tag fits, the longest in the middle too, where a
+    // header looks only at its first and last hundred rows.
+    void everyRowHeaderFitsOnALongFile() {
+        QByteArray mine = "# Invented: a long list\r\n", theirs = mine;
+        for (int i = 0; i < 400; ++i) {
+            const QByteArray line = "$ GUN" + QByteArray::number(i) +
+                                    " USE 1 2 3 -1 4 8 30 9 0.4 0.5 0.6 1 50 1.0 1.0 11 21 16 31 "
+                                    "41 36 500 0001\r\n";
+            mine += line;
+            // In the middle, one entry only this file has and one the other changed.
+            if (i == 150)
+                continue;
+            theirs += i == 250 ? QByteArray(line).replace(" 500 ", " 501 ") : line;
+        }
+        mine += "ENDWEAPONDATA\r\n";
+        theirs += "ENDWEAPONDATA\r\n";
+        const QString minePath = FDir->filePath(QStringLiteral("long.dat"));
+        const QString theirPath = FDir->filePath(QStringLiteral("long-theirs.dat"));
+        for (const auto& [path, bytes] :
+             {std::pair{minePath, mine}, std::pair{theirPath, theirs}}) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+        }
+        QVERIFY(Window().OpenFile(minePath));
+        FQuestions->OpenPath = theirPath;
+        Weapons().setFocus();
+        QTest::keyClick(&Weapons(), Qt::Key_K, Qt::ControlModifier);
+        QVERIFY(Window().Document().IsComparing());
+        // The view lays its headers out once the rows are in.
+        QApplication::processEvents();
+        QHeaderView& header = *Weapons().verticalHeader();
+        QCOMPARE(header.model()->headerData(150, Qt::Vertical).toString(),
+                 QStringLiteral("152 only here"));
+        // Each as wide as the style wants it, in bold as the current row's is.
+        QFont bold = header.font();
+        bold.setBold(true);
+        for (int row = 0; row < header.count(); ++row) {
+            QStyleOptionHeader option;
+            option.initFrom(&header);
+            option.fontMetrics = QFontMetrics(bold);
+            option.text = header.model()->headerData(row, Qt::Vertical).toString();
+            const int needed =
+                header.style()
+                    ->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), &header)
+                    .width();
+            QVERIFY2(header.width() >= needed, qPrintable(QStringLiteral("%1: %2 < %3")
+                                                              .arg(option.text)
+                                                              .arg(header.width())
+                                                              .arg(needed)));
+        }
     }
 
     // A new user's round: the sample, compared with the modder's copy shipped beside it; one

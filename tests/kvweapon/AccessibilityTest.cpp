@@ -5,6 +5,7 @@
 
 #include <QAccessible>
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QTabBar>
 #include <QTabWidget>
@@ -12,16 +13,10 @@
 namespace {
 constexpr int kSlinger = 1; // a projectile in weapons.dat: every field of the pages shows
 
-// The name a screen reader reads for a control. On Linux a list is read by its value and
-// named by the labels that point at it, the nearest first.
+// The name a screen reader reads for a control.
 QString ReadName(QWidget* Control) {
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(Control);
-    if (!accessible)
-        return "(not accessible)";
-    if (accessible->role() != QAccessible::ComboBox)
-        return accessible->text(QAccessible::Name);
-    const auto labels = accessible->relations(QAccessible::Label);
-    return labels.isEmpty() ? QString() : labels.front().first->text(QAccessible::Name);
+    return accessible ? accessible->text(QAccessible::Name) : "(not accessible)";
 }
 
 QAccessible::Role RoleOf(QWidget* Control) {
@@ -167,9 +162,10 @@ private slots:
         QVERIFY(widget);
         QCOMPARE(RoleOf(widget), role);
         QCOMPARE(ReadName(widget), name);
-        // A list's own name, where the platform reads one, is the same.
-        if (role == QAccessible::ComboBox && !widget->accessibleName().isEmpty())
-            QCOMPARE(widget->accessibleName(), name);
+        // A list is named by its caption and read by its value, as an edit is.
+        if (auto* list = qobject_cast<QComboBox*>(widget))
+            QCOMPARE(QAccessible::queryAccessibleInterface(list)->text(QAccessible::Value),
+                     list->currentText());
     }
 
     // The table holds every control the keyboard reaches, and no two are read alike.
@@ -221,23 +217,82 @@ private slots:
         QCOMPARE(SharedCaptionNames(caption, static_cast<int>(names.size())), names);
     }
 
+    // The window is a frame, named by its caption and its file.
+    void theWindowIsAFrameNamedByItsFile() {
+        QAccessibleInterface* window = QAccessible::queryAccessibleInterface(Form);
+        QVERIFY(window);
+        QCOMPARE(window->role(), QAccessible::Window);
+        QCOMPARE(window->text(QAccessible::Name), "Korvane Weapon Editor - weapons.dat");
+        // Another file loaded, the new name is told.
+        Announced.clear();
+        const QString other = Driver->CopyFixture("weapons.dat", "other.dat");
+        Driver->Load(other);
+        QCOMPARE(window->text(QAccessible::Name), "Korvane Weapon Editor - other.dat");
+        QVERIFY(Announced.contains(QAccessible::NameChanged));
+        // Its description says which keys load and save, which the captions leave unclear.
+        const QString keys = window->text(QAccessible::Description);
+        for (const char* key : {"Ctrl+O", "Alt+L", "Ctrl+S", "Ctrl+Shift+S"})
+            QVERIFY2(keys.contains(QLatin1String(key)), qPrintable(keys));
+        // The caption the window shows is its own.
+        QCOMPARE(Driver->Caption(), "Korvane Weapon Editor");
+    }
+
+    // Save and Save As both underline S, and Alt+S presses Save; Tab reaches Load last. Each
+    // button says its keys in its tooltip, which a screen reader reads as its description.
+    void theButtonsTellTheirKeys_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QStringList>("keys");
+        QTest::newRow("Save") << "SaveButton" << QStringList{"Ctrl+S", "Alt+S"};
+        QTest::newRow("Save As") << "SaveAsButton" << QStringList{"Ctrl+Shift+S"};
+        QTest::newRow("Load") << "LoadButton" << QStringList{"Ctrl+O", "Alt+L"};
+    }
+    void theButtonsTellTheirKeys() {
+        QFETCH(QString, button);
+        QFETCH(QStringList, keys);
+        auto* widget = Form->findChild<QPushButton*>(button);
+        QVERIFY(widget);
+        const QString described =
+            QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Description);
+        QCOMPARE(described, widget->toolTip());
+        for (const QString& key : keys)
+            QVERIFY2(described.contains(key), qPrintable(described));
+        if (button == "SaveAsButton")
+            QVERIFY2(!described.contains("Alt+S presses Save As"), qPrintable(described));
+    }
+
+    // The About page's picture is read by what it shows.
+    void theAboutPageIsRead() {
+        QAccessibleInterface* picture =
+            QAccessible::queryAccessibleInterface(Form->About()->AboutImage);
+        QVERIFY(picture);
+        QVERIFY2(picture->text(QAccessible::Name).startsWith("Kv Weapon Editor "),
+                 qPrintable(picture->text(QAccessible::Name)));
+        QVERIFY(!picture->text(QAccessible::Description).isEmpty());
+        // It is a child of the page's group, which a reader walks.
+        QAccessibleInterface* group =
+            QAccessible::queryAccessibleInterface(Form->About()->GroupBox5);
+        QVERIFY(group);
+        QCOMPARE(group->childCount(), 1);
+        QCOMPARE(group->child(0), picture);
+    }
+
     // The window's name carries the unsaved-changes mark; its coming and going is told.
     void unsavedMarkIsAnnounced() {
         QAccessibleInterface* window = QAccessible::queryAccessibleInterface(Form);
         QVERIFY(window);
-        QCOMPARE(window->text(QAccessible::Name), "Korvane Weapon Editor");
+        QCOMPARE(window->text(QAccessible::Name), "Korvane Weapon Editor - weapons.dat");
         Announced.clear();
 
         Form->General()->Edit2->setFocus();
         SetEdit(Form->General()->Edit2, "41.5");
-        QCOMPARE(window->text(QAccessible::Name), "Korvane Weapon Editor*");
+        QCOMPARE(window->text(QAccessible::Name), "Korvane Weapon Editor* - weapons.dat");
         QCOMPARE(Announced, QList<QAccessible::Event>{QAccessible::NameChanged});
         // More typing leaves the name as it is: nothing more to tell.
         QTest::keyClicks(Form->General()->Edit2, "0");
         QCOMPARE(Announced.size(), 1);
 
         SetEdit(Form->General()->Edit2, "40.0");
-        QCOMPARE(window->text(QAccessible::Name), "Korvane Weapon Editor");
+        QCOMPARE(window->text(QAccessible::Name), "Korvane Weapon Editor - weapons.dat");
         QCOMPARE(Announced,
                  (QList<QAccessible::Event>{QAccessible::NameChanged, QAccessible::NameChanged}));
 
@@ -256,7 +311,7 @@ private slots:
         QCOMPARE(bar->role(), QAccessible::StatusBar);
         const QString path = Driver->CopyFixture("weapons.dat", "other.dat");
         Driver->Load(path);
-        QCOMPARE(bar->text(QAccessible::Name), "Loading " + path);
+        QCOMPARE(bar->text(QAccessible::Name), "Loading " + path + " .. done");
     }
 
     // On the About page, where nothing can be typed, the focus rests on something named.

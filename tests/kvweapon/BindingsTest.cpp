@@ -157,8 +157,9 @@ private slots:
                 // Another fire type of the same layout; only the general layout has one.
                 if (control == "ComboBox1" && layout.Entry != kGeneral)
                     continue;
-                QString text = "new";
-                QByteArray value = "new";
+                // The name takes any text; the other boxes here hold numbers.
+                QString text = control == "Edit1" ? "new" : "42";
+                QByteArray value = text.toLatin1();
                 if (control == "ComboBox1")
                     text = value = "AREA_EFFECT";
                 if (control == "ComboBox3") {
@@ -216,11 +217,13 @@ private slots:
         QFETCH(QString, control);
         QFETCH(int, field);
         ShowGunAimEntry();
-        TypeInto(Control(control), "new");
+        // The name takes any text; the other edits hold numbers.
+        const QByteArray value = control == "Edit34" ? "new" : "42";
+        TypeInto(Control(control), value);
         TFormDriver::OpenList(Form->GunAiming()->GunAimBox);
 
         QVERIFY(Driver->Errors.empty());
-        QCOMPARE(Line(kGunAimLine), WithField(kGunAimLine, field, "new"));
+        QCOMPARE(Line(kGunAimLine), WithField(kGunAimLine, field, value));
         for (const int other : {kProjectileLine, kMeleeLine, kGeneralLine})
             QCOMPARE(Line(other), FixtureLine(other));
     }

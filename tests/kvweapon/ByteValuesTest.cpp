@@ -22,17 +22,20 @@ struct TFixture {
     QByteArray Comment;
 
     TFixture() {
+        // The name (2), the animation group (9) and the skill level (15) take any text; the
+        // other fields hold numbers, which the window shows and writes back as they are.
         QList<QByteArray> weapon = {"$", "N" + Bytes(0, 0x1F) + "N", "INSTANT_HIT", "4"};
         weapon << Bytes(0x21, 0x7F) << Bytes(0x80, 0xBF) << Bytes(0xC0, 0xFF)
-               << Bytes(0, 0x1F) + Bytes(0x7F, 0x9F);
-        for (int field = 9; field <= 15; ++field)
+               << Bytes(0, 0x1F) + Bytes(0x7F, 0x9F) << Bytes(0x21, 0x7F);
+        for (int field = 10; field <= 14; ++field)
             weapon << QByteArray::number(field);
-        weapon << QByteArray(1, '\0');
+        weapon << Bytes(0x80, 0xFF) << QByteArray(1, '\0');
         for (int field = 17; field <= 25; ++field)
             weapon << QByteArray::number(field);
         weapon << "0000";
         // Gun-aiming lines may hold "#" and "%" too.
-        QList<QByteArray> gunAim = {"%", "G" + Bytes(1, 0x2F, "\r\n \t") + "G",
+        QList<QByteArray> gunAim = {"%",
+                                    "G" + Bytes(1, 0x2F, "\r\n \t") + Bytes(0x80, 0xFF, "") + "G",
                                     Bytes(0x80, 0xFF, "")};
         for (int field = 4; field <= 10; ++field)
             gunAim << QByteArray::number(field);
@@ -67,14 +70,11 @@ private slots:
         QTest::addColumn<bool>("append"); // else the field's text is replaced by "7"
         QTest::newRow("weapon, another field edited") << false << "Edit2" << 4 << false;
         QTest::newRow("weapon, name with control bytes") << false << "Edit1" << 2 << true;
-        QTest::newRow("weapon, printable bytes") << false << "Edit3" << 5 << true;
-        QTest::newRow("weapon, bytes 80 to BF") << false << "Edit4" << 6 << true;
-        QTest::newRow("weapon, bytes C0 to FF") << false << "Edit5" << 7 << true;
-        QTest::newRow("weapon, typed list") << false << "ComboBox2" << 8 << true;
-        QTest::newRow("weapon, NUL alone") << false << "Edit12" << 16 << true;
+        QTest::newRow("weapon, printable bytes") << false << "Edit6" << 9 << true;
+        QTest::newRow("weapon, typed list, bytes 80 to FF") << false << "ComboBox3" << 15 << true;
         QTest::newRow("gun aiming, another field edited") << true << "Edit27" << 4 << false;
-        QTest::newRow("gun aiming, name with # and %") << true << "Edit34" << 2 << true;
-        QTest::newRow("gun aiming, bytes 80 to FF") << true << "Edit26" << 3 << true;
+        QTest::newRow("gun aiming, name with #, % and bytes 80 to FF")
+            << true << "Edit34" << 2 << true;
     }
     void everyByteSurvives() {
         QFETCH(bool, gunAiming);

@@ -122,29 +122,37 @@ private slots:
         CheckEveryPage(*Driver->Form);
     }
 
-    // The longest captions have less room than text on most fonts: whole where they fit,
-    // otherwise a visible beginning of exactly their text, and the text itself as tooltip.
+    // The longest captions have less room than text on most fonts, in the window's fixed
+    // layout: whole where they fit, otherwise a visible beginning of exactly their text, and
+    // the text itself as the tooltip of the caption and of each box it names, where the eye
+    // is when typing there.
     void shortenedCaptionsKeepTheirText_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("caption");
+        QTest::addColumn<QStringList>("boxes");
         QTest::newRow("Label14") << "Label14"
-                                 << "Level to get weapon skill level:";
+                                 << "Level to get weapon skill level:" << QStringList{"Edit12"};
         QTest::newRow("Label18") << "Label18"
-                                 << "Anim 2 Loop start, end, fire:";
+                                 << "Anim 2 Loop start, end, fire:"
+                                 << QStringList{"Edit18", "Edit19", "Edit20"};
     }
     void shortenedCaptionsKeepTheirText() {
         QFETCH(QString, name);
         QFETCH(QString, caption);
+        QFETCH(QStringList, boxes);
         auto* label = Named<QLabel>(*Driver->Form, name);
         QVERIFY(label);
         const QString shown = label->text();
-        if (shown == caption) {
+        const bool whole = shown == caption;
+        if (whole) {
             QVERIFY(label->fontMetrics().horizontalAdvance(caption) <= label->width());
         } else {
             QVERIFY2(shown.endsWith(QChar(0x2026)), qPrintable(shown));
             QVERIFY(caption.startsWith(shown.chopped(1)));
             QCOMPARE(label->toolTip(), caption);
         }
+        for (const QString& box : boxes)
+            QCOMPARE(Named<QWidget>(*Driver->Form, box)->toolTip(), whole ? QString() : caption);
     }
 
 private:

@@ -152,6 +152,75 @@ private slots:
         QCOMPARE(edit->text(), text);
     }
 
+    // A box whose field holds numbers takes only a number, refused in kvw set's words when
+    // the page is committed; the free-text boxes take any text the line can hold.
+    void numberBoxesRefuseTextThatIsNoNumber_data() {
+        QTest::addColumn<bool>("gunAiming");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("refusal"); // "" when saved
+        QTest::newRow("letters in Target Range") << false << "Edit2"
+                                                 << "abc"
+                                                 << "target_range=abc: target_range is a number";
+        QTest::newRow("a letter after Model ID") << false << "Edit4"
+                                                 << "12x"
+                                                 << "model_id=12x: model_id is a number";
+        QTest::newRow("Accuracy with two points") << false << "Edit13"
+                                                  << "1.2.3"
+                                                  << "accuracy=1.2.3: accuracy is a number";
+        QTest::newRow("a word in Aim X") << true << "Edit26"
+                                         << "left"
+                                         << "aim_x=left: aim_x is a number";
+        QTest::newRow("a signed decimal") << false << "Edit2"
+                                          << "-12.5"
+                                          << "";
+        QTest::newRow("a name with a digit") << false << "Edit1"
+                                             << "SLING3R"
+                                             << "";
+        QTest::newRow("an animation group") << false << "Edit6"
+                                            << "G2"
+                                            << "";
+        QTest::newRow("a gun-aiming name") << true << "Edit34"
+                                           << "AIM2"
+                                           << "";
+    }
+    void numberBoxesRefuseTextThatIsNoNumber() {
+        QFETCH(bool, gunAiming);
+        QFETCH(QString, control);
+        QFETCH(QString, typed);
+        QFETCH(QString, refusal);
+        QVERIFY(Driver->Activate());
+        if (gunAiming)
+            WeaponPage(*Form)->setCurrentWidget(Form->GunAiming());
+        else
+            TFormDriver::Pick(WeaponBox(*Form), kSlinger);
+        if (control == "Edit13")
+            WeaponPage(*Form)->setCurrentWidget(Form->Animation());
+        auto* edit = Form->findChild<QLineEdit*>(control);
+        QVERIFY(edit);
+        edit->setFocus();
+        SetEdit(edit, typed);
+        Driver->Press(Qt::Key_S, Qt::ControlModifier);
+        if (refusal.isEmpty()) {
+            QVERIFY(Driver->Errors.empty());
+            QVERIFY(TFormDriver::Bytes(Path).contains(" " + typed.toLatin1() + " "));
+            return;
+        }
+        VerifyRefused(refusal);
+        QCOMPARE(edit->text(), typed);
+        // The page's own commit, opening the list, refuses it the same way.
+        Driver->Errors.clear();
+        TFormDriver::OpenList(gunAiming ? Form->GunAiming()->GunAimBox : WeaponBox(*Form));
+        VerifyRefused(refusal);
+        QCOMPARE(edit->text(), typed);
+        // Corrected, it is saved.
+        SetEdit(edit, "7");
+        Driver->Errors.clear();
+        Driver->Press(Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(Driver->Errors.empty());
+        QVERIFY(!Form->isWindowModified());
+    }
+
     void aCommitThatChangesNothingMakesNoStep() {
         TFormDriver::Pick(WeaponBox(*Form), kSlinger);
         // The skill shows as its name; its code typed instead writes the same bytes.

@@ -83,7 +83,7 @@ private slots:
             QCOMPARE(TFormDriver::Bytes(Loaded), Other);
             QCOMPARE(Form->General()->Edit1->text(), "CUDGEL");
             QVERIFY(!Form->HasUnsavedChanges());
-            QCOMPARE(Driver->Status(), "Loading " + Loaded);
+            QCOMPARE(Driver->Status(), "Loading " + Loaded + " .. done");
             // Undone, the reload gives the edits back, the one left on the page too; saved,
             // they go over the file as reloaded without another question.
             Form->UndoClick();
@@ -186,7 +186,7 @@ private slots:
     void idleWindowShowsTheChange() {
         Loaded = Driver->CopyFixture("history.dat");
         Driver->Load(Loaded);
-        QCOMPARE(Driver->Status(), "Loading " + Loaded);
+        QCOMPARE(Driver->Status(), "Loading " + Loaded + " .. done");
         ChangeOnDisk();
         QTRY_COMPARE(Driver->Status(), kChanged);
     }

@@ -102,7 +102,7 @@ private slots:
         QVERIFY(Driver->Errors.empty());
         QCOMPARE(Driver->Dialogs->OpenAsked, 1);
         QCOMPARE(Form->CurrentFileName(), path);
-        QCOMPARE(Driver->Status(), "Loading " + path);
+        QCOMPARE(Driver->Status(), "Loading " + path + " .. done");
         QCOMPARE(Form->WeaponLines()->Count(), 11);
         QCOMPARE(QByteArray::fromStdString(Form->WeaponLines()->Get(kCudgelLine)),
                  QByteArray("\xA3 CUDGEL  MELEE\t1.5 2.0 301 -1 1 4 3 1A2 7"));
@@ -475,7 +475,7 @@ private slots:
 
         Driver->SaveAs(std::nullopt);
         QCOMPARE(Driver->Dialogs->SaveAsked, 1);
-        QCOMPARE(Driver->Status(), "Loading " + loaded);
+        QCOMPARE(Driver->Status(), "Loading " + loaded + " .. done");
         QCOMPARE(ScratchFiles(), QStringList({"weapons.dat"}));
 
         Driver->SaveAs(copy);
@@ -516,7 +516,8 @@ private slots:
         Driver->SaveAs(bad);
 
         ExpectOneError("Cannot create file \"" + QDir::toNativeSeparators(bad) + "\". " + reason);
-        QCOMPARE(Driver->Status(), "Loading " + loaded);
+        // The status bar says so too, rather than what it said before.
+        QCOMPARE(Driver->Status(), "Not saved .. " + bad);
         QCOMPARE(TFormDriver::Bytes(loaded), TFormDriver::Bytes(DataPath("weapons.dat")));
         // No half-written file is left behind.
         QCOMPARE(ScratchFiles(), QStringList({"plain.txt", "weapons.dat"}));
@@ -528,6 +529,24 @@ private slots:
         QCOMPARE(Driver->Status(), "Saved .. " + loaded);
         QCOMPARE(TFormDriver::Bytes(loaded),
                  TFormDriver::Bytes(DataPath("weapons-untouched.expected")));
+    }
+
+    // A save over a read-only file says so, and keeps the file and the edits.
+    void savingOverAReadOnlyFileSaysSo() {
+        const QString loaded = Driver->CopyFixture("weapons.dat");
+        Driver->Load(loaded);
+        SetEdit(Form->General()->Edit3, "2.25");
+        QVERIFY(
+            QFile::setPermissions(loaded, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        QVERIFY(Driver->Activate());
+        Driver->Press(Qt::Key_S, Qt::ControlModifier);
+        QFile::setPermissions(loaded, QFile::ReadOwner | QFile::WriteOwner);
+        ExpectOneError("Cannot create file \"" + QDir::toNativeSeparators(loaded) +
+                       "\". The file is read-only; nothing was written.");
+        QCOMPARE(Driver->Status(), "Not saved .. " + loaded);
+        QCOMPARE(TFormDriver::Bytes(loaded), TFormDriver::Bytes(DataPath("weapons.dat")));
+        QVERIFY(Form->isWindowModified());
+        QCOMPARE(Form->General()->Edit3->text(), QString("2.25"));
     }
 
     void exitClosesTheWindowAndDropsTheDocument() {

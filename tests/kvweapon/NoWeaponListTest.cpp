@@ -39,7 +39,7 @@ private slots:
             QVERIFY2(Driver->Questions->Warnings.front().contains(QStringLiteral("no weapon list")),
                      qPrintable(Driver->Questions->Warnings.front()));
         // Loaded all the same: the status says so, the lists are open.
-        QCOMPARE(Driver->Status(), QStringLiteral("Loading ") + path);
+        QCOMPARE(Driver->Status(), QStringLiteral("Loading ") + path + " .. done");
         QVERIFY(WeaponBox(*Driver->Form)->isEnabled());
         QCOMPARE(WeaponBox(*Driver->Form)->count() > 0, !warned);
 

@@ -6,7 +6,7 @@ set -euo pipefail
 editor=$1
 table=${2:-}
 root=$(cd "$(dirname "$0")/../.." && pwd)
-for tool in Xvfb xdotool import identify; do
+for tool in Xvfb xdotool import convert identify; do
     if ! command -v "$tool" >/dev/null; then
         echo "SKIP: $tool is not installed (the packages of tools/test.sh bring it)"
         exit 77
@@ -16,8 +16,7 @@ out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 table_option=()
 [ -z "$table" ] || table_option=(--table "$table")
-SCREENSHOT_SETTLE=${SCREENSHOT_SETTLE:-1.5} bash "$root/tools/screenshots.sh" --editor "$editor" \
-    "${table_option[@]}" --out "$out"
+bash "$root/tools/screenshots.sh" --editor "$editor" "${table_option[@]}" --out "$out"
 
 failed=0
 for page in general animation flags gun-aiming about; do

@@ -53,7 +53,7 @@ private slots:
         }
         const QString path = loaded.isEmpty() ? QString() : driver.Scratch.filePath(loaded);
         QCOMPARE(driver.Form->CurrentFileName(), path);
-        QCOMPARE(driver.Status(), path.isEmpty() ? QString() : "Loading " + path);
+        QCOMPARE(driver.Status(), path.isEmpty() ? QString() : "Loading " + path + " .. done");
         QCOMPARE(WeaponBox(*driver.Form)->isEnabled(), !path.isEmpty());
         QCOMPARE(driver.Form->General()->Edit1->text(), path.isEmpty() ? "" : "CUDGEL");
         QCOMPARE(driver.Dialogs->OpenAsked, 0);

@@ -84,9 +84,36 @@ private slots:
         QCOMPARE(Driver->Caption(), kModified);
         WeaponPage(*Form)->setCurrentWidget(Form->General()); // still only on its page
         QCOMPARE(Driver->Caption(), kModified);
-        Driver->SaveAs(Driver->Scratch.filePath("copy.dat"));
+        Driver->Save();
         QCOMPARE(Driver->Caption(), kClean);
         QCOMPARE(Driver->Questions->Asked, 0);
+    }
+
+    // Save As writes a copy and leaves the loaded file without the changes: they are still
+    // unsaved, and closing asks about them.
+    void aCopySavedElsewhereLeavesTheChangesUnsaved() {
+        LoadAndEdit();
+        QVERIFY(Driver->Activate());
+        const QString copy = Driver->Scratch.filePath("copy.dat");
+        Driver->Dialogs->SaveAnswers.push_back(copy);
+        Driver->Press(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(Driver->Dialogs->SaveAsked, 1);
+        QCOMPARE(TFormDriver::Bytes(copy),
+                 TFormDriver::Bytes(DataPath("history-renamed.expected")));
+        QCOMPARE(TFormDriver::Bytes(Loaded), TFormDriver::Bytes(DataPath("history.dat")));
+        QCOMPARE(Driver->Caption(), kModified);
+        QVERIFY(Form->HasUnsavedChanges());
+
+        Driver->Questions->Answers.push_back(TUnsavedAnswer::Cancel);
+        QVERIFY(!Form->close());
+        QCOMPARE(Driver->Questions->Asked, 1);
+        // Saved over the loaded file, they are saved.
+        Driver->Press(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(TFormDriver::Bytes(Loaded),
+                 TFormDriver::Bytes(DataPath("history-renamed.expected")));
+        QCOMPARE(Driver->Caption(), kClean);
+        QVERIFY(Form->close());
+        QCOMPARE(Driver->Questions->Asked, 1);
     }
 
     void questionAnswered_data() {
@@ -204,7 +231,8 @@ private slots:
         QVERIFY(Driver->Errors.empty());
         QCOMPARE(Form->CurrentFileName(),
                  loads ? Driver->Scratch.filePath("weapons.dat") : QString());
-        QCOMPARE(Driver->Status(), loads ? "Loading " + Form->CurrentFileName() : QString());
+        QCOMPARE(Driver->Status(),
+                 loads ? "Loading " + Form->CurrentFileName() + " .. done" : QString());
     }
 };
 

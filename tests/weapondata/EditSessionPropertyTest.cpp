@@ -113,6 +113,8 @@ const std::vector<std::string> kFireTypes{"MELEE",       "PROJECTILE", "INSTANT_
 
 rc::Gen<std::string> Value() {
     return rc::gen::weightedOneOf<std::string>({
+        // Numbers are what most boxes take; the rest are refused there and kept elsewhere.
+        {4, rc::gen::element<std::string>("7", "0.25", "+4", "-0.5", "12.", ".5")},
         {6, rc::gen::element<std::string>("1", "2.5", "-3", "x", "ALPHA", "BRAVO", "X[1]",
                                           "ALPHA[1]", "CUCHILLO\xE9", "\x80\xFF", "\x01",
                                           std::string("a\0b", 3), "0", "3", "F00")},
@@ -525,11 +527,12 @@ struct TSave : TCommand {
             ++Model.Files;
         }
         Model.Disk[name] = bytes;
+        // A copy elsewhere leaves the changes unsaved: the file the session names lacks them.
         if (name == Model.File || Kind == TSaveKind::SaveAs) {
             Model.File = name;
             Model.Seen = bytes;
+            Model.CleanAt = Model.Done;
         }
-        Model.CleanAt = Model.Done;
     }
     void run(const TModel& Model, TSut& Sut) const override {
         TEditSession& session = Sut.Session;

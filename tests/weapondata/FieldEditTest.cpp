@@ -293,3 +293,85 @@ TEST(TypedTextProblem, RefusesCharactersOutsideWindows1252) {
     EXPECT_EQ(TypedTextProblem(U"x\u0151").find("\"\xC5\x91\""), 0u);
 }
 } // namespace
+
+// A commit of the editor's pages: what the user typed into a box whose field holds numbers
+// must be one, with the words kvw set refuses it with; the free-text boxes take any text
+// the line can hold, and a value the file held is written back whatever it is.
+struct TPageCommitCase {
+    const char* What;
+    bool GunAiming;
+    std::size_t Slot; // the box, in page order
+    std::string Typed;
+    std::string Refusal; // "" when written
+};
+
+TEST(CheckedCommitPages, TypedTextIsANumberWhereTheFieldHoldsNumbers) {
+    // Slots of the weapon pages: 0 name, 1 fire type, 2 target range, 4 model ID, 6 weapon
+    // slot, 7 animation group, 13 skill level, 15 accuracy, 27 spread; of the gun-aiming
+    // page: 0 name, 1 aim x, 8 crouch reload b.
+    const std::vector<TPageCommitCase> cases = {
+        {"letters in the target range", false, 2, "abc",
+         "target_range=abc: target_range is a number"},
+        {"a letter after a model ID", false, 4, "12x", "model_id=12x: model_id is a number"},
+        {"two points", false, 15, "1.2.3", "accuracy=1.2.3: accuracy is a number"},
+        {"a sign alone", false, 27, "-", "spread=-: spread is a number"},
+        {"a weapon slot by name", false, 6, "SIDE", "weapon_slot=SIDE: weapon_slot is a number"},
+        {"an aim that is no number", true, 1, "left", "aim_x=left: aim_x is a number"},
+        {"the last gun-aiming field", true, 8, "1e3",
+         "crouch_reload_b=1e3: crouch_reload_b is a number"},
+        {"a signed decimal", false, 2, "-12.5", ""},
+        {"a leading plus", false, 4, "+7", ""},
+        {"a point without a leading digit", false, 15, ".5", ""},
+        {"a gun-aiming number", true, 1, "0.25", ""},
+        {"a name", false, 0, "SLING3R", ""},
+        {"a fire type of its own", false, 1, "THROWN", ""},
+        {"an animation group", false, 7, "G2", ""},
+        {"a skill level the list lacks", false, 13, "EXPERT", ""},
+        {"a gun-aiming name", true, 0, "AIM2", ""},
+    };
+    const std::string weapon = "$ SLINGER PROJECTILE 40.0 45.0 302 -1 5 G 1 25 0.1 0.2 0.3 2 150 "
+                               "1.2 0.9 10 20 15 30 40 35 800 A1F0C 0.8 1.5 2000 0.25";
+    const std::string gunAim = "% SLINGER 0.1 0.2 0.3 0.4 0.5 0.6 0.7 0.8";
+    for (const TPageCommitCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        std::string written;
+        std::string refusal;
+        try {
+            if (c.GunAiming) {
+                const TGunAimPage shown = ReadGunAimPage(gunAim);
+                TGunAimPage edited = shown;
+                edited[c.Slot] = c.Typed;
+                written = CheckedCommitGunAimPage(gunAim, shown, edited);
+            } else {
+                const TWeaponPage shown = ReadWeaponPage(weapon);
+                TWeaponPage edited = shown;
+                edited.Slots[c.Slot] = c.Typed;
+                written = CheckedCommitWeaponPage(weapon, shown, edited);
+            }
+        } catch (const EFieldEdit& error) {
+            refusal = error.what();
+        }
+        EXPECT_EQ(refusal, c.Refusal);
+        if (c.Refusal.empty()) {
+            EXPECT_NE(written.find(" " + c.Typed), std::string::npos) << written;
+        }
+    }
+}
+
+TEST(CheckedCommitPages, AValueTheFileHeldIsWrittenBackWhateverItIs) {
+    // The file's own non-number in the target range stays, an edit elsewhere is written,
+    // and so is the line written anew in another layout with the same value.
+    const std::string melee = "\xA3 CUDGEL MELEE far 2.0 301 -1 1 4 3 1A2 7";
+    const TWeaponPage shown = ReadWeaponPage(melee);
+    TWeaponPage edited = shown;
+    edited[F::WeaponRange] = "2.5";
+    EXPECT_EQ(CheckedCommitWeaponPage(melee, shown, edited),
+              "\xA3 CUDGEL MELEE far 2.5 301 -1 1 4 3 1A2 7");
+    // Typed again as it stands it is no change either.
+    edited = shown;
+    edited[F::TargetRange] = "far";
+    EXPECT_EQ(CheckedCommitWeaponPage(melee, shown, edited), melee);
+    // Typed anew it is judged.
+    edited[F::TargetRange] = "farther";
+    EXPECT_THROW(CheckedCommitWeaponPage(melee, shown, edited), EFieldEdit);
+}

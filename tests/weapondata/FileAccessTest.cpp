@@ -167,15 +167,16 @@ INSTANTIATE_TEST_SUITE_P(Modes, KeptPermissions,
                                          static_cast<fs::perms>(0664),
                                          static_cast<fs::perms>(0750)));
 
-// No write bit at all: refused for everyone, a privileged user included. On Windows these
-// modes become the read-only attribute.
+// No write bit at all: refused for everyone, a privileged user included, and told as what
+// it is. On Windows these modes become the read-only attribute.
 class WriteProtected : public FileAccess, public testing::WithParamInterface<fs::perms> {};
 
 TEST_P(WriteProtected, SaveIsRefusedAndTheFileKept) {
     const auto path = Dir / "weapon.dat";
     WriteBytes(path, "$ OLD 1\r\n");
     fs::permissions(path, GetParam());
-    EXPECT_EQ(SaveError(Make("$ NEW 2"), path), CreateError(path, AccessDeniedText()));
+    EXPECT_EQ(SaveError(Make("$ NEW 2"), path),
+              CreateError(path, "The file is read-only; nothing was written"));
     EXPECT_EQ(ReadBytes(path), "$ OLD 1\r\n");
     if (!kWindows) {
         EXPECT_EQ(fs::status(path).permissions(), GetParam());

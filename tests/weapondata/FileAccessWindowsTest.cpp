@@ -29,7 +29,8 @@ TEST_F(FileAccessWindows, ReadOnlyAttributeIsRefused) {
     const auto path = Dir / "weapon.dat";
     WriteBytes(path, "$ OLD 1\r\n");
     ASSERT_TRUE(SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY));
-    EXPECT_EQ(SaveError(Make("$ NEW 2"), path), CreateError(path, AccessDeniedText()));
+    EXPECT_EQ(SaveError(Make("$ NEW 2"), path),
+              CreateError(path, "The file is read-only; nothing was written"));
     EXPECT_TRUE(GetFileAttributesW(path.c_str()) & FILE_ATTRIBUTE_READONLY);
     EXPECT_EQ(ReadBytes(path), "$ OLD 1\r\n");
     EXPECT_EQ(Dir.Entries(), (std::set<std::string>{"weapon.dat"}));

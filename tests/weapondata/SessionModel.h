@@ -268,6 +268,33 @@ inline bool Writable(const std::string& Value, bool GunAiming) {
     return Value.find_first_of(GunAiming ? " \t\r\n" : " \t\r\n#%") == std::string::npos;
 }
 
+// Whether field Number of a weapon line in Layout holds numbers: every field but the
+// marker, the name, the fire type, a non-melee line's animation group, the skill level and
+// the flags. In a gun-aiming line every field after the name does.
+inline bool HoldsNumber(int Number, const TModelLayout& Layout) {
+    return Number >= 4 && Number != Layout.Flags && Number != 15 && (Layout.Melee || Number != 9);
+}
+inline bool HoldsNumber(int GunAimNumber) {
+    return GunAimNumber >= 3;
+}
+// A typed value such a field takes: an optional sign, then digits with at most one decimal
+// point among them. An empty value is left to the read-back rule.
+inline bool NumberOrEmpty(const std::string& Value) {
+    if (Value.empty())
+        return true;
+    std::size_t at = Value[0] == '+' || Value[0] == '-' ? 1 : 0;
+    bool digit = false, point = false;
+    for (; at < Value.size(); ++at) {
+        if (Value[at] >= '0' && Value[at] <= '9')
+            digit = true;
+        else if (Value[at] == '.' && !point)
+            point = true;
+        else
+            return false;
+    }
+    return digit;
+}
+
 // Line with the given fields put in, every field joined by one space; nullopt when it would
 // not read back (an empty field before a filled one; field 1 may be empty).
 inline std::optional<std::string> WithFields(const std::string& Line,
@@ -304,6 +331,10 @@ inline std::optional<std::string> CommittedWeapon(const std::string& Line, const
             continue;
         if ((anew || Edited.Slots[slot] != Shown.Slots[slot]) &&
             !Writable(Edited.Slots[slot], false))
+            return std::nullopt;
+        // Only a typed value is judged as a number: the line's own are written back.
+        if (Edited.Slots[slot] != Shown.Slots[slot] &&
+            HoldsNumber(WrittenField(slot, layout), layout) && !NumberOrEmpty(Edited.Slots[slot]))
             return std::nullopt;
         if (anew && Edited.Slots[slot].empty())
             return std::nullopt;
@@ -345,7 +376,8 @@ inline std::optional<std::string> CommittedGunAim(const std::string& Line, const
     std::map<int, std::string> changes;
     for (std::size_t slot = 0; slot < Shown.Slots.size(); ++slot)
         if (Edited.Slots[slot] != Shown.Slots[slot]) {
-            if (!Writable(Edited.Slots[slot], true))
+            if (!Writable(Edited.Slots[slot], true) ||
+                (HoldsNumber(static_cast<int>(slot) + 2) && !NumberOrEmpty(Edited.Slots[slot])))
                 return std::nullopt;
             changes[static_cast<int>(slot) + 2] = Edited.Slots[slot];
         }

@@ -9,7 +9,6 @@ std::string NoSuchFileText();   // a file that is not there
 std::string NoSuchFolderText(); // a file in a folder that is not there
 std::string NotAFolderText();   // a file below a regular file
 std::string ReadFolderText();   // a folder opened to be read as a file
-std::string AccessDeniedText();
 // Windows only: the system's text for an error code.
 std::string WindowsText(unsigned long Code);
 } // namespace kvtest

@@ -13,7 +13,4 @@ std::string NotAFolderText() {
 std::string ReadFolderText() {
     return "Is a directory";
 }
-std::string AccessDeniedText() {
-    return "Permission denied";
-}
 } // namespace kvtest

@@ -27,7 +27,4 @@ std::string NotAFolderText() {
 std::string ReadFolderText() {
     return WindowsText(ERROR_ACCESS_DENIED);
 }
-std::string AccessDeniedText() {
-    return WindowsText(ERROR_ACCESS_DENIED);
-}
 } // namespace kvtest
