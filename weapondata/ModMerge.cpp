@@ -222,11 +222,32 @@ bool OnlyAdded(const TMergeChunk& Chunk) {
                        [](const TMergeConflict& C) { return C.Kind == TMergeConflictKind::Lines; });
 }
 
+// The merged lines of each step: views into the inputs, or into the lines held here that
+// no input has (merged fields, settled conflicts), which last until the end.
+class TMergedLines {
+public:
+    explicit TMergedLines(const TViews& First) : FLines(First) {}
+
+    const TViews& Lines() const { return FLines; }
+    void Start() {
+        FNext.clear();
+        FNext.reserve(FLines.size());
+    }
+    void Add(std::string_view Line) { FNext.push_back(Line); }
+    void Hold(std::string Line) { FNext.push_back(FHeld.emplace_back(std::move(Line))); }
+    void Finish() { FLines.swap(FNext); }
+
+private:
+    TViews FLines, FNext;
+    std::deque<std::string> FHeld;
+};
+
 // The earlier mods' lines, then the later mod's, but for the lines the earlier ones already
 // added with the same bytes (one for one; blank lines are all kept).
-void AddBoth(const TMergeChunk& Chunk, std::vector<std::string>& Out) {
+void AddBoth(const TMergeChunk& Chunk, TMergedLines& Out) {
     std::vector<bool> matched(Chunk.Mine.size(), false);
-    Out.insert(Out.end(), Chunk.Mine.begin(), Chunk.Mine.end());
+    for (const std::string_view line : Chunk.Mine)
+        Out.Hold(std::string(line));
     for (const std::string_view line : Chunk.Theirs) {
         bool blank = TrimControl(line).empty();
         bool found = false;
@@ -234,7 +255,7 @@ void AddBoth(const TMergeChunk& Chunk, std::vector<std::string>& Out) {
             if (!matched[k] && Chunk.Mine[k] == line)
                 matched[k] = found = true;
         if (!found)
-            Out.emplace_back(line);
+            Out.Hold(std::string(line));
     }
 }
 } // namespace
@@ -244,23 +265,27 @@ TModMergeResult MergeMods(const TViews& Base, const std::vector<TModFile>& Mods,
     if (Mods.empty())
         throw std::invalid_argument("no mod to merge");
     TModMergeResult result;
-    std::vector<std::string> merged(Mods.front().Lines.begin(), Mods.front().Lines.end());
+    TMergedLines merged(Mods.front().Lines);
     TConflictTeller teller(Base, Mods, Prefer);
     const TMergeSide side = Prefer == TModPrefer::Later ? TMergeSide::Theirs : TMergeSide::Mine;
     for (std::size_t m = 1; m < Mods.size(); ++m) {
-        const TViews mine(merged.begin(), merged.end());
-        const TMergeResult step = MergeLineViews(Base, mine, Mods[m].Lines);
-        std::vector<std::string> next;
-        next.reserve(merged.size());
+        const TMergeResult step = MergeLineViews(Base, merged.Lines(), Mods[m].Lines);
+        merged.Start();
         const std::vector<TMergeChunk>& chunks = step.Chunks();
         for (std::size_t c = 0; c < chunks.size(); ++c) {
             const TMergeChunk& chunk = chunks[c];
             if (!chunk.IsConflict()) {
-                next.insert(next.end(), chunk.Lines.begin(), chunk.Lines.end());
+                // A line merged from both sides' fields is the step's own: the rest are the
+                // inputs' lines.
+                for (std::size_t k = 0; k < chunk.Lines.size(); ++k)
+                    if (chunk.Origins[k] == TMergeOrigin::Fields)
+                        merged.Hold(std::string(chunk.Lines[k]));
+                    else
+                        merged.Add(chunk.Lines[k]);
                 continue;
             }
             if (OnlyAdded(chunk)) {
-                AddBoth(chunk, next);
+                AddBoth(chunk, merged);
                 continue;
             }
             const int end =
@@ -268,14 +293,14 @@ TModMergeResult MergeMods(const TViews& Base, const std::vector<TModFile>& Mods,
             for (const TMergeConflict& conflict : chunk.Conflicts)
                 teller.Tell(chunk, conflict, end, m);
             for (std::string& line : step.SettledLines(c, side))
-                next.push_back(std::move(line));
+                merged.Hold(std::move(line));
         }
-        merged = std::move(next);
+        merged.Finish();
     }
     result.Conflicts = teller.Conflicts();
     result.Merged = result.Conflicts.empty() || Prefer != TModPrefer::None;
     if (result.Merged)
-        result.Lines = std::move(merged);
+        result.Lines.assign(merged.Lines().begin(), merged.Lines().end());
     return result;
 }
 
