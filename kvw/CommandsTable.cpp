@@ -7,6 +7,7 @@
 #include "ImportBase.h"
 #include "InputStream.h"
 #include "Output.h"
+#include "TableRecord.h"
 #include "Xlsx.h"
 
 namespace {
@@ -40,9 +41,18 @@ void Export(TRun& Run, const std::string& Path, const TExportArgs& Args) {
     if (Args.Format == "xlsx") {
         output->WriteThroughFile([&entries](const std::string& Scratch) {
             TXlsxWriter writer(Scratch, TableHeader());
-            VisitTableRows(entries, [&writer](const std::vector<std::string>& Cells) {
+            TTableRecord record;
+            const TEntrySource recorded = [&](const TEntryLineVisitor& Visit) {
+                entries(
+                    [&](TEntryList List, std::string_view Name, int Line, std::string_view Text) {
+                        record.Add(List, Name, Line, Text);
+                        Visit(List, Name, Line, Text);
+                    });
+            };
+            VisitTableRows(recorded, [&writer](const std::vector<std::string>& Cells) {
                 writer.AddRow(Cells);
             });
+            writer.SetRecord(record.Text());
             writer.Finish();
         });
         return;

@@ -40,6 +40,13 @@ private:
 };
 inline constexpr std::size_t kShownProblems = 20;
 
+// A table that records what it was exported from (TableRecord.h), applied to a file that no
+// longer is that: its rows would undo the file's own changes.
+class ETableMadeFromOther : public EKvw {
+public:
+    using EKvw::EKvw;
+};
+
 // Applies a table in either form (JSON when it starts with "["), with or without a UTF-8
 // byte-order mark: only the fields whose values differ change, with the rules of `set` (a
 // row's cells together, as one `set` of them). A value a spreadsheet has converted (flags
