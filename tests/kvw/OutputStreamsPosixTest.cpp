@@ -79,9 +79,14 @@ TEST_F(OutputStreams, AnAppendedFileIsAppendedTo) {
             EXPECT_LE(std::stoi(ReadBytes(Dir / "status")), 1) << run.Err;
             const std::string log = ReadBytes(Dir / "log.txt");
             if (command.find("xlsx") != std::string::npos) {
-                // A workbook holds the moment it was made: its size and start are compared.
-                EXPECT_EQ(log.size(), 8 + result.size());
+                // A workbook holds the moment it was made, and compresses it to a byte more or
+                // less: the whole workbook is after the old log when it starts there and ends
+                // with its zip's closing record.
+                ASSERT_GT(log.size(), 8u + 22u);
                 EXPECT_EQ(log.substr(0, 12), std::string("old log\nPK\x03\x04", 12));
+                EXPECT_EQ(log.substr(log.size() - 22, 4), std::string("PK\x05\x06", 4));
+                EXPECT_NEAR(static_cast<double>(log.size()), static_cast<double>(8 + result.size()),
+                            8.0);
             } else {
                 EXPECT_EQ(log, "old log\n" + result);
             }
