@@ -32,6 +32,10 @@ public:
     TUnsavedAnswer AskSaveChanges(QWidget* Parent) override;
     TDiskChangeAnswer AskDiskChanged(QWidget* Parent) override;
     void TellWarning(QWidget* Parent, const QString& Text) override;
+    std::optional<std::vector<std::string>>
+    SettleReloadConflicts(QWidget* Parent, const std::vector<TPatchConflict>& Conflicts) override {
+        return SettleReloadConflictsBox(Parent, Conflicts);
+    }
     std::optional<QString> AskOpenPath(QWidget* Parent) override;
     std::optional<QString> AskSavePath(QWidget* Parent) override;
     QString AskComparePath(QWidget* Parent) override;

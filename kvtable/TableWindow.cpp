@@ -179,6 +179,12 @@ void TTableWindow::CreateMenus() {
     FSaveAsAction = file->addAction(QStringLiteral("Save &As..."));
     FSaveAsAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     connect(FSaveAsAction, &QAction::triggered, this, &TTableWindow::SaveAs);
+    QAction* reload = file->addAction(QStringLiteral("&Reload"));
+    reload->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    reload->setStatusTip(QStringLiteral("Merges the file as it is on disk with your unsaved "
+                                        "changes; Undo takes it back"));
+    connect(reload, &QAction::triggered, this,
+            [this] { RunFileCommand([this] { return FFiles.Reload(); }); });
     file->addSeparator();
     QAction* exit = file->addAction(QStringLiteral("E&xit"));
     exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));

@@ -44,6 +44,14 @@ public:
         Conflicts = Asked;
         return Settled;
     }
+    // The same for a reload's conflicts.
+    std::optional<std::vector<std::string>> ReloadSettled;
+    std::vector<std::vector<TPatchConflict>> ReloadConflicts;
+    std::optional<std::vector<std::string>>
+    SettleReloadConflicts(QWidget*, const std::vector<TPatchConflict>& Asked) override {
+        ReloadConflicts.push_back(Asked);
+        return ReloadSettled;
+    }
 
 private:
     static std::optional<QString> Chosen(const QString& Path) {

@@ -3,6 +3,7 @@
 #include "EntryDiff.h"
 
 #include <QDialog>
+#include <QString>
 
 #include <string>
 #include <vector>
@@ -11,13 +12,24 @@ class QLabel;
 class QPushButton;
 class QTableWidget;
 
-// A patch's conflicts, one row each: a field shows what this file has, what the patch was
-// made from and what it leads to, and the value to write, which starts as this file's and
-// is kept, taken from theirs or typed; any other conflict is shown in words.
+// What the dialog is titled and says of the conflicts it shows.
+struct TConflictWords {
+    QString Title, Intro, TableName;
+};
+// A patch that does not fit the entries it changes.
+TConflictWords PatchConflictWords();
+// A reload whose file on disk and unsaved changes changed the same fields.
+TConflictWords ReloadConflictWords();
+
+// Conflicts between two versions of a file, one row each: a field shows what this file
+// has, what both were made from and what the other leads to, and the value to write, which
+// starts as this file's and is kept, taken from theirs or typed; any other conflict is
+// shown in words.
 class TConflictDialog : public QDialog {
     Q_OBJECT
 public:
-    TConflictDialog(const std::vector<TPatchConflict>& Conflicts, QWidget* Parent = nullptr);
+    TConflictDialog(const std::vector<TPatchConflict>& Conflicts, QWidget* Parent = nullptr,
+                    const TConflictWords& Words = PatchConflictWords());
 
     enum TColumn { EntryColumn, FieldColumn, MineColumn, BaseColumn, TheirsColumn, ResultColumn };
 

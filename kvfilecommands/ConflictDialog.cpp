@@ -29,20 +29,33 @@ QString EntryText(const TEntryKey& Key) {
 }
 } // namespace
 
-TConflictDialog::TConflictDialog(const std::vector<TPatchConflict>& Conflicts, QWidget* Parent)
+TConflictWords PatchConflictWords() {
+    return {QStringLiteral("Patch Conflicts"),
+            QStringLiteral("The patch does not fit these entries. Choose what each &field is to "
+                           "hold; what cannot be placed is left out."),
+            QStringLiteral("Patch conflicts")};
+}
+
+TConflictWords ReloadConflictWords() {
+    return {QStringLiteral("Reload Conflicts"),
+            QStringLiteral("The file on disk and your unsaved changes differ here. Choose what "
+                           "each &field is to hold; every other line keeps your changes. Undo "
+                           "takes the whole reload back."),
+            QStringLiteral("Reload conflicts")};
+}
+
+TConflictDialog::TConflictDialog(const std::vector<TPatchConflict>& Conflicts, QWidget* Parent,
+                                 const TConflictWords& Words)
     : QDialog(Parent) {
-    setWindowTitle(QStringLiteral("Patch Conflicts"));
-    auto* intro = new QLabel(
-        QStringLiteral("The patch does not fit these entries. Choose what each &field is to hold; "
-                       "what cannot be placed is left out."),
-        this);
+    setWindowTitle(Words.Title);
+    auto* intro = new QLabel(Words.Intro, this);
     intro->setWordWrap(true);
 
     FTable = new QTableWidget(static_cast<int>(Conflicts.size()), 6, this);
     FTable->setHorizontalHeaderLabels({QStringLiteral("Entry"), QStringLiteral("Field"),
                                        QStringLiteral("Mine"), QStringLiteral("Original"),
                                        QStringLiteral("Theirs"), QStringLiteral("Result")});
-    FTable->setAccessibleName(QStringLiteral("Patch conflicts"));
+    FTable->setAccessibleName(Words.TableName);
     FTable->setSelectionBehavior(QAbstractItemView::SelectRows);
     FTable->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                             QAbstractItemView::AnyKeyPressed);

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+// Another program changes the open file meanwhile: kvw, run as a user runs it beside the
+// window. The test target defines KVW_PATH. True when it ran and succeeded.
+inline bool RunKvw(const QStringList& Arguments) {
+    QProcess kvw;
+    kvw.start(QStringLiteral(KVW_PATH), Arguments);
+    return kvw.waitForFinished(30000) && kvw.exitStatus() == QProcess::NormalExit &&
+           kvw.exitCode() == 0;
+}
+
+// A fixture of tests/data/kvfilecommands.
+inline QString SharedFixture(const QString& Name) {
+    return QStringLiteral(KV_TEST_DATA_DIR "/kvfilecommands/") + Name;
+}
