@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SharedFixtures.h"
+
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -11,9 +13,4 @@ inline bool RunKvw(const QStringList& Arguments) {
     kvw.start(QStringLiteral(KVW_PATH), Arguments);
     return kvw.waitForFinished(30000) && kvw.exitStatus() == QProcess::NormalExit &&
            kvw.exitCode() == 0;
-}
-
-// A fixture of tests/data/kvfilecommands.
-inline QString SharedFixture(const QString& Name) {
-    return QStringLiteral(KV_TEST_DATA_DIR "/kvfilecommands/") + Name;
 }
