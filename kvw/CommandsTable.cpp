@@ -4,8 +4,10 @@
 #include "Errors.h"
 #include "FileAccess.h"
 #include "GitView.h"
+#include "ImportBase.h"
 #include "InputStream.h"
 #include "Output.h"
+#include "TableRecord.h"
 #include "Xlsx.h"
 
 namespace {
@@ -39,9 +41,18 @@ void Export(TRun& Run, const std::string& Path, const TExportArgs& Args) {
     if (Args.Format == "xlsx") {
         output->WriteThroughFile([&entries](const std::string& Scratch) {
             TXlsxWriter writer(Scratch, TableHeader());
-            VisitTableRows(entries, [&writer](const std::vector<std::string>& Cells) {
+            TTableRecord record;
+            const TEntrySource recorded = [&](const TEntryLineVisitor& Visit) {
+                entries(
+                    [&](TEntryList List, std::string_view Name, int Line, std::string_view Text) {
+                        record.Add(List, Name, Line, Text);
+                        Visit(List, Name, Line, Text);
+                    });
+            };
+            VisitTableRows(recorded, [&writer](const std::vector<std::string>& Cells) {
                 writer.AddRow(Cells);
             });
+            writer.SetRecord(record.Text());
             writer.Finish();
         });
         return;
@@ -62,11 +73,15 @@ void Export(TRun& Run, const std::string& Path, const TExportArgs& Args) {
 }
 
 struct TImportArgs {
-    std::string Out;
+    std::string Out, Base;
     bool Quiet = false, DryRun = false;
 };
 
 void Import(TRun& Run, const std::string& Path, const std::string& Table, const TImportArgs& Args) {
+    if (!Args.Base.empty()) {
+        ImportAgainstBase(Run, {Path, Table, Args.Base, Args.Out, Args.Quiet, Args.DryRun});
+        return;
+    }
     RefuseOneStreamTwice({Path, Table});
     std::optional<TOutput> output;
     if (!Args.Out.empty() && !Args.DryRun) {
@@ -82,23 +97,7 @@ void Import(TRun& Run, const std::string& Path, const std::string& Table, const 
     if (Args.DryRun)
         before = session.Lines();
     const TImportResult result = ImportTable(session, table);
-    if (result.Kept > 0)
-        Run.Err << "kvw: kept the stored text of " << result.Kept
-                << " value(s) that differ in number format only (such as 25 for 25.0)\n";
-    if (result.Unrowed > 0) {
-        std::string names;
-        for (const std::string& name : result.UnrowedNames)
-            names += (names.empty() ? "" : ", ") + name;
-        if (result.Unrowed > static_cast<int>(result.UnrowedNames.size()))
-            names += ", and " +
-                     std::to_string(result.Unrowed - static_cast<int>(result.UnrowedNames.size())) +
-                     " more";
-        Run.Err << "kvw: " << result.Unrowed
-                << (result.Unrowed == 1 ? " entry has" : " entries have")
-                << " no row in the table and " << (result.Unrowed == 1 ? "is" : "are")
-                << " left as " << (result.Unrowed == 1 ? "it is" : "they are") << ": "
-                << Printable(names) << "\n";
-    }
+    TellImportNotes(Run, result);
     TChangeCount count;
     count.Entries = result.Changed;
     count.Fields = result.Fields;
@@ -156,6 +155,12 @@ void AddTableCommands(CLI::App& App, TRun& Run) {
     importer->add_option("TABLE", args->Table, "the table")->required();
     importer->add_option("-o,--output", args->Import.Out,
                          "write the result here instead (\"-\" for stdout)");
+    importer
+        ->add_option("--base", args->Import.Base,
+                     "the file the table was exported from: its changes (the cells that "
+                     "differ from ORIGINAL) are merged into FILE, whose own changes stay; a "
+                     "cell FILE changed too is a conflict (exit 1, nothing written)")
+        ->type_name("ORIGINAL");
     importer->add_flag("--quiet", args->Import.Quiet, "no summary of what changed");
     importer->add_flag("--dry-run", args->Import.DryRun,
                        "show on stdout what would change, as diff does, and write nothing");

@@ -94,4 +94,5 @@ void AddReadCommands(CLI::App& App, TRun& Run);
 void AddEditCommands(CLI::App& App, TRun& Run);
 void AddTableCommands(CLI::App& App, TRun& Run);
 void AddDiffCommands(CLI::App& App, TRun& Run);
+void AddMergeCommands(CLI::App& App, TRun& Run);
 void AddCheckCommand(CLI::App& App, TRun& Run);

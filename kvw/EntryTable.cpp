@@ -10,6 +10,7 @@
 #include "LineFields.h"
 #include "MessageText.h"
 #include "TableColumns.h"
+#include "TableRecord.h"
 #include "Text1252.h"
 #include "ValueRules.h"
 #include "Xlsx.h"
@@ -179,7 +180,9 @@ public:
     bool string(string_t& Value) override {
         switch (FIn) {
         case TIn::Row:
-            if (FKey == kListColumn)
+            if (FKey == kRecordKey)
+                FRecord = Value;
+            else if (FKey == kListColumn)
                 FRow.List = Value, FHas |= kHasList;
             else if (FKey == kEntryColumn)
                 FRow.Entry = Bytes(Value, kEntryColumn), FHas |= kHasEntry;
@@ -257,7 +260,7 @@ public:
         // A key mistyped ("Fields" for "fields") would leave its values unread: refused,
         // as an unknown column of a CSV table is.
         if (FIn == TIn::Row && FKey != kListColumn && FKey != kLineColumn && FKey != kEntryColumn &&
-            FKey != "fields" && FKey != kExtraColumn)
+            FKey != kRecordKey && FKey != "fields" && FKey != kExtraColumn)
             Fail("unknown key " + Quote(FKey) + " (a row has list, line, entry, fields, extra)");
         return true;
     }
@@ -265,6 +268,9 @@ public:
                      const nlohmann::detail::exception& Error) override {
         throw EKvw("bad table: " + JsonErrorText(Error));
     }
+
+    // What the table says it was made from, if it says.
+    const std::optional<std::string>& Record() const { return FRecord; }
 
 private:
     enum class TIn { Start, Table, Row, Fields, Extra, Done };
@@ -297,6 +303,7 @@ private:
 
     const std::function<void(const TTableRow&)>& FTake;
     TProblems& FProblems;
+    std::optional<std::string> FRecord;
     TIn FIn = TIn::Start;
     int FCount = 0;
     int FHas = 0;
@@ -544,21 +551,32 @@ TImportResult ImportChanges(const LineList& Lines, TInputStream& Table,
 
     const std::string_view ahead = Table.Ahead();
     const std::size_t first = ahead.find_first_not_of(" \t\r\n");
+    std::optional<std::string> record;
     if (IsXlsx(ahead)) {
         // A workbook is an archive, read whole; it is the table packed.
         const std::string workbook = Table.Rest();
         applyRecords([&workbook](const auto& Take) {
             ReadXlsx(workbook, [&Take](TCsvRecord& Record) { Take(Record); });
         });
+        record = ReadXlsxRecord(workbook);
     } else if (first != std::string_view::npos && ahead[first] == '[') {
         TJsonRows rows(apply, problems);
         std::istream in(&Table);
         nlohmann::json::sax_parse(in, &rows);
+        record = rows.Record();
     } else {
         applyRecords([&Table](const auto& Take) {
             ParseCsv(Table, [&Take](TCsvRecord& Record) { Take(Record); });
         });
     }
+    // The rows name lines of the file the table was made from: over another version of it
+    // they would put its old values back (the problems they meet there come from that).
+    if (record && *record != TableRecordOf(Lines))
+        throw ETableMadeFromOther(
+            "the table was exported from another version of this file (its entries have "
+            "changed since); give --base with the file it was exported from to merge the "
+            "table's changes into this one, or export the table again");
+
     problems.ThrowIfAny();
 
     // Entries no row names: a row deleted from the table leaves its entry as it is.
@@ -576,6 +594,7 @@ TImportResult ImportChanges(const LineList& Lines, TInputStream& Table,
         if (Put(index, std::move(text)))
             ++result.Changed;
     result.Fields = fields;
+    result.RowOfLine = std::move(rowOfLine);
     return result;
 }
 } // namespace

@@ -19,6 +19,8 @@ struct TImportResult {
     // in UTF-8.
     int Unrowed = 0;
     std::vector<std::string> UnrowedNames;
+    // For each line of the file, the table row that names it (0: none).
+    std::vector<int> RowOfLine;
 };
 inline constexpr std::size_t kNamedUnrowed = 10;
 
@@ -37,6 +39,13 @@ private:
     int FCount;
 };
 inline constexpr std::size_t kShownProblems = 20;
+
+// A table that records what it was exported from (TableRecord.h), applied to a file that no
+// longer is that: its rows would undo the file's own changes.
+class ETableMadeFromOther : public EKvw {
+public:
+    using EKvw::EKvw;
+};
 
 // Applies a table in either form (JSON when it starts with "["), with or without a UTF-8
 // byte-order mark: only the fields whose values differ change, with the rules of `set` (a

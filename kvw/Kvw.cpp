@@ -22,12 +22,19 @@ Tables and patches are UTF-8: every byte of the file is read as the Windows-1252
 character it stands for (the undefined 0x81 0x8D 0x8F 0x90 0x9D as the C1 controls of
 the same value), and written back as that byte.
 
-Exit codes: 0 done; 1 the files differ (diff), findings (check), conflicts (patch);
-2 an error (one line on stderr, nothing written).)";
+Exit codes: 0 done; 1 the files differ (diff), findings (check), conflicts (patch,
+merge, import); 2 an error (one line on stderr, nothing written). merge-file exits as
+git merge-file does: the number of conflicts (127 at most), 255 for an error.)";
 } // namespace
 
 namespace {
+// The exit code of an error: merge-file's is git's.
+int ErrorExit(int argc, char** argv) {
+    return argc > 1 && std::string_view(argv[1]) == "merge-file" ? kExitMergeFileError : kExitError;
+}
+
 int RunCommand(int argc, char** argv, std::ostream& Out, std::ostream& Err, bool OutShowsUtf8) {
+    const int errorExit = ErrorExit(argc, argv);
     TRun run{Out, Err};
     run.OutShowsUtf8 = OutShowsUtf8;
     CLI::App app{"kvw: reads, changes, compares and checks weapon files from the command line",
@@ -43,6 +50,7 @@ int RunCommand(int argc, char** argv, std::ostream& Out, std::ostream& Err, bool
     AddEditCommands(app, run);
     AddTableCommands(app, run);
     AddDiffCommands(app, run);
+    AddMergeCommands(app, run);
     AddCheckCommand(app, run);
     try {
         app.parse(argc, argv);
@@ -50,19 +58,19 @@ int RunCommand(int argc, char** argv, std::ostream& Out, std::ostream& Err, bool
         if (error.get_exit_code() == 0)
             return app.exit(error, Out, Err);
         Err << "kvw: " << Printable(error.what()) << "\n";
-        return kExitError;
+        return errorExit;
     } catch (const ETableProblems& problems) {
         for (const std::string& problem : problems.Shown())
             Err << "kvw: " << Printable(problem) << "\n";
         if (const int more = problems.Count() - static_cast<int>(problems.Shown().size()); more > 0)
             Err << "kvw: bad table: " << more << " more problem" << (more == 1 ? "" : "s")
                 << " not shown\n";
-        return kExitError;
+        return errorExit;
     } catch (const std::exception& error) {
         // EKvw, EFieldEdit and the core's file errors all say what went wrong in one line,
         // which a value they echo must not break.
         Err << "kvw: " << Printable(error.what()) << "\n";
-        return kExitError;
+        return errorExit;
     }
     return run.Exit;
 }
@@ -70,11 +78,12 @@ int RunCommand(int argc, char** argv, std::ostream& Out, std::ostream& Err, bool
 
 int RunKvw(int argc, char** argv, std::ostream& Out, std::ostream& Err, bool OutShowsUtf8) {
     const int exit = RunCommand(argc, argv, Out, Err, OutShowsUtf8);
+    const int errorExit = ErrorExit(argc, argv);
     // Every command ends here: output that did not all reach its file fails the run, whatever
     // the command found. A run that already failed has said why.
-    if (!Out.flush() && exit != kExitError) {
+    if (!Out.flush() && exit != errorExit) {
         Err << "kvw: " << OutputFailure(Out) << "\n";
-        return kExitError;
+        return errorExit;
     }
-    return !Out ? kExitError : exit;
+    return !Out ? errorExit : exit;
 }

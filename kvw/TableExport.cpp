@@ -7,6 +7,7 @@
 #include "FieldNames.h"
 #include "LineFields.h"
 #include "TableColumns.h"
+#include "TableRecord.h"
 #include "Text1252.h"
 
 #include <array>
@@ -189,10 +190,13 @@ void ExportJson(const TEntrySource& Entries, std::ostream& Out) {
     std::string text;
     bool first = true;
     std::string extra;
+    TTableRecord record;
     Entries([&](TEntryList List, std::string_view Name, int Line, std::string_view Row) {
+        record.Add(List, Name, Line, Row);
         const TRecordLayout& layout = EntryLayout(List, Row);
         const TLineFields fields(Row);
-        text += first ? "[\n {\n  \"" : ",\n {\n  \"";
+        // A row is closed once the next one comes: the last one holds the record.
+        text += first ? "[\n {\n  \"" : "\n },\n {\n  \"";
         first = false;
         text += kListColumn;
         text += "\": \"";
@@ -225,9 +229,16 @@ void ExportJson(const TEntrySource& Entries, std::ostream& Out) {
             }
             text += "\n  ";
         }
-        text += "]\n }";
+        text += "]";
         Flush(text, Out);
     });
+    if (!first) {
+        text += ",\n  \"";
+        text += kRecordKey;
+        text += "\": ";
+        AppendJsonString(text, record.Text());
+        text += "\n }";
+    }
     text += first ? "[]\n" : "\n]\n";
     Flush(text, Out, true);
 }

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,9 @@ std::vector<TCsvRecord> ReadXlsx(std::string_view Bytes);
 // The same, each record handed to Take as the sheet is unpacked.
 void ReadXlsx(std::string_view Bytes, const std::function<void(TCsvRecord& Record)>& Take);
 
+// The record a workbook keeps of what it was made from (TableRecord.h); nullopt for none.
+std::optional<std::string> ReadXlsxRecord(std::string_view Bytes);
+
 // Writes the rows, the header first, each cell as text; the header row stays in view.
 class TXlsxWriter {
 public:
@@ -34,6 +38,8 @@ public:
     TXlsxWriter& operator=(const TXlsxWriter&) = delete;
 
     void AddRow(const std::vector<std::string>& Cells);
+    // What the table was made from (TableRecord.h), kept as a document property.
+    void SetRecord(const std::string& Record);
     // Finishes the workbook. Throws EKvw.
     void Finish();
 

@@ -35,3 +35,11 @@ void TXlsxWriter::AddRow(const std::vector<std::string>&) {
 void TXlsxWriter::Finish() {
     Unavailable();
 }
+
+void TXlsxWriter::SetRecord(const std::string&) {
+    Unavailable();
+}
+
+std::optional<std::string> ReadXlsxRecord(std::string_view) {
+    Unavailable();
+}

@@ -1,4 +1,5 @@
 #include "Document.h"
+#include "TableRecord.h"
 #include "Xlsx.h"
 
 #include <expat.h>
@@ -438,6 +439,19 @@ void ReadXlsx(std::string_view Bytes, const std::function<void(TCsvRecord& Recor
 
     TSheetReader reader(strings, Take);
     reader.Read(zip, sheetPath);
+}
+
+std::optional<std::string> ReadXlsxRecord(std::string_view Bytes) {
+    const TZip zip(Bytes);
+    // Custom document properties: where a spreadsheet keeps them through its own saves.
+    if (!zip.Has("docProps/custom.xml"))
+        return std::nullopt;
+    const pugi::xml_document custom = Parse(zip, "docProps/custom.xml");
+    for (const pugi::xml_node property : Child(custom, "Properties").children())
+        if (Named(property, "property") &&
+            std::string_view(property.attribute("name").value()) == kRecordProperty)
+            return std::string(property.first_child().text().get());
+    return std::nullopt;
 }
 
 std::vector<TCsvRecord> ReadXlsx(std::string_view Bytes) {

@@ -1,4 +1,5 @@
 #include "Document.h"
+#include "TableRecord.h"
 #include "Xlsx.h"
 
 #include <xlsxwriter.h>
@@ -96,6 +97,11 @@ void TXlsxWriter::AddRow(const std::vector<std::string>& Cells) {
                 "cell");
     }
     ++FImpl->Row;
+}
+
+void TXlsxWriter::SetRecord(const std::string& Record) {
+    Require(workbook_set_custom_property_string(FImpl->Book, kRecordProperty, Record.c_str()),
+            "document property");
 }
 
 void TXlsxWriter::Finish() {

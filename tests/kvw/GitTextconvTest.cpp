@@ -1,34 +1,17 @@
 // The README's git recipe run with the real git: weapon.dat committed in a scratch
 // repository, changed, and shown by git diff through kvw export --textconv.
+#include "GitProgram.h"
 #include "KvwTestFiles.h"
 #include "RunProgram.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <sstream>
 
 namespace {
 using namespace kvwtest;
 
 #ifndef _WIN32
-std::string Utf8(const fs::path& Path) {
-    const std::u8string text = Path.u8string();
-    return {text.begin(), text.end()};
-}
-
-// git as the shell would find it.
-fs::path FindGit() {
-    const char* path = std::getenv("PATH");
-    std::stringstream folders(path ? path : "");
-    for (std::string folder; std::getline(folders, folder, ':');) {
-        std::error_code ignored;
-        if (!folder.empty() && fs::is_regular_file(fs::path(folder) / "git", ignored))
-            return fs::path(folder) / "git";
-    }
-    return {};
-}
-
 // The hunks of a diff: "@@ -a +b @@" without the context text git adds, and the lines.
 std::string Hunks(const std::string& Diff) {
     std::stringstream lines(Diff);

@@ -169,6 +169,23 @@ TEST_F(LibreOffice, XlsxKeepsFlagsNamesAndHighBytes) {
     EXPECT_EQ(ReadBytes(*Dir / "sheet.dat"), Original("sheet.dat"));
 }
 
+// The workbook keeps what it was exported from through LibreOffice's save: imported into
+// a later version of that file it is refused and asks for the original, with which its
+// (no) changes merge and the later version's own stays.
+TEST_F(LibreOffice, XlsxKeepsWhatItWasMadeFrom) {
+    const std::string later = Replaced(Original("sheet.dat"), "$ NAILGUN INSTANT_HIT 25.0 30.0 510",
+                                       "$ NAILGUN INSTANT_HIT 25.0 31.0 510");
+    WriteBytes(*Dir / "sheet_later.dat", later);
+    const TProgramRun refused = Kvw({"import", "sheet_later.dat", "saved/sheet.xlsx"});
+    EXPECT_EQ(refused.Exit, 2) << refused.Err;
+    EXPECT_NE(refused.Err.find("give --base"), std::string::npos) << refused.Err;
+    EXPECT_EQ(ReadBytes(*Dir / "sheet_later.dat"), later);
+    const TProgramRun merged =
+        Kvw({"import", "sheet_later.dat", "saved/sheet.xlsx", "--base", "sheet.dat"});
+    EXPECT_EQ(merged.Exit, 0) << merged.Err;
+    EXPECT_EQ(ReadBytes(*Dir / "sheet_later.dat"), later);
+}
+
 TEST_F(LibreOffice, CsvEditedCellIsTheOnlyChangeAndReformattedNumbersAreKept) {
     const TProgramRun run = Kvw({"import", "sheet_plain.dat", "saved/sheet_plain.csv"});
     EXPECT_EQ(run.Exit, 0) << run.Err;
