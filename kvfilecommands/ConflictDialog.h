@@ -15,11 +15,19 @@ class QTableWidget;
 // What the dialog is titled and says of the conflicts it shows.
 struct TConflictWords {
     QString Title, Intro, TableName;
+    // The columns of the two sides and of what both came from, and the buttons that take
+    // a side for the chosen rows.
+    QString Mine = QStringLiteral("Mine"), Base = QStringLiteral("Original"),
+            Theirs = QStringLiteral("Theirs");
+    QString KeepMine = QStringLiteral("Keep &Mine"), TakeTheirs = QStringLiteral("Take &Theirs");
 };
 // A patch that does not fit the entries it changes.
 TConflictWords PatchConflictWords();
 // A reload whose file on disk and unsaved changes changed the same fields.
 TConflictWords ReloadConflictWords();
+// Mods that set the same fields to different values: Mine is the later mod, Theirs the
+// earlier one.
+TConflictWords ModConflictWords();
 
 // Conflicts between two versions of a file, one row each: a field shows what this file
 // has, what both were made from and what the other leads to, and the value to write, which

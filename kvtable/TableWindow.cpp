@@ -186,6 +186,16 @@ void TTableWindow::CreateMenus() {
     connect(reload, &QAction::triggered, this,
             [this] { RunFileCommand([this] { return FFiles.Reload(); }); });
     file->addSeparator();
+    QAction* mergeMods = file->addAction(QStringLiteral("&Merge Mods..."));
+    mergeMods->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
+    mergeMods->setStatusTip(QStringLiteral("Merges mods made from this file onto it, in load "
+                                           "order; nothing is written until you save"));
+    connect(mergeMods, &QAction::triggered, this, [this] {
+        const QStringList paths = FQuestions->AskModPaths(this);
+        if (!paths.isEmpty())
+            MergeMods(paths);
+    });
+    file->addSeparator();
     QAction* exit = file->addAction(QStringLiteral("E&xit"));
     exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     connect(exit, &QAction::triggered, this, &QWidget::close);
