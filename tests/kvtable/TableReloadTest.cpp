@@ -157,6 +157,20 @@ private slots:
         QCOMPARE(History().count(), cancel ? 1 : 2);
         QCOMPARE(FileBytes(FPath), theirs);
     }
+
+    // A file gone from disk cannot be reloaded: the error is told, and the edits and their
+    // history stay as they were.
+    void aFileGoneIsToldAndNothingChanges() {
+        Type(kKnuckles, kTargetRange, QStringLiteral("2.5"));
+        QVERIFY(QFile::remove(FPath));
+        Press(Qt::Key_R, Qt::ControlModifier);
+        QCOMPARE(FQuestions->Errors.size(), 1);
+        QVERIFY2(FQuestions->Errors[0].contains(QStringLiteral("weapon.dat")),
+                 qPrintable(FQuestions->Errors[0]));
+        QCOMPARE(Cell(kKnuckles, kTargetRange), "2.5");
+        QCOMPARE(History().count(), 1);
+        QVERIFY(Window().isWindowModified());
+    }
 };
 
 QTEST_MAIN(TTableReloadTest)

@@ -131,6 +131,25 @@ private slots:
         QCOMPARE(TFormDriver::Bytes(Loaded), theirs);
         QVERIFY(theirs.contains("\r\n$ KNUCKLES MELEE 4.0 1.5 "));
     }
+
+    // A file gone from disk cannot be reloaded: the error is told, and the edit stays on
+    // its page, unsaved.
+    void aFileGoneIsToldAndNothingChanges() {
+        Loaded = Driver->Scratch.filePath("weapon.dat");
+        QVERIFY(QFile::copy(SharedFixture("two-sides.dat"), Loaded));
+        QFile::setPermissions(Loaded, QFile::ReadOwner | QFile::WriteOwner);
+        Driver->Load(Loaded);
+        PickEntry("KNUCKLES");
+        Form->General()->Edit2->setFocus();
+        SetEdit(Form->General()->Edit2, "2.5");
+        QVERIFY(QFile::remove(Loaded));
+        Driver->Press(Qt::Key_R, Qt::ControlModifier);
+        QCOMPARE(Driver->Errors.size(), 1u);
+        QVERIFY2(Driver->Errors[0].Message.contains("weapon.dat"),
+                 qPrintable(Driver->Errors[0].Message));
+        QCOMPARE(Form->General()->Edit2->text(), "2.5");
+        QVERIFY(Form->HasUnsavedChanges());
+    }
 };
 
 QTEST_MAIN(ReloadMergeTest)
