@@ -68,12 +68,15 @@ TEST(KvwMergeReport, TellsEachModsChangesAndEveryConflictWithEachModsValue) {
     EXPECT_EQ(conflict["field"], "damage");
     EXPECT_EQ(conflict["base_line"], 2);
     EXPECT_EQ(conflict["base"], "20");
-    EXPECT_EQ(conflict["values"],
-              json::parse(R"([{"file": ")" + Path("merge_mod_damage.dat") +
-                          R"(", "value": "25", "line": 2, "removed": false},
-                             {"file": ")" +
-                          Path("merge_mod_damage30.dat") +
-                          R"(", "value": "30", "line": 2, "removed": false}])"));
+    const json values = json::array({json{{"file", Path("merge_mod_damage.dat")},
+                                          {"value", "25"},
+                                          {"line", 2},
+                                          {"removed", false}},
+                                     json{{"file", Path("merge_mod_damage30.dat")},
+                                          {"value", "30"},
+                                          {"line", 2},
+                                          {"removed", false}}});
+    EXPECT_EQ(conflict["values"], values);
     EXPECT_TRUE(conflict["taken"].is_null());
 }
 
