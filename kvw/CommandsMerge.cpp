@@ -79,6 +79,13 @@ void Merge(TRun& Run, const TMergeArgs& Args) {
         Run.Err << "kvw: " << (conflict.Winner ? "settled: " : "conflict: ")
                 << Printable(ModConflictText(conflict, Args.Base, Args.Mods)) << "\n";
     const int conflicts = static_cast<int>(merged.Conflicts.size());
+    // The report first: a report that cannot be written leaves no merged file without it.
+    if (report) {
+        const std::vector<TEntryDiff> made = ModContributions(baseViews, files);
+        report->WriteThroughStream([&](std::ostream& Out) {
+            WriteMergeReport(Out, Args.Base, Args.Mods, Args.Prefer, merged, made);
+        });
+    }
     if (merged.Merged) {
         output.WriteThroughStream([&](std::ostream& Out) {
             std::string text;
@@ -91,12 +98,6 @@ void Merge(TRun& Run, const TMergeArgs& Args) {
                 }
             }
             Out << text;
-        });
-    }
-    if (report) {
-        const std::vector<TEntryDiff> made = ModContributions(baseViews, files);
-        report->WriteThroughStream([&](std::ostream& Out) {
-            WriteMergeReport(Out, Args.Base, Args.Mods, Args.Prefer, merged, made);
         });
     }
     if (!merged.Merged) {

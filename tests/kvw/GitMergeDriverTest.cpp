@@ -44,7 +44,7 @@ protected:
         // Built piece by piece: GCC 12 takes "'" + a string for an overlapping copy (bug 105651).
         std::string driver(1, '\'');
         driver += KVW_PATH;
-        driver += "' merge-file %A %O %B";
+        driver += "' merge-file -L ours -L base -L theirs --marker-size %L %A %O %B";
         for (const std::vector<std::string>& step : std::vector<std::vector<std::string>>{
                  {"init", "-q", "--initial-branch=main"},
                  {"config", "user.name", "Test"},
@@ -136,13 +136,13 @@ TEST_F(KvwGitMergeDriver, OneFieldChangedTwoWaysIsMarkedOnItsLineAndTheUserSettl
     const std::vector<std::string> lines = LinesOf(Worktree());
     ASSERT_EQ(lines.size(), 11u) << Worktree();
     EXPECT_EQ(lines[0], "# Weapons of the team");
-    EXPECT_EQ(lines[1].rfind("<<<<<<< ", 0), 0u);
+    EXPECT_EQ(lines[1], "<<<<<<< ours");
     EXPECT_EQ(lines[2], Gun("RIFLE", "16", "25", "1.5"));
-    EXPECT_EQ(lines[3].rfind("||||||| ", 0), 0u);
+    EXPECT_EQ(lines[3], "||||||| base");
     EXPECT_EQ(lines[4], Gun("RIFLE"));
     EXPECT_EQ(lines[5], "=======");
     EXPECT_EQ(lines[6], Gun("RIFLE", "16", "30", "1.5"));
-    EXPECT_EQ(lines[7].rfind(">>>>>>> ", 0), 0u);
+    EXPECT_EQ(lines[7], ">>>>>>> theirs");
     EXPECT_EQ(lines[8], Gun("PISTOL"));
     EXPECT_EQ(Worktree().find('\r'), std::string::npos);
 
