@@ -41,8 +41,14 @@ int main(int argc, char* argv[]) {
     for (qsizetype i = 1; i < arguments.size(); ++i)
         utf8.push_back(arguments[i].toStdString());
     const TTableRequest files = ParseTableArguments(utf8);
-    if (!files.File.empty() && window.OpenFile(QString::fromStdString(files.File)) &&
-        !files.Compare.empty())
-        window.CompareWith(QString::fromStdString(files.Compare));
+    if (!files.File.empty() && window.OpenFile(QString::fromStdString(files.File))) {
+        if (!files.Compare.empty())
+            window.CompareWith(QString::fromStdString(files.Compare));
+        QStringList mods;
+        for (const std::string& mod : files.Mods)
+            mods << QString::fromStdString(mod);
+        if (!mods.isEmpty())
+            window.MergeMods(mods);
+    }
     return QApplication::exec();
 }

@@ -41,7 +41,7 @@ TWeaponDocument::~TWeaponDocument() {
 }
 
 void TWeaponDocument::Load(const QString& Path) {
-    FStamp = FSession.Load(ToCorePath(Path)); // a failed read changes nothing
+    Known(FSession.Load(ToCorePath(Path))); // a failed read changes nothing
     FStack->clear();
     SetPath(Path);
     Watch();
@@ -50,7 +50,7 @@ void TWeaponDocument::Load(const QString& Path) {
 
 void TWeaponDocument::Close() {
     FSession.Close();
-    FStamp = {};
+    Known({});
     FStack->clear();
     SetPath({});
     Watch();
@@ -66,7 +66,26 @@ bool TWeaponDocument::IsOwnFile(const QString& Path) const {
 }
 
 bool TWeaponDocument::ChangedOnDisk() const {
-    return HasFile() && Changed(FPath, FStamp);
+    return HasFile() && Changed(FPath, KnownStamp());
+}
+
+bool TWeaponDocument::BeforeReload() const {
+    return FReloaded && (FReloaded->Dropped || FSession.Done() < FReloaded->Done);
+}
+
+const TFileStamp& TWeaponDocument::KnownStamp() const {
+    return BeforeReload() ? FReloaded->Stamp : FStamp;
+}
+
+const LineList& TWeaponDocument::KnownLines() const {
+    return BeforeReload() ? FReloaded->Lines : FKnown;
+}
+
+void TWeaponDocument::Known(const TFileStamp& Stamp) {
+    // Read or written here: what the file holds is what the lines hold now.
+    FStamp = Stamp;
+    FKnown = FSession.Lines();
+    FReloaded.reset();
 }
 
 bool TWeaponDocument::Save(const TCommit& Commit) {
@@ -82,7 +101,7 @@ bool TWeaponDocument::SaveCopy(const QString& Path, const TCommit& Commit) {
 }
 
 bool TWeaponDocument::Write(const QString& Path, bool Named, bool Rename, const TCommit& Commit) {
-    TFileStamp unchanged = FStamp;
+    TFileStamp unchanged = KnownStamp();
     bool committed = false;
     const auto commit = [&] {
         if (!committed && Commit)
@@ -96,7 +115,7 @@ bool TWeaponDocument::Write(const QString& Path, bool Named, bool Rename, const 
             if (answer == TDiskChangeAnswer::Cancel)
                 return false;
             if (answer == TDiskChangeAnswer::Reload) {
-                // The edits are kept as steps the reload's own step can be undone back to.
+                // The edits are kept, merged, and as steps the reload can be undone back to.
                 commit();
                 Reload();
                 return false;
@@ -108,9 +127,9 @@ bool TWeaponDocument::Write(const QString& Path, bool Named, bool Rename, const 
         try {
             const std::string target = ToCorePath(Named ? FPath : Path);
             if (Named)
-                FStamp = FSession.SaveTo(target, &unchanged);
+                Known(FSession.SaveTo(target, &unchanged));
             else if (Rename)
-                FStamp = FSession.SaveAs(target);
+                Known(FSession.SaveAs(target));
             else
                 FSession.SaveTo(target);
         } catch (const EFCreateError&) {
@@ -133,17 +152,38 @@ bool TWeaponDocument::Write(const QString& Path, bool Named, bool Rename, const 
     return true;
 }
 
-void TWeaponDocument::Reload() {
-    LineList fresh;
-    const TFileStamp stamp = fresh.LoadFromFile(ToCorePath(FPath)); // a failed read changes nothing
-    const int before = FSession.Done();
-    FSession.ReplaceAll(fresh.Lines());
+bool TWeaponDocument::Reload() {
+    LineList disk;
+    const TFileStamp stamp = disk.LoadFromFile(ToCorePath(FPath)); // a failed read changes nothing
+    std::vector<std::string> merged;
+    {
+        TMergeResult merge = MergeLineLists(KnownLines(), FSession.Lines(), disk);
+        if (!merge.Clean() && !(FSettleMerge && FSettleMerge(merge)))
+            return false;
+        merged = merge.Lines(TMergeSide::Mine);
+    }
+    TReloaded before{FSession.Done(), false, KnownStamp(), KnownLines()};
+    FSession.ReplaceAll(merged);
+    Wrap(before.Done);
+    const bool stepped = FSession.Done() != before.Done;
     FStamp = stamp;
-    FSession.MarkClean();
-    Wrap(before);
-    SetClean();
+    FKnown = std::move(disk);
+    // Undone, the step gives back lines that lack the file's changes.
+    FReloaded.reset();
+    if (stepped) {
+        before.Done = FSession.Done();
+        FReloaded = std::move(before);
+    }
+    if (FSession.Lines().Lines() == FKnown.Lines()) {
+        FSession.MarkClean();
+        SetClean();
+    } else {
+        FSession.MarkNothingClean();
+        FStack->resetClean();
+    }
     Watch();
     emit Reloaded();
+    return true;
 }
 
 bool TWeaponDocument::Commit(THistoryStep Step) {
@@ -171,9 +211,13 @@ void TWeaponDocument::Redo() {
 }
 
 void TWeaponDocument::StepBack() {
+    const bool reloaded = !BeforeReload();
     const int line = FSession.Undo();
     Tell(FSession.Steps()[static_cast<std::size_t>(FSession.Done())]);
     emit HistoryMoved(line);
+    // The reload undone, the lines lack the file's changes again, as before it.
+    if (reloaded && BeforeReload() && ChangedOnDisk())
+        emit DiskChanged();
 }
 
 void TWeaponDocument::StepForward() {
@@ -185,6 +229,8 @@ void TWeaponDocument::StepForward() {
 void TWeaponDocument::Wrap(int Before) {
     // A step the session made is on the stack as one command; steps made after an undo
     // dropped those that could have been redone, and the stack drops them the same way.
+    if (FReloaded && Before < FReloaded->Done && FSession.Done() > Before)
+        FReloaded->Dropped = true;
     for (int done = Before; done < FSession.Done(); ++done) {
         FStack->push(new TDocumentStep(*this));
         Tell(FSession.Steps()[static_cast<std::size_t>(done)]);

@@ -3,6 +3,7 @@
 #include "DiskAnswers.h"
 
 #include "EditSession.h"
+#include "EntryMerge.h"
 #include "FileStamp.h"
 #include "LineList.h"
 
@@ -10,6 +11,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -44,6 +46,10 @@ public:
     // save is cancelled.
     using TDiskQuestion = std::function<TDiskChangeAnswer()>;
     void SetDiskQuestion(TDiskQuestion Ask) { FAskDiskChanged = std::move(Ask); }
+    // Settles the conflicts of a reload's merge (SettleField, SettleChunk); false cancels
+    // the reload. With none set, a reload with conflicts is cancelled.
+    using TMergeSettler = std::function<bool(TMergeResult& Merge)>;
+    void SetMergeSettler(TMergeSettler Settle) { FSettleMerge = std::move(Settle); }
 
     // The file at Path in place of what was open, with a history of its own. A failed read
     // throws the core's error and changes nothing.
@@ -64,10 +70,17 @@ public:
     bool Save(const TCommit& Commit = {});
     bool SaveAs(const QString& Path, const TCommit& Commit = {});
     bool SaveCopy(const QString& Path, const TCommit& Commit = {});
-    // The file as it is on disk now, as one step of the history that an undo takes back;
-    // clean from here on. A failed read throws and changes nothing.
-    void Reload();
-    // Whether another program changed the named file since it was last read or written.
+    // The file as it is on disk now merged with the unsaved changes, as one step of the
+    // history that an undo takes back: the three-way merge of the lines last read or
+    // written here (as the history stands), the lines and the file, its conflicts settled
+    // by the merge settler, unsettled ones as the lines have them. Clean from here on when
+    // the result is the file's bytes. Undone, the lines no longer hold what the file holds:
+    // a save asks again. False when the settler cancels; a failed read throws. Both change
+    // nothing.
+    bool Reload();
+    // Whether the named file holds a change that the lines, as the history stands, lack:
+    // another program changed it since it was last read or written, or the history stands
+    // before a reload of such a change.
     bool ChangedOnDisk() const;
     // Whether Path is the file the document names.
     bool IsOwnFile(const QString& Path) const;
@@ -130,12 +143,28 @@ private:
     void Watch();
     void SetClean();
     void FileChanged();
+    // The named file as last read or written, and its lines then, as the history stands.
+    bool BeforeReload() const;
+    const TFileStamp& KnownStamp() const;
+    const LineList& KnownLines() const;
+    void Known(const TFileStamp& Stamp);
 
     TEditSession FSession;
     QString FPath;
     // The named file as last read or written here, or as the user agreed to overwrite it.
     TFileStamp FStamp;
+    LineList FKnown; // the lines FStamp saw
+    // The last reload: the step after which it stands, and what was known before it. Once
+    // a new step replaced the reload's, the history can no longer reach it.
+    struct TReloaded {
+        int Done = -1;
+        bool Dropped = false;
+        TFileStamp Stamp;
+        LineList Lines;
+    };
+    std::optional<TReloaded> FReloaded;
     QUndoStack* FStack{};
     QFileSystemWatcher* FWatcher{};
     TDiskQuestion FAskDiskChanged;
+    TMergeSettler FSettleMerge;
 };

@@ -2,6 +2,7 @@
 
 #include "CorePaths.h"
 #include "FileQuestions.h"
+#include "MergeConflicts.h"
 #include "WeaponDocument.h"
 
 #include "WeaponList.h"
@@ -16,6 +17,15 @@ void TFileCommands::SetDocument(TWeaponDocument* Document) {
         return;
     FDocument->SetDiskQuestion([this] {
         return FQuestions ? FQuestions->AskDiskChanged(&FWindow) : TDiskChangeAnswer::Cancel;
+    });
+    FDocument->SetMergeSettler([this](TMergeResult& Merge) {
+        if (!FQuestions)
+            return false;
+        const auto values = FQuestions->SettleReloadConflicts(&FWindow, ConflictRows(Merge));
+        if (!values)
+            return false;
+        SettleConflicts(Merge, *values);
+        return true;
     });
     FDiskWatch = QObject::connect(FDocument, &TWeaponDocument::DiskChanged, &FWindow, [this] {
         if (FStatus)
@@ -120,6 +130,19 @@ bool TFileCommands::Told(const QString& Path, const std::function<bool()>& Write
             FStatus(QStringLiteral("Not saved .. ") + ShownPath(Path));
         throw;
     }
+}
+
+bool TFileCommands::Reload() {
+    if (!FDocument || !FDocument->HasFile())
+        return false;
+    CommitPending(TFileCommand::Other);
+    bool reloaded = false;
+    const auto reload = [&] { reloaded = FDocument->Reload(); };
+    if (FBusy)
+        FBusy(QStringLiteral("Reading ") + FDocument->Path(), reload);
+    else
+        reload();
+    return reloaded;
 }
 
 void TFileCommands::Undo() {

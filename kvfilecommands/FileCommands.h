@@ -82,6 +82,10 @@ public:
     bool OpenFile(const QString& Path);
     TSaved Save();
     TSaved SaveAs();
+    // The file as it is on disk merged with the unsaved work, one step of the history, its
+    // conflicts settled by the user (TWeaponDocument::Reload); false when nothing changed
+    // (no file, or the user cancelled). A failed read throws.
+    bool Reload();
     void Undo();
     void Redo();
     // What the window's views hold goes into the document before Command: the one step

@@ -94,3 +94,17 @@ std::optional<QString> TQtFileDialogs::AskPatchPath(QWidget* Parent) {
     dialog.setFileMode(QFileDialog::ExistingFile);
     return Run(dialog, FRules.PatchFilter, {});
 }
+
+QStringList TQtFileDialogs::AskOpenPaths(QWidget* Parent, const QString& Title) {
+    QFileDialog dialog(Parent, Title);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setDirectory(DialogFolder(FOpenFile ? FOpenFile() : QString()));
+    dialog.setNameFilter(FRules.WeaponFilter);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    QStringList paths;
+    for (const QString& path : dialog.selectedFiles())
+        paths.append(QFileInfo(path).absoluteFilePath());
+    return paths;
+}

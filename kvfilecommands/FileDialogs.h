@@ -3,6 +3,7 @@
 #include "FileQuestions.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -35,6 +36,9 @@ public:
     // The other version of the file to compare with, and a patch to apply.
     std::optional<QString> AskComparePath(QWidget* Parent);
     std::optional<QString> AskPatchPath(QWidget* Parent);
+    // Weapon files to read, several at once, in the order the dialog gives; empty when the
+    // user cancels.
+    QStringList AskOpenPaths(QWidget* Parent, const QString& Title);
 
 private:
     std::optional<QString> Run(QFileDialog& Dialog, const QString& Filter, const QString& Name);

@@ -2,10 +2,14 @@
 
 #include "QuestionBoxes.h"
 
+#include "EntryDiff.h"
+
 #include <QString>
 
 #include <optional>
+#include <string>
 #include <utility>
+#include <vector>
 
 class QWidget;
 
@@ -20,6 +24,11 @@ public:
     virtual TDiskChangeAnswer AskDiskChanged(QWidget* Parent) = 0;
     // Something the user should know that stops nothing.
     virtual void TellWarning(QWidget* Parent, const QString& Text) = 0;
+    // A reload's conflicts between the unsaved changes (Mine) and the file on disk
+    // (Theirs), to settle before it is made: the value each field conflict is to hold (file
+    // bytes), in the order given; nullopt when the user cancels the reload.
+    virtual std::optional<std::vector<std::string>>
+    SettleReloadConflicts(QWidget* Parent, const std::vector<TPatchConflict>& Conflicts) = 0;
 };
 
 // The file the user picks to open or to save to, kept apart for the same reason.
@@ -43,6 +52,10 @@ public:
     }
     void TellWarning(QWidget* Parent, const QString& Text) override {
         TellWarningBox(Parent, FTitle, Text);
+    }
+    std::optional<std::vector<std::string>>
+    SettleReloadConflicts(QWidget* Parent, const std::vector<TPatchConflict>& Conflicts) override {
+        return SettleReloadConflictsBox(Parent, Conflicts);
     }
 
 private:

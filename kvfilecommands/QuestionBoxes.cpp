@@ -1,5 +1,7 @@
 #include "QuestionBoxes.h"
 
+#include "ConflictDialog.h"
+
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -40,4 +42,12 @@ TDiskChangeAnswer AskDiskChangedBox(QWidget* Parent, const QString& Title) {
 
 void TellWarningBox(QWidget* Parent, const QString& Title, const QString& Text) {
     QMessageBox::warning(Parent, Title, Text);
+}
+
+std::optional<std::vector<std::string>>
+SettleReloadConflictsBox(QWidget* Parent, const std::vector<TPatchConflict>& Conflicts) {
+    TConflictDialog dialog(Conflicts, Parent, ReloadConflictWords());
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.Values();
 }

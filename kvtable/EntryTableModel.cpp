@@ -146,6 +146,14 @@ const std::string& TEntryTableModel::NaturalLine(int Natural) const {
     return FDocument.Theirs().Get(FTheirRows[natural - FRows.size()]);
 }
 
+const TModMark* TEntryTableModel::ModMark(int Row, int Column) const {
+    if (IsTheirRow(Row))
+        return nullptr;
+    const TModMark* mark = FDocument.ModMarkAt(LineOfRow(Row), ColumnField(Column));
+    // A conflict of the whole entry shows on its name.
+    return mark && (mark->Field || Column == 0) ? mark : nullptr;
+}
+
 TCompareState TEntryTableModel::State(int Row) const {
     if (IsTheirRow(Row))
         return TCompareState::OnlyThere;
@@ -224,6 +232,8 @@ QVariant TEntryTableModel::data(const QModelIndex& Index, int Role) const {
     case Qt::ToolTipRole:
     case Qt::AccessibleDescriptionRole:
         // What the colours say, in words: a screen reader reads the description.
+        if (const TModMark* mark = ModMark(Index.row(), Index.column()))
+            return FromCp1252(mark->Words);
         if (const auto theirs = TheirValue(Index.row(), Index.column()))
             return QStringLiteral("In the other file: \"%1\"").arg(FromCp1252(*theirs));
         if (IsTheirRow(Index.row()))
@@ -232,6 +242,8 @@ QVariant TEntryTableModel::data(const QModelIndex& Index, int Role) const {
             return QStringLiteral("This entry has no such field");
         return {};
     case Qt::BackgroundRole:
+        if (ModMark(Index.row(), Index.column()))
+            return QBrush(QColor(255, 196, 160));
         if (TheirValue(Index.row(), Index.column()))
             return QBrush(QColor(255, 224, 130));
         // A field the entry's layout lacks: greyed, as a disabled box.
@@ -246,7 +258,8 @@ QVariant TEntryTableModel::data(const QModelIndex& Index, int Role) const {
             return {};
         }
     case Qt::FontRole:
-        if (TheirValue(Index.row(), Index.column()) || IsTheirRow(Index.row())) {
+        if (ModMark(Index.row(), Index.column()) || TheirValue(Index.row(), Index.column()) ||
+            IsTheirRow(Index.row())) {
             QFont font;
             font.setBold(!IsTheirRow(Index.row()));
             font.setItalic(IsTheirRow(Index.row()));

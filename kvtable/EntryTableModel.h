@@ -47,6 +47,8 @@ public:
     // The other file's line of an entry it has only; -1 for the document's own rows.
     int TheirLineOfRow(int Row) const;
     TCompareState State(int Row) const;
+    // Where Merge Mods met a conflict in the cell; nullptr for none.
+    const TModMark* ModMark(int Row, int Column) const;
     // The row of the entry on Line; -1 when the list has none there.
     int RowOfLine(int Line) const;
     // The stored bytes of a cell; nullopt where the entry's layout has no such field.

@@ -22,24 +22,37 @@ TTableRequest ParseTableArguments(const std::vector<std::string>& Arguments) {
             if (i + 1 == Arguments.size())
                 return wrong("--compare needs the file to compare with");
             request.Compare = Arguments[++i];
+        } else if (!onlyFiles && argument == "--merge") {
+            request.Merge = true;
         } else if (!onlyFiles && argument.size() > 1 && argument.front() == '-') {
             return wrong("unknown option " + argument);
         } else if (request.File.empty()) {
             request.File = argument;
+        } else if (request.Merge) {
+            request.Mods.push_back(argument);
         } else {
             return wrong("only one file can be opened");
         }
     }
     if (!request.Compare.empty() && request.File.empty())
         return wrong("--compare needs a file to compare");
+    if (request.Merge && request.Mods.empty())
+        return wrong("--merge needs BASE and at least one MOD");
+    if (request.Merge && !request.Compare.empty())
+        return wrong("--merge and --compare cannot go together");
     return request;
 }
 
 std::string TableUsage(const std::string& Program) {
     return "Usage: " + Program +
            " [--compare OTHER] [--] [FILE]\n"
+           "       " +
+           Program +
+           " --merge BASE MOD...\n"
            "Shows every entry of a weapon file in a table, compared with OTHER if given.\n"
            "  --compare OTHER  compare FILE with OTHER, read-only\n"
+           "  --merge          open BASE with the MODs, each made from it, merged onto it in\n"
+           "                   load order (unsaved until you save)\n"
            "  --help           show this and exit\n"
            "  --version        show the version and exit\n";
 }

@@ -9,6 +9,9 @@ struct TTableRequest {
     TKind Kind = TKind::Start;
     std::string File;    // "" when none is given
     std::string Compare; // the file to compare with; "" when none
+    // With --merge, the mods to merge onto File, in load order.
+    bool Merge = false;
+    std::vector<std::string> Mods;
     std::string Problem; // for Wrong: what is wrong, one line
 };
 

@@ -6,8 +6,18 @@
 TTableDocument::TTableDocument(QObject* Parent) : QObject(Parent) {
     connect(&FFile, &TWeaponDocument::LinesChanged, this,
             [this](const std::vector<int>& Lines) { Changed(Lines, false); });
-    connect(&FFile, &TWeaponDocument::Restructured, this, [this] { Changed({}, true); });
+    connect(&FFile, &TWeaponDocument::Restructured, this, [this] {
+        FModMarks.clear();
+        Changed({}, true);
+    });
+    connect(&FFile, &TWeaponDocument::HistoryMoved, this, [this] {
+        if (FModMarks.empty())
+            return;
+        FModMarks.clear();
+        emit RowsReset();
+    });
     connect(&FFile, &TWeaponDocument::Loaded, this, [this] {
+        FModMarks.clear();
         emit Loading();
         Changed({}, true);
     });
@@ -63,4 +73,22 @@ void TTableDocument::Changed(const std::vector<int>& Lines, bool Restructured) {
     else
         emit LinesChanged(Lines);
     emit StateChanged();
+}
+
+void TTableDocument::SetModMarks(std::vector<TModMark> Marks) {
+    FModMarks = std::move(Marks);
+    emit RowsReset();
+}
+
+const TModMark* TTableDocument::ModMarkAt(int Line, TRecordField Field) const {
+    const TModMark* entry = nullptr;
+    for (const TModMark& mark : FModMarks) {
+        if (mark.Line != Line)
+            continue;
+        if (mark.Field == Field)
+            return &mark;
+        if (!mark.Field)
+            entry = &mark;
+    }
+    return entry;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "Comparison.h"
+#include "FieldNames.h"
+#include "ModMerging.h"
 #include "TableEdits.h"
 #include "WeaponDocument.h"
 
@@ -44,6 +46,12 @@ public:
     const QString& TheirPath() const { return FTheirPath; }
     const TComparison& Comparison() const { return FComparison; }
 
+    // Where the mods just merged conflict, shown in their cells while the lines hold the
+    // merge: any later step that moves lines, an undo, a redo or a load ends them.
+    void SetModMarks(std::vector<TModMark> Marks);
+    // The mark of Field on Line, or of the whole entry there; nullptr for none.
+    const TModMark* ModMarkAt(int Line, TRecordField Field) const;
+
 signals:
     // Another file (or none) is loaded: told before the rows start over.
     void Loading();
@@ -62,4 +70,5 @@ private:
     std::optional<LineList> FTheirs;
     QString FTheirPath;
     TComparison FComparison;
+    std::vector<TModMark> FModMarks;
 };

@@ -5,6 +5,7 @@
 #include "FileQuestions.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -12,6 +13,9 @@
 #include <vector>
 
 class QWidget;
+
+// How the conflicts of mods merged onto the open file are settled.
+enum class TModSettling { Later, Earlier, Choose, Cancel };
 
 // What the table window asks and tells, kept apart from what it does so tests can answer:
 // the file commands' questions and dialogs, and the table's own.
@@ -26,6 +30,14 @@ public:
     // conflict is to hold (file bytes), in the order given; nullopt when the user cancels.
     virtual std::optional<std::vector<std::string>>
     SettleConflicts(QWidget* Parent, const std::vector<TPatchConflict>& Conflicts) = 0;
+    // The mods to merge onto the open file, in load order; empty when the user cancels.
+    virtual QStringList AskModPaths(QWidget* Parent) = 0;
+    // The mods conflict in Count places: how to settle them.
+    virtual TModSettling AskModSettling(QWidget* Parent, int Count) = 0;
+    // Their field conflicts, to settle one by one (Mine the later mod's value, Theirs the
+    // earlier's): the values, in the order given; nullopt when the user cancels.
+    virtual std::optional<std::vector<std::string>>
+    SettleModConflicts(QWidget* Parent, const std::vector<TPatchConflict>& Conflicts) = 0;
 };
 
 // Message boxes titled as the window is, and the file dialogs both windows use.
@@ -37,6 +49,10 @@ public:
     TUnsavedAnswer AskSaveChanges(QWidget* Parent) override;
     TDiskChangeAnswer AskDiskChanged(QWidget* Parent) override;
     void TellWarning(QWidget* Parent, const QString& Text) override;
+    std::optional<std::vector<std::string>>
+    SettleReloadConflicts(QWidget* Parent, const std::vector<TPatchConflict>& Conflicts) override {
+        return SettleReloadConflictsBox(Parent, Conflicts);
+    }
     std::optional<QString> AskOpenPath(QWidget* Parent) override;
     std::optional<QString> AskSavePath(QWidget* Parent) override;
     QString AskComparePath(QWidget* Parent) override;
@@ -44,6 +60,10 @@ public:
     void TellError(QWidget* Parent, const QString& Message) override;
     std::optional<std::vector<std::string>>
     SettleConflicts(QWidget* Parent, const std::vector<TPatchConflict>& Conflicts) override;
+    QStringList AskModPaths(QWidget* Parent) override;
+    TModSettling AskModSettling(QWidget* Parent, int Count) override;
+    std::optional<std::vector<std::string>>
+    SettleModConflicts(QWidget* Parent, const std::vector<TPatchConflict>& Conflicts) override;
 
 private:
     TQtFileDialogs FDialogs;

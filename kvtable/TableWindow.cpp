@@ -181,6 +181,22 @@ void TTableWindow::CreateMenus() {
     FSaveAsAction = file->addAction(QStringLiteral("Save &As..."));
     FSaveAsAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     connect(FSaveAsAction, &QAction::triggered, this, &TTableWindow::SaveAs);
+    QAction* reload = file->addAction(QStringLiteral("&Reload"));
+    reload->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    reload->setStatusTip(QStringLiteral("Merges the file as it is on disk with your unsaved "
+                                        "changes; Undo takes it back"));
+    connect(reload, &QAction::triggered, this,
+            [this] { RunFileCommand([this] { return FFiles.Reload(); }); });
+    file->addSeparator();
+    QAction* mergeMods = file->addAction(QStringLiteral("&Merge Mods..."));
+    mergeMods->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
+    mergeMods->setStatusTip(QStringLiteral("Merges mods made from this file onto it, in load "
+                                           "order; nothing is written until you save"));
+    connect(mergeMods, &QAction::triggered, this, [this] {
+        const QStringList paths = FQuestions->AskModPaths(this);
+        if (!paths.isEmpty())
+            MergeMods(paths);
+    });
     file->addSeparator();
     QAction* exit = file->addAction(QStringLiteral("E&xit"));
     exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));

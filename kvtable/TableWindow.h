@@ -9,6 +9,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -58,6 +59,10 @@ public:
     // Carries the patch at Path (made by kvw diff --json) onto the document as one undoable
     // step, its conflicts settled by the user first; false, told, when nothing is carried.
     bool ApplyPatch(const QString& Path);
+    // Merges the mods at Paths (each made from the open file, in load order) onto the open
+    // file as one undoable step, their conflicts settled by the user and marked in their
+    // cells; nothing is written until the user saves. False, told, when nothing is merged.
+    bool MergeMods(const QStringList& Paths);
 
     QTableView* View(TEntryList List) const;
     TEntryTableModel* Model(TEntryList List) const;
@@ -76,6 +81,8 @@ protected:
     void dropEvent(QDropEvent* Event) override;
 
 private:
+    // Line's cell of Field (its name for none) becomes the current cell, on its tab.
+    void ShowCell(int Line, std::optional<TRecordField> Field);
     void CreateMenus();
     void UpdateState();
     // The text of an open cell editor into the document (TFileCommands::CommitPending): the

@@ -18,6 +18,9 @@ public:
     struct TOnlyThere {
         int TheirLine;
         int InsertAt; // the document's line it would go before
+        // The document's line of the same entry where the other file moved it (by its
+        // bytes, as the diff pairs moves); -1 for an entry the document lacks.
+        int MovedFrom = -1;
     };
     struct TChanged {
         int TheirLine;
@@ -38,6 +41,8 @@ public:
     const std::vector<TOnlyThere>& OnlyThere(TEntryList List) const {
         return FOnlyThere[List == TEntryList::Weapon ? 0 : 1];
     }
+    // Where the other file has MyLine's entry at another place; nullptr where it does not.
+    const TOnlyThere* MoveOf(int MyLine) const;
 
 private:
     explicit TComparison(const TEntryDiff& Diff);

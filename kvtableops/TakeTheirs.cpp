@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <map>
+#include <unordered_map>
+#include <unordered_set>
 
 TTaken TheirCellStep(const LineList& Mine, const TComparison& Comparison, TEntryList List,
                      int MyLine, TRecordField Field) {
@@ -25,14 +27,37 @@ TTaken TheirCellStep(const LineList& Mine, const TComparison& Comparison, TEntry
     }
 }
 
+namespace {
+// The entry on From goes to before At as their line Line: one step, its spans in order.
+THistoryStep MoveStep(const LineList& Mine, int From, int At, std::string Line) {
+    std::string old = Mine.Get(From);
+    if (At == From || At == From + 1)
+        return {{{From, {std::move(old)}, {std::move(Line)}}}};
+    TLineSpan removed{From, {std::move(old)}, {}};
+    TLineSpan added{At, {}, {std::move(Line)}};
+    if (At < From)
+        return {{std::move(added), std::move(removed)}};
+    return {{std::move(removed), std::move(added)}};
+}
+
+TTaken Moved(const LineList& Mine, const LineList& Theirs, const TComparison::TOnlyThere& Entry) {
+    return {MoveStep(Mine, Entry.MovedFrom, Entry.InsertAt, Theirs.Get(Entry.TheirLine)),
+            "moved to where the other file has it"};
+}
+} // namespace
+
 TTaken TheirEntryStep(const LineList& Mine, const LineList& Theirs, const TComparison& Comparison,
                       TEntryList List, int MyLine, int TheirLine) {
     if (MyLine < 0) {
         for (const auto& entry : Comparison.OnlyThere(List))
             if (entry.TheirLine == TheirLine)
-                return {{{{entry.InsertAt, {}, {Theirs.Get(TheirLine)}}}}, {}};
+                return entry.MovedFrom >= 0
+                           ? Moved(Mine, Theirs, entry)
+                           : TTaken{{{{entry.InsertAt, {}, {Theirs.Get(TheirLine)}}}}, {}};
         return {{}, "the other file has no entry there that this file lacks"};
     }
+    if (const TComparison::TOnlyThere* move = Comparison.MoveOf(MyLine))
+        return Moved(Mine, Theirs, *move);
     switch (Comparison.StateOf(MyLine)) {
     case TCompareState::Changed: {
         const TComparison::TChanged& change = *Comparison.ChangeOf(MyLine);
@@ -73,8 +98,31 @@ std::optional<TTaken> AllTheirsStep(const LineList& Mine, const LineList& Theirs
     if (!made)
         return std::nullopt;
     const TEntryDiff& diff = *made;
+    // Entries the other file has at another place, under the same name: the hunks remove
+    // them here and add them there, so they are taken once, not kept. A renamed entry is
+    // kept beside the other file's, as any entry only this file has.
+    std::unordered_map<int, const std::string*> myNames, theirNames;
+    for (const TLineHunk& hunk : diff.Hunks) {
+        for (const TDiffLine& line : hunk.Removed)
+            if (line.Entry)
+                myNames.emplace(line.Line, &line.Entry->Name);
+        for (const TDiffLine& line : hunk.Added)
+            if (line.Entry)
+                theirNames.emplace(line.Line, &line.Entry->Name);
+    }
+    std::unordered_set<int> movedFrom, movedTo;
+    for (const TLineMove& move : diff.Moves) {
+        const auto mine = myNames.find(move.OldLine);
+        const auto theirs = theirNames.find(move.NewLine);
+        if (mine != myNames.end() && theirs != theirNames.end() &&
+            *mine->second == *theirs->second) {
+            movedFrom.insert(move.OldLine);
+            movedTo.insert(move.NewLine);
+        }
+    }
     std::map<int, TLineSpan> spans;
-    std::size_t changed = 0, added = 0, linesAdded = 0, linesRemoved = 0, kept = 0, commented = 0;
+    std::size_t changed = 0, added = 0, linesAdded = 0, linesRemoved = 0, kept = 0, commented = 0,
+                moved = 0;
     for (const TEntryChange& change : diff.Changed) {
         spans[change.OldLine] = {
             change.OldLine, {Mine.Get(change.OldLine)}, {Theirs.Get(change.NewLine)}};
@@ -86,6 +134,8 @@ std::optional<TTaken> AllTheirsStep(const LineList& Mine, const LineList& Theirs
             span.Old.push_back(removed.Text);
             if (!removed.Entry)
                 ++linesRemoved;
+            else if (movedFrom.contains(removed.Line))
+                ++moved;
             else if (CommentedOut(removed, hunk.Added))
                 ++commented;
             else {
@@ -95,7 +145,10 @@ std::optional<TTaken> AllTheirsStep(const LineList& Mine, const LineList& Theirs
         }
         for (const TDiffLine& line : hunk.Added) {
             span.New.push_back(line.Text);
-            ++(line.Entry ? added : linesAdded);
+            if (!line.Entry)
+                ++linesAdded;
+            else if (!movedTo.contains(line.Line))
+                ++added;
         }
         // Lines that go before a changed entry share its span.
         if (const auto at = spans.find(hunk.OldLine); at != spans.end()) {
@@ -115,6 +168,8 @@ std::optional<TTaken> AllTheirsStep(const LineList& Mine, const LineList& Theirs
     taken.Told =
         "Taken from the other file: " + Counted(changed, "changed entry", "changed entries") +
         ", " + Counted(added, "entry only there", "entries only there");
+    if (moved != 0)
+        taken.Told += ", " + Counted(moved, "entry moved", "entries moved");
     if (commented != 0)
         taken.Told += ", " + Counted(commented, "entry it comments out", "entries it comments out");
     if (linesAdded + linesRemoved != 0)

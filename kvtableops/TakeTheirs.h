@@ -22,14 +22,16 @@ TTaken TheirCellStep(const LineList& Mine, const TComparison& Comparison, TEntry
                      int MyLine, TRecordField Field);
 // The other file's entry: MyLine becomes their line, byte for byte (Told says what no cell
 // showed); an entry only there (MyLine -1, TheirLine its line there) goes where the
-// comparison places it.
+// comparison places it. An entry the other file moved goes to its place there, once: taken
+// from either of its rows, the line here is removed and theirs put in their place.
 TTaken TheirEntryStep(const LineList& Mine, const LineList& Theirs, const TComparison& Comparison,
                       TEntryList List, int MyLine, int TheirLine);
 // Every difference, as carrying a patch from this file to theirs would make it, except that
 // entries only this file has are kept: changed entries become theirs, entries and other
 // lines (comments, blank lines) only they have are added where they have them, other lines
-// only this file has are removed. An entry they hold commented out (a comment line that
-// ends with the entry's line) gives way to their comment. Told says what was taken.
+// only this file has are removed. An entry they moved (as the diff pairs moves, by its
+// bytes) is taken once, at their place. An entry they hold commented out (a comment line
+// that ends with the entry's line) gives way to their comment. Told says what was taken.
 // With a Progress that stops it, nullopt.
 TTaken AllTheirsStep(const LineList& Mine, const LineList& Theirs);
 std::optional<TTaken> AllTheirsStep(const LineList& Mine, const LineList& Theirs,

@@ -192,6 +192,7 @@ void TVoVodariZoForm::CreateShortcuts() {
     FRedoAction = add(Keys(QKeySequence::Redo, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
                                                 QKeySequence(Qt::CTRL | Qt::Key_Y)}),
                       &TVoVodariZoForm::RedoClick);
+    add({QKeySequence(Qt::CTRL | Qt::Key_R)}, &TVoVodariZoForm::ReloadClick);
 
     // "&Save" and "&Save As" share Alt+S, which would only move the focus between them;
     // the first of them takes it. The caption keeps its underline.
@@ -222,8 +223,10 @@ void TVoVodariZoForm::TellKeys() {
         QStringLiteral("Save a copy under another name (%1; Alt+S presses Save)").arg(saveAs));
     ExitButton->setToolTip(
         QStringLiteral("Close the window (%1)").arg(keys({QKeySequence(Qt::ALT | Qt::Key_E)})));
-    setAccessibleDescription(QStringLiteral("%1 loads a weapon file, %2 saves it, %3 saves a copy")
-                                 .arg(load, save, saveAs));
+    setAccessibleDescription(
+        QStringLiteral("%1 loads a weapon file, %2 saves it, %3 saves a copy, %4 merges the file "
+                       "as it is on disk with your unsaved changes")
+            .arg(load, save, saveAs, keys({QKeySequence(Qt::CTRL | Qt::Key_R)})));
 }
 
 void TVoVodariZoForm::LeaveUndoToTheDocument(QWidget& Within) {

@@ -71,6 +71,10 @@ void TVoVodariZoForm::ExitButtonClick() {
         QCoreApplication::quit();
 }
 
+void TVoVodariZoForm::ReloadClick() {
+    FFiles->Reload();
+}
+
 void TVoVodariZoForm::UndoClick() {
     FFiles->Undo();
 }

@@ -78,6 +78,7 @@ public:
     void ExitButtonClick();
     void UndoClick();
     void RedoClick();
+    void ReloadClick();
 
     // The pages, each the widget of its tab, with their controls (made when first asked for).
     TGeneralPage* General() const { return TabSheet1; }

@@ -6,7 +6,8 @@
 # Without --editor it installs what is missing and builds the editor first. Pictures are
 # named after the pages (general.png ...); at a scale other than 1 they end in @Nx.png.
 # With --table (or when it builds), it also pictures the table window on the sample
-# (table.png) and compared with examples/weapon-mod.dat (table-compare.png).
+# (table.png), compared with examples/weapon-mod.dat (table-compare.png), and with that mod
+# and examples/weapon-mod-2.dat merged onto it, their conflict marked (table-merge.png).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 editor=""
@@ -143,7 +144,7 @@ kill "$app" 2>/dev/null || true
 wait "$app" 2>/dev/null || true
 app=""
 # The table window: the sample alone, then compared with a modder's copy, differing rows only.
-cp "$root/examples/weapon-mod.dat" "$work/"
+cp "$root/examples/weapon-mod.dat" "$root/examples/weapon-mod-2.dat" "$work/"
 table_title='Korvane Weapon Table$'
 shoot_table() {
     local name=$1
@@ -159,6 +160,27 @@ shoot_table() {
         settled "$table_title" "$work/table.ppm" "$work/differing.ppm" "the differing rows"
         mv "$work/differing.ppm" "$work/table.ppm"
     fi
+    if [ "$name" = table-merge ]; then
+        # The mods conflict: Return in the question takes its default, Prefer Later. The key
+        # goes to where the focus is, as for the Load dialog.
+        local question until
+        question=$(find_window '^Merge Mods$')
+        [ -n "$question" ] || { echo "screenshots.sh: the Merge Mods question did not appear" >&2; exit 1; }
+        until=$(deadline)
+        while xdotool search --onlyvisible --name '^Merge Mods$' >/dev/null 2>&1; do
+            [ $SECONDS -lt "$until" ] || { echo "screenshots.sh: the Merge Mods question did not close" >&2; exit 1; }
+            xdotool windowfocus --sync "$question" 2>/dev/null && xdotool key Return 2>/dev/null || true
+            sleep 0.5
+        done
+        settled "$table_title" "$work/table.ppm" "$work/merged.ppm" "the merged mods"
+        # Wide enough for the names and the conflict's column; Home takes the current cell
+        # from the conflict to its entry's name, so that the cell shows its mark.
+        xdotool windowsize --sync "$window" $((1240 * scale)) $((600 * scale)) 2>/dev/null || true
+        xdotool windowfocus --sync "$window" 2>/dev/null || true
+        xdotool key Home
+        settled "$table_title" "$work/merged.ppm" "$work/home.ppm" "the conflict's mark"
+        mv "$work/home.ppm" "$work/table.ppm"
+    fi
     picture "$work/table.ppm" "$out/$name$suffix.png"
     kill "$app" 2>/dev/null || true
     wait "$app" 2>/dev/null || true
@@ -166,3 +188,4 @@ shoot_table() {
 }
 shoot_table table weapon.dat
 shoot_table table-compare --compare weapon-mod.dat weapon.dat
+shoot_table table-merge --merge weapon.dat weapon-mod.dat weapon-mod-2.dat

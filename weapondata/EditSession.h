@@ -53,6 +53,8 @@ public:
     const TFileStamp& Stamp() const { return FStamp; }
     // The lines were written out by the caller as a save writes them: clean from here on.
     void MarkClean() { FCleanAt = FDone; }
+    // The file holds what no point of the history holds (another program wrote it).
+    void MarkNothingClean() { FCleanAt = -1; }
     // No lines, no file, no history.
     void Close();
 

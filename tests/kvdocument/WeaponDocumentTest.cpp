@@ -18,6 +18,9 @@ const QByteArray kTheirs =
 // kOurs with line 1 edited as the tests edit it.
 const QByteArray kEdited = "# ours\r\n$ AXE MELEE 9 2 3\r\nENDWEAPONDATA\r\n";
 const std::string kEditedLine = "$ AXE MELEE 9 2 3";
+// kTheirs with that edit: both sides' changes.
+const QByteArray kMerged =
+    "# theirs\r\n$ AXE MELEE 9 2 3\r\n$ BOW MELEE 4 5 6\r\nENDWEAPONDATA\r\n";
 
 QByteArray Bytes(const QString& Path) {
     QFile file(Path);
@@ -163,8 +166,11 @@ private slots:
         QCOMPARE(Document->IsClean(), saved);
     }
 
-    // Reload reads the file as one step: undone, the edits are back.
-    void reloadIsOneStep() {
+    // Reload merges the file on disk with the edits as one step: the other program's
+    // changes (a comment, an entry added) and the edit are both kept, unsaved. Undone, the
+    // edits lack the file's changes: a save asks again, and the file keeps them when the
+    // user cancels. Redone, the save writes the merge without a question.
+    void reloadMergesAndItsUndoAsksAgain() {
         Edit();
         Write(Path, kTheirs);
         QSignalSpy reloaded(Document.get(), &TWeaponDocument::Reloaded);
@@ -175,21 +181,97 @@ private slots:
         QCOMPARE(commits, 1);
         QCOMPARE(reloaded.size(), 1);
         QCOMPARE(restructured.size(), 1);
-        QCOMPARE(QByteArray::fromStdString(Document->Lines().Text()), kTheirs);
-        QVERIFY(Document->IsClean());
+        QCOMPARE(QByteArray::fromStdString(Document->Lines().Text()), kMerged);
+        QVERIFY(!Document->IsClean());
         QCOMPARE(Document->UndoStack()->count(), 2);
         QVERIFY(!Document->ChangedOnDisk());
 
+        QSignalSpy disk(Document.get(), &TWeaponDocument::DiskChanged);
         Document->Undo();
         QCOMPARE(QByteArray::fromStdString(Document->Lines().Text()), kEdited);
         QVERIFY(!Document->IsClean());
-        // Written over the file it was reloaded from, the edits ask nothing.
+        QVERIFY(Document->ChangedOnDisk());
+        QCOMPARE(disk.size(), 1);
+        QVERIFY(!Document->Save()); // asked, cancelled
+        QCOMPARE(Asked, 2);
+        QCOMPARE(Bytes(Path), kTheirs);
+
+        Document->Redo();
+        QCOMPARE(QByteArray::fromStdString(Document->Lines().Text()), kMerged);
+        QVERIFY(!Document->ChangedOnDisk());
+        QVERIFY(Document->Save());
+        QCOMPARE(Asked, 2);
+        QCOMPARE(Bytes(Path), kMerged);
+        QVERIFY(Document->IsClean());
+    }
+
+    // Undone, and a new edit made in the reload's place, the history can no longer reach
+    // the reload: the file's changes are still missing, and a save still asks; an Overwrite
+    // makes the file ours again.
+    void anEditAfterAnUndoneReloadStillAsks() {
+        Edit();
+        Write(Path, kTheirs);
+        QVERIFY(Document->Reload());
+        Document->Undo();
+        QVERIFY(Document->Change([](TEditSession& S) { return S.Replace(0, "# mine"); }));
+        QVERIFY(!Document->CanRedo());
+        QVERIFY(Document->ChangedOnDisk());
+        Answers.push_back(TDiskChangeAnswer::Overwrite);
         QVERIFY(Document->Save());
         QCOMPARE(Asked, 1);
-        QCOMPARE(Bytes(Path), kEdited);
-        Document->Redo();
+        QCOMPARE(Bytes(Path), "# mine\r\n$ AXE MELEE 9 2 3\r\nENDWEAPONDATA\r\n");
+        QVERIFY(!Document->ChangedOnDisk());
+        QVERIFY(Document->IsClean());
+    }
+
+    // Without edits, a reload shows the file as it is on disk, clean; the step before it
+    // is not what the file holds.
+    void aReloadWithoutEditsIsClean() {
+        Write(Path, kTheirs);
+        QVERIFY(Document->Reload());
         QCOMPARE(QByteArray::fromStdString(Document->Lines().Text()), kTheirs);
+        QVERIFY(Document->IsClean());
+        Document->Undo();
         QVERIFY(!Document->IsClean());
+        QVERIFY(Document->ChangedOnDisk());
+    }
+
+    // A field both sides changed is settled by the settler: the value it chose, or, with
+    // no settler or one that cancels, no reload at all.
+    void aConflictIsSettledOrTheReloadCancelled_data() {
+        QTest::addColumn<int>("settler"); // 0 none, 1 cancels, 2 takes the disk's value
+        QTest::addRow("no settler") << 0;
+        QTest::addRow("cancelled") << 1;
+        QTest::addRow("theirs taken") << 2;
+    }
+    void aConflictIsSettledOrTheReloadCancelled() {
+        QFETCH(int, settler);
+        Edit();
+        Write(Path, "# ours\r\n$ AXE MELEE 7 2 3\r\nENDWEAPONDATA\r\n");
+        std::size_t conflicts = 0;
+        if (settler > 0)
+            Document->SetMergeSettler([&](TMergeResult& Merge) {
+                conflicts = Merge.ConflictCount();
+                if (settler == 1)
+                    return false;
+                for (std::size_t chunk = 0; chunk < Merge.Chunks().size(); ++chunk)
+                    if (Merge.Chunks()[chunk].IsConflict())
+                        Merge.SettleField(chunk, 0, "7");
+                return true;
+            });
+        const int steps = Document->UndoStack()->count();
+        QCOMPARE(Document->Reload(), settler == 2);
+        QCOMPARE(conflicts, settler > 0 ? 1u : 0u);
+        if (settler == 2) {
+            QCOMPARE(QByteArray::fromStdString(Document->Lines().Text()),
+                     "# ours\r\n$ AXE MELEE 7 2 3\r\nENDWEAPONDATA\r\n");
+            QVERIFY(Document->IsClean());
+            QVERIFY(!Document->ChangedOnDisk());
+        } else {
+            QCOMPARE(QByteArray::fromStdString(Document->Lines().Text()), kEdited);
+            QCOMPARE(Document->UndoStack()->count(), steps);
+            QVERIFY(Document->ChangedOnDisk());
+        }
     }
 
     // A reload that finds the file as it is here makes no step.

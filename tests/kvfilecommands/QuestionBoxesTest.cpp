@@ -1,6 +1,7 @@
 // The two message boxes both windows ask with, driven as a user would: the box is found
 // once it is up, looked at, and answered by a key or a click.
 #include "QuestionBoxes.h"
+#include "ConflictDialog.h"
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -63,6 +64,7 @@ private slots:
     void unsavedChangesBox();
     void diskChangedBox_data();
     void diskChangedBox();
+    void reloadConflictsDialog();
 };
 
 void QuestionBoxesTest::unsavedChangesBox_data() {
@@ -102,14 +104,49 @@ void QuestionBoxesTest::diskChangedBox() {
     QFETCH(int, answer);
     QWidget parent;
     parent.show();
-    // Both windows ask in these words; the box says what Reload does with the edits not yet
-    // saved.
+    // Both windows ask in these words; the box says what each answer does, Reload with
+    // the edits not yet saved.
     const QString text = QStringLiteral("The file has changed on disk since it was loaded.");
     const QString reload = QStringLiteral(
-        "Reload shows the file as it is on disk now; Undo brings your unsaved changes back.");
+        "Overwrite writes your version over it. Reload merges the file on disk with your unsaved "
+        "changes, keeping both (a field changed in both is yours to choose); Undo takes the "
+        "reload back. Cancel writes nothing.");
     const TDiskChangeAnswer got =
         Answered([&] { return AskDiskChangedBox(&parent, kTitle); }, text, button, reload);
     QCOMPARE(int(got), answer);
+}
+
+// A reload's conflicts come up in the three-value dialog under the reload's own words: the
+// disk's value taken and applied gives it; Escape cancels the reload.
+void QuestionBoxesTest::reloadConflictsDialog() {
+    QWidget parent;
+    parent.show();
+    const std::vector<TPatchConflict> conflicts{
+        {"KNUCKLES", TFieldConflict{0, 0, TEntryKey{TEntryList::Weapon, "KNUCKLES", 1},
+                                    TFieldRef{TRecordField::TargetRange, 0}, "2.5", "1.0", "4.0"}},
+        {"Lines from line 1: changed differently in both versions; your version's lines are "
+         "kept",
+         std::nullopt}};
+    for (const bool cancel : {false, true}) {
+        QString title;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<TConflictDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            title = dialog->windowTitle();
+            if (cancel) {
+                QTest::keyClick(dialog, Qt::Key_Escape);
+                return;
+            }
+            QTest::mouseClick(dialog->TakeTheirsButton(), Qt::LeftButton);
+            QTest::mouseClick(dialog->ApplyButton(), Qt::LeftButton);
+        });
+        const auto values = SettleReloadConflictsBox(&parent, conflicts);
+        QCOMPARE(title, QStringLiteral("Reload Conflicts"));
+        if (cancel)
+            QVERIFY(!values);
+        else
+            QCOMPARE(values, (std::optional<std::vector<std::string>>{{"4.0"}}));
+    }
 }
 
 QTEST_MAIN(QuestionBoxesTest)

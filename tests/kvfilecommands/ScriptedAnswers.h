@@ -56,6 +56,16 @@ public:
     QStringList Warnings;
     void TellWarning(QWidget*, const QString& Text) override { Warnings << Text; }
 
+    // A reload's conflicts: the values to answer with (nullopt cancels), and the conflicts
+    // each time asked about.
+    std::optional<std::vector<std::string>> ReloadValues;
+    std::vector<std::vector<TPatchConflict>> ReloadConflicts;
+    std::optional<std::vector<std::string>>
+    SettleReloadConflicts(QWidget*, const std::vector<TPatchConflict>& Conflicts) override {
+        ReloadConflicts.push_back(Conflicts);
+        return ReloadValues;
+    }
+
     TDiskChangeAnswer AskDiskChanged(QWidget*) override {
         ++DiskAsked;
         if (DiskAnswers.empty())

@@ -151,8 +151,11 @@ private slots:
         });
         QCOMPARE(TQtTableQuestions().AskDiskChanged(&Window()), TDiskChangeAnswer::Cancel);
         QCOMPARE(text, QStringLiteral("The file has changed on disk since it was loaded."));
-        QCOMPARE(details, QStringLiteral("Reload shows the file as it is on disk now; Undo brings "
-                                         "your unsaved changes back."));
+        QCOMPARE(details, QStringLiteral("Overwrite writes your version over it. Reload merges the "
+                                         "file on disk with your unsaved "
+                                         "changes, keeping both (a field changed in both is yours "
+                                         "to choose); Undo takes the "
+                                         "reload back. Cancel writes nothing."));
     }
 };
 

@@ -44,6 +44,31 @@ public:
         Conflicts = Asked;
         return Settled;
     }
+    // The mods Merge Mods merges, how their conflicts are settled (counted), and the
+    // values the dialog answers with.
+    QStringList ModPaths;
+    TModSettling ModSettling = TModSettling::Cancel;
+    int ModSettlingAsked = 0;
+    std::optional<std::vector<std::string>> ModValues;
+    std::vector<TPatchConflict> ModConflicts;
+    QStringList AskModPaths(QWidget*) override { return ModPaths; }
+    TModSettling AskModSettling(QWidget*, int) override {
+        ++ModSettlingAsked;
+        return ModSettling;
+    }
+    std::optional<std::vector<std::string>>
+    SettleModConflicts(QWidget*, const std::vector<TPatchConflict>& Asked) override {
+        ModConflicts = Asked;
+        return ModValues;
+    }
+    // The same for a reload's conflicts.
+    std::optional<std::vector<std::string>> ReloadSettled;
+    std::vector<std::vector<TPatchConflict>> ReloadConflicts;
+    std::optional<std::vector<std::string>>
+    SettleReloadConflicts(QWidget*, const std::vector<TPatchConflict>& Asked) override {
+        ReloadConflicts.push_back(Asked);
+        return ReloadSettled;
+    }
 
 private:
     static std::optional<QString> Chosen(const QString& Path) {

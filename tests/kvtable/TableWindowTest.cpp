@@ -343,6 +343,7 @@ private slots:
             QCOMPARE(file.write(theirs), theirs.size());
         }
         FQuestions->DiskAnswer = answer;
+        FQuestions->ReloadSettled = std::vector<std::string>{};
         QCOMPARE(Window().Save(), saved);
         QCOMPARE(FQuestions->AskedDisk, 1);
         switch (answer) {
@@ -360,9 +361,15 @@ private slots:
             QCOMPARE(FQuestions->AskedDisk, 1);
             break;
         case TDiskChangeAnswer::Reload:
+            // The other program wrote the edited entry's lines anew: the conflict is told in
+            // words, and the user's lines are kept, unsaved.
             QCOMPARE(FileBytes(FPath), theirs);
-            QCOMPARE(Names(Shown()), QStringList{"OTHER"});
-            QVERIFY(!Window().isWindowModified());
+            QCOMPARE(FQuestions->ReloadConflicts.size(), 1u);
+            QCOMPARE(FQuestions->ReloadConflicts[0].size(), 1u);
+            QVERIFY(!FQuestions->ReloadConflicts[0][0].Field);
+            QCOMPARE(Names(Shown()).size(), 5);
+            QCOMPARE(Cell(2, kDamage).data().toString(), QStringLiteral("12"));
+            QVERIFY(Window().isWindowModified());
             // Undone, the reload gives the edit back.
             QTest::keyClick(&Window(), Qt::Key_Z, Qt::ControlModifier);
             QCOMPARE(Names(Shown()).size(), 5);

@@ -79,21 +79,17 @@ private slots:
             QVERIFY(!Form->HasUnsavedChanges());
             break;
         case TDiskChangeAnswer::Reload:
-            // The file as the other program left it, shown, as one step after the edits.
+            // Both files' changes conflict (the reload tests merge them): with the conflicts
+            // dialog cancelled, nothing is written and nothing dropped, and the next save
+            // asks again.
+            QCOMPARE(Driver->Questions->ReloadConflicts.size(), 1u);
             QCOMPARE(TFormDriver::Bytes(Loaded), Other);
-            QCOMPARE(Form->General()->Edit1->text(), "CUDGEL");
-            QVERIFY(!Form->HasUnsavedChanges());
-            QCOMPARE(Driver->Status(), "Loading " + QDir::toNativeSeparators(Loaded) + " .. done");
-            // Undone, the reload gives the edits back, the one left on the page too; saved,
-            // they go over the file as reloaded without another question.
-            Form->UndoClick();
             QCOMPARE(Form->General()->Edit1->text(), "LANCE");
             QCOMPARE(Form->General()->Edit2->text(), "11.0");
             QVERIFY(Form->HasUnsavedChanges());
             Driver->Save();
-            QCOMPARE(Driver->Questions->DiskAsked, 1);
-            QCOMPARE(TFormDriver::Bytes(Loaded),
-                     TFormDriver::Bytes(DataPath("history-renamed.expected")));
+            QCOMPARE(Driver->Questions->DiskAsked, 2);
+            QCOMPARE(TFormDriver::Bytes(Loaded), Other);
             break;
         case TDiskChangeAnswer::Cancel:
             // Nothing written, nothing dropped: the committed rename and the edit on the page.

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs tools/screenshots.sh with the built editor into a scratch folder and checks that it
 # made a picture of the whole window for every page, each page its own; given the table
-# program too, also its two pictures.
+# program too, also its three pictures.
 set -euo pipefail
 editor=$1
 table=${2:-}
@@ -45,7 +45,7 @@ if [ "$distinct" -ne 5 ]; then
     failed=1
 fi
 if [ -n "$table" ]; then
-    for picture in table table-compare; do
+    for picture in table table-compare table-merge; do
         file=$out/$picture.png
         if [ ! -s "$file" ] || [ "$(identify -format '%k' "$file")" -lt 16 ]; then
             echo "FAIL: no picture of the table window in $picture.png"
@@ -54,6 +54,11 @@ if [ -n "$table" ]; then
     done
     if cmp -s "$out/table.png" "$out/table-compare.png"; then
         echo "FAIL: the comparison looks like the table alone"
+        failed=1
+    fi
+    # The merge's picture shows the conflict's mark, in the colour the table marks it with.
+    if ! convert "$out/table-merge.png" -fill black +opaque 'rgb(255,196,160)' -format '%[fx:mean>0]' info: | grep -qx 1; then
+        echo "FAIL: table-merge.png shows no conflict marked"
         failed=1
     fi
 fi

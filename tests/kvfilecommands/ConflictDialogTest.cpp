@@ -99,6 +99,48 @@ private slots:
         QCOMPARE(FDialog->Values(), (TValues{"12", "0.\xE9"}));
     }
 
+    // The dialog in each command's words: a reload's and the mods' own title, columns and
+    // buttons; the mods' Prefer Earlier takes the earlier mod's value, shown where a
+    // patch shows theirs.
+    void eachCommandHasItsWords_data() {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QStringList>("captions");
+        QTest::addColumn<QString>("keep");
+        QTest::addColumn<QString>("take");
+        QTest::addRow("patch") << "Patch Conflicts" << QStringList{"Mine", "Original", "Theirs"}
+                               << "Keep &Mine"
+                               << "Take &Theirs";
+        QTest::addRow("reload") << "Reload Conflicts" << QStringList{"Mine", "Original", "Theirs"}
+                                << "Keep &Mine"
+                                << "Take &Theirs";
+        QTest::addRow("mods") << "Mod Conflicts"
+                              << QStringList{"Later mod", "This file", "Earlier mod"}
+                              << "Prefer &Later"
+                              << "Prefer &Earlier";
+    }
+    void eachCommandHasItsWords() {
+        QFETCH(QString, title);
+        QFETCH(QStringList, captions);
+        QFETCH(QString, keep);
+        QFETCH(QString, take);
+        const TConflictWords words = title.startsWith("Patch")    ? PatchConflictWords()
+                                     : title.startsWith("Reload") ? ReloadConflictWords()
+                                                                  : ModConflictWords();
+        TConflictDialog dialog(Conflicts(), nullptr, words);
+        QCOMPARE(dialog.windowTitle(), title);
+        QStringList shown;
+        for (int column = TConflictDialog::MineColumn; column <= TConflictDialog::TheirsColumn;
+             ++column)
+            shown << dialog.Table()->horizontalHeaderItem(column)->text();
+        QCOMPARE(shown, captions);
+        QCOMPARE(dialog.KeepMineButton()->text(), keep);
+        QCOMPARE(dialog.TakeTheirsButton()->text(), take);
+        QCOMPARE(dialog.Table()->accessibleName(), title.left(title.indexOf(' ')) + " conflicts");
+        dialog.Table()->setCurrentCell(0, TConflictDialog::ResultColumn);
+        dialog.TakeTheirsButton()->click();
+        QCOMPARE(dialog.Values(), (TValues{"11", "0.1"}));
+    }
+
     void escapeCancels() {
         QTest::keyClick(FDialog.get(), Qt::Key_Escape);
         QVERIFY(!FDialog->isVisible());

@@ -29,20 +29,46 @@ QString EntryText(const TEntryKey& Key) {
 }
 } // namespace
 
-TConflictDialog::TConflictDialog(const std::vector<TPatchConflict>& Conflicts, QWidget* Parent)
+TConflictWords PatchConflictWords() {
+    return {QStringLiteral("Patch Conflicts"),
+            QStringLiteral("The patch does not fit these entries. Choose what each &field is to "
+                           "hold; what cannot be placed is left out."),
+            QStringLiteral("Patch conflicts")};
+}
+
+TConflictWords ReloadConflictWords() {
+    return {QStringLiteral("Reload Conflicts"),
+            QStringLiteral("The file on disk and your unsaved changes differ here. Choose what "
+                           "each &field is to hold; every other line keeps your changes. Undo "
+                           "takes the whole reload back."),
+            QStringLiteral("Reload conflicts")};
+}
+
+TConflictWords ModConflictWords() {
+    TConflictWords words{QStringLiteral("Mod Conflicts"),
+                         QStringLiteral("These mods set the same fields to different values. "
+                                        "Choose what each &field is to hold; every other "
+                                        "conflict keeps the later mod's lines."),
+                         QStringLiteral("Mod conflicts")};
+    words.Mine = QStringLiteral("Later mod");
+    words.Base = QStringLiteral("This file");
+    words.Theirs = QStringLiteral("Earlier mod");
+    words.KeepMine = QStringLiteral("Prefer &Later");
+    words.TakeTheirs = QStringLiteral("Prefer &Earlier");
+    return words;
+}
+
+TConflictDialog::TConflictDialog(const std::vector<TPatchConflict>& Conflicts, QWidget* Parent,
+                                 const TConflictWords& Words)
     : QDialog(Parent) {
-    setWindowTitle(QStringLiteral("Patch Conflicts"));
-    auto* intro = new QLabel(
-        QStringLiteral("The patch does not fit these entries. Choose what each &field is to hold; "
-                       "what cannot be placed is left out."),
-        this);
+    setWindowTitle(Words.Title);
+    auto* intro = new QLabel(Words.Intro, this);
     intro->setWordWrap(true);
 
     FTable = new QTableWidget(static_cast<int>(Conflicts.size()), 6, this);
-    FTable->setHorizontalHeaderLabels({QStringLiteral("Entry"), QStringLiteral("Field"),
-                                       QStringLiteral("Mine"), QStringLiteral("Original"),
-                                       QStringLiteral("Theirs"), QStringLiteral("Result")});
-    FTable->setAccessibleName(QStringLiteral("Patch conflicts"));
+    FTable->setHorizontalHeaderLabels({QStringLiteral("Entry"), QStringLiteral("Field"), Words.Mine,
+                                       Words.Base, Words.Theirs, QStringLiteral("Result")});
+    FTable->setAccessibleName(Words.TableName);
     FTable->setSelectionBehavior(QAbstractItemView::SelectRows);
     FTable->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                             QAbstractItemView::AnyKeyPressed);
@@ -71,8 +97,8 @@ TConflictDialog::TConflictDialog(const std::vector<TPatchConflict>& Conflicts, Q
     if (!FFieldRows.empty())
         FTable->setCurrentCell(FFieldRows.front(), ResultColumn);
 
-    FKeepMine = new QPushButton(QStringLiteral("Keep &Mine"), this);
-    FTakeTheirs = new QPushButton(QStringLiteral("Take &Theirs"), this);
+    FKeepMine = new QPushButton(Words.KeepMine, this);
+    FTakeTheirs = new QPushButton(Words.TakeTheirs, this);
     connect(FKeepMine, &QPushButton::clicked, this, [this] { Choose(MineColumn); });
     connect(FTakeTheirs, &QPushButton::clicked, this, [this] { Choose(TheirsColumn); });
     auto* edit = new QPushButton(QStringLiteral("&Edit"), this);
