@@ -143,6 +143,7 @@ private slots:
         row("table Save As", false, "Save &As...", true, "program", "file", "mods.dat");
         row("table Compare With", false, "Compare &With...", true, "program", "file", "");
         row("table Apply Patch", false, "Apply &Patch...", true, "program", "file", "");
+        row("table Merge Mods", false, "&Merge Mods...", true, "program", "file", "");
         row("table Open, nothing open, started in the program's folder", false, "&Open...", false,
             "program", "documents", weaponDat);
         row("table Open, nothing open, started in the installation", false, "&Open...", false,
