@@ -24,12 +24,9 @@ constexpr int kNailgun = 1; // its row in file order
 class TTableMergeModsTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> FDir;
-    std::unique_ptr<TTableWindow> FWindow;
-    TFakeQuestions* FQuestions = nullptr;
-    QString FPath;
+    std::unique_ptr<TTableUnderTest> FTable;
 
-    TTableWindow& Window() { return *FWindow; }
+    TTableWindow& Window() { return *FTable->Window; }
     QTableView& Weapons() { return *Window().View(TEntryList::Weapon); }
     QAbstractItemModel& Shown() { return *Weapons().model(); }
     QModelIndex Cell(int Row, const QString& Caption) {
@@ -39,7 +36,7 @@ class TTableMergeModsTest : public QObject {
     QByteArray Lines() { return QByteArray::fromStdString(Window().Document().Lines().Text()); }
     // What kvw merge writes for the same files and --prefer.
     QByteArray KvwMerge(const QString& Prefer, const QStringList& Mods) {
-        const QString out = FDir->filePath(QStringLiteral("kvw-merged.dat"));
+        const QString out = FTable->Dir.filePath(QStringLiteral("kvw-merged.dat"));
         QStringList arguments{"merge", SharedFixture("two-sides.dat")};
         for (const QString& mod : Mods)
             arguments << SharedFixture(mod);
@@ -50,28 +47,19 @@ class TTableMergeModsTest : public QObject {
         return FileBytes(out);
     }
     void MergeByKeys(const QStringList& Mods) {
-        FQuestions->ModPaths.clear();
+        FTable->Questions->ModPaths.clear();
         for (const QString& mod : Mods)
-            FQuestions->ModPaths << SharedFixture(mod);
+            FTable->Questions->ModPaths << SharedFixture(mod);
         QTest::keyClick(&Window(), Qt::Key_M, Qt::ControlModifier);
     }
 
 private slots:
     void init() {
-        FDir = std::make_unique<QTemporaryDir>();
-        FPath = CopyFileTo(*FDir, SharedFixture("two-sides.dat"), QStringLiteral("weapon.dat"));
-        auto questions = std::make_unique<TFakeQuestions>();
-        FQuestions = questions.get();
-        FWindow = std::make_unique<TTableWindow>(std::move(questions));
-        FWindow->show();
-        FWindow->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(FWindow.get()));
-        QVERIFY(FWindow->OpenFile(FPath));
+        FTable = std::make_unique<TTableUnderTest>();
+        QVERIFY(FTable->Active());
+        QVERIFY(FTable->OpenCopy(SharedFixture("two-sides.dat"), QStringLiteral("weapon.dat")));
     }
-    void cleanup() {
-        FWindow.reset();
-        FDir.reset();
-    }
+    void cleanup() { FTable.reset(); }
 
     // Two mods set NAILGUN's damage to 99 and to 50; the first adds BLASTER, the second
     // changes KNUCKLES. Settled by the later or the earlier mod, the lines are kvw merge's
@@ -94,13 +82,14 @@ private slots:
         QFETCH(QString, prefer);
         QFETCH(QString, expected);
         QFETCH(QString, kept);
-        FQuestions->ModSettling = settling;
+        FTable->Questions->ModSettling = settling;
         MergeByKeys({"mod-a.dat", "mod-b.dat"});
-        QVERIFY2(FQuestions->Errors.isEmpty(), qPrintable(FQuestions->Errors.join('\n')));
-        QCOMPARE(FQuestions->ModSettlingAsked, 1);
+        QVERIFY2(FTable->Questions->Errors.isEmpty(),
+                 qPrintable(FTable->Questions->Errors.join('\n')));
+        QCOMPARE(FTable->Questions->ModSettlingAsked, 1);
         QCOMPARE(Lines(), FileBytes(SharedFixture(expected)));
         QCOMPARE(Lines(), KvwMerge(prefer, {"mod-a.dat", "mod-b.dat"}));
-        QCOMPARE(FileBytes(FPath), FileBytes(SharedFixture("two-sides.dat")));
+        QCOMPARE(FileBytes(FTable->Path), FileBytes(SharedFixture("two-sides.dat")));
         QVERIFY(Window().isWindowModified());
         QCOMPARE(History().count(), 1);
 
@@ -123,7 +112,7 @@ private slots:
             "Merged 2 mods, 1 conflict (the " + prefer + " mod kept"));
 
         QTest::keyClick(&Window(), Qt::Key_S, Qt::ControlModifier);
-        QCOMPARE(FileBytes(FPath), FileBytes(SharedFixture(expected)));
+        QCOMPARE(FileBytes(FTable->Path), FileBytes(SharedFixture(expected)));
         QTest::keyClick(&Window(), Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(Lines(), FileBytes(SharedFixture("two-sides.dat")));
         QVERIFY(!Cell(kNailgun, kDamage).data(Qt::AccessibleDescriptionRole).isValid());
@@ -132,12 +121,12 @@ private slots:
     // Chosen field by field in the three-value dialog: the later mod's value first, the
     // earlier's beside it, the file's in between; the value typed is the one merged.
     void chosenFieldByField() {
-        FQuestions->ModSettling = TModSettling::Choose;
-        FQuestions->ModValues = std::vector<std::string>{"77"};
+        FTable->Questions->ModSettling = TModSettling::Choose;
+        FTable->Questions->ModValues = std::vector<std::string>{"77"};
         MergeByKeys({"mod-a.dat", "mod-b.dat"});
-        QCOMPARE(FQuestions->ModConflicts.size(), 1u);
-        QVERIFY(FQuestions->ModConflicts[0].Field);
-        const TFieldConflict& field = *FQuestions->ModConflicts[0].Field;
+        QCOMPARE(FTable->Questions->ModConflicts.size(), 1u);
+        QVERIFY(FTable->Questions->ModConflicts[0].Field);
+        const TFieldConflict& field = *FTable->Questions->ModConflicts[0].Field;
         QCOMPARE(field.Entry.Name, "NAILGUN");
         QCOMPARE(field.Mine, "50");
         QCOMPARE(field.Base, "12");
@@ -153,7 +142,7 @@ private slots:
     // A merge that changes lines in place only, undone and redone: the marks go with the
     // step, and a later edit elsewhere leaves them.
     void theMarksGoWithTheStep() {
-        FQuestions->ModSettling = TModSettling::Later;
+        FTable->Questions->ModSettling = TModSettling::Later;
         MergeByKeys({"mod-c.dat", "mod-b.dat"});
         QCOMPARE(Cell(kNailgun, kDamage).data().toString(), "50");
         QVERIFY(Cell(kNailgun, kDamage).data(Qt::AccessibleDescriptionRole).isValid());
@@ -170,7 +159,7 @@ private slots:
     }
     void cancelledChangesNothing() {
         QFETCH(TModSettling, settling);
-        FQuestions->ModSettling = settling;
+        FTable->Questions->ModSettling = settling;
         MergeByKeys({"mod-a.dat", "mod-b.dat"});
         QCOMPARE(Lines(), FileBytes(SharedFixture("two-sides.dat")));
         QCOMPARE(History().count(), 0);
@@ -187,8 +176,9 @@ private slots:
     void modsWithoutConflictsMergeAsked() {
         QFETCH(QStringList, mods);
         MergeByKeys(mods);
-        QVERIFY2(FQuestions->Errors.isEmpty(), qPrintable(FQuestions->Errors.join('\n')));
-        QCOMPARE(FQuestions->ModSettlingAsked, 0);
+        QVERIFY2(FTable->Questions->Errors.isEmpty(),
+                 qPrintable(FTable->Questions->Errors.join('\n')));
+        QCOMPARE(FTable->Questions->ModSettlingAsked, 0);
         QCOMPARE(Lines(), KvwMerge("none", mods));
         QCOMPARE(History().count(), 1);
     }
@@ -198,13 +188,13 @@ private slots:
     void refusedWithNothingChanged() {
         QVERIFY(Shown().setData(Cell(kNailgun, kDamage), QStringLiteral("13"), Qt::EditRole));
         MergeByKeys({"mod-a.dat"});
-        QCOMPARE(FQuestions->Errors.size(), 1);
-        QVERIFY(FQuestions->Errors[0].startsWith("Save or undo your changes first"));
+        QCOMPARE(FTable->Questions->Errors.size(), 1);
+        QVERIFY(FTable->Questions->Errors[0].startsWith("Save or undo your changes first"));
         QCOMPARE(History().count(), 1);
         QTest::keyClick(&Window(), Qt::Key_Z, Qt::ControlModifier);
         MergeByKeys({"mod-a.dat", "no-such-mod.dat"});
-        QCOMPARE(FQuestions->Errors.size(), 2);
-        QVERIFY(FQuestions->Errors[1].startsWith("Nothing was merged: "));
+        QCOMPARE(FTable->Questions->Errors.size(), 2);
+        QVERIFY(FTable->Questions->Errors[1].startsWith("Nothing was merged: "));
         QCOMPARE(Lines(), FileBytes(SharedFixture("two-sides.dat")));
     }
 };

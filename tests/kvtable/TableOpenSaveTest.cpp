@@ -22,37 +22,27 @@ QString WeaponFixture(const QString& Name) {
 class TTableOpenSaveTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> FDir;
-    std::unique_ptr<TTableWindow> FWindow;
-    TFakeQuestions* FQuestions = nullptr;
+    std::unique_ptr<TTableUnderTest> FTable;
 
-    TTableWindow& Window() { return *FWindow; }
+    TTableWindow& Window() { return *FTable->Window; }
     QAbstractItemModel& Shown() { return *Window().View(TEntryList::Weapon)->model(); }
 
     // A copy in the scratch folder of a fixture ("" for an empty file).
     QString Copy(const QString& Fixture) {
         if (Fixture.isEmpty()) {
-            const QString path = FDir->filePath(QStringLiteral("empty.dat"));
+            const QString path = FTable->Dir.filePath(QStringLiteral("empty.dat"));
             QFile file(path);
             return file.open(QIODevice::WriteOnly) ? path : QString();
         }
-        return CopyFileTo(*FDir, Fixture, QFileInfo(Fixture).fileName());
+        return CopyFileTo(FTable->Dir, Fixture, QFileInfo(Fixture).fileName());
     }
 
 private slots:
     void init() {
-        FDir = std::make_unique<QTemporaryDir>();
-        auto questions = std::make_unique<TFakeQuestions>();
-        FQuestions = questions.get();
-        FWindow = std::make_unique<TTableWindow>(std::move(questions));
-        FWindow->show();
-        FWindow->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(FWindow.get()));
+        FTable = std::make_unique<TTableUnderTest>();
+        QVERIFY(FTable->Active());
     }
-    void cleanup() {
-        FWindow.reset();
-        FDir.reset();
-    }
+    void cleanup() { FTable.reset(); }
 
     void aFileWithoutAListIsWarnedAbout_data() {
         QTest::addColumn<QString>("fixture");
@@ -68,17 +58,17 @@ private slots:
         QFETCH(bool, warned);
         const QString path = Copy(fixture);
         QVERIFY(Window().OpenFile(path));
-        QVERIFY(FQuestions->Errors.isEmpty());
-        QCOMPARE(FQuestions->Warnings.size(), warned ? 1 : 0);
+        QVERIFY(FTable->Questions->Errors.isEmpty());
+        QCOMPARE(FTable->Questions->Warnings.size(), warned ? 1 : 0);
         if (warned)
-            QVERIFY2(FQuestions->Warnings.front().contains(QStringLiteral("no weapon list")),
-                     qPrintable(FQuestions->Warnings.front()));
+            QVERIFY2(FTable->Questions->Warnings.front().contains(QStringLiteral("no weapon list")),
+                     qPrintable(FTable->Questions->Warnings.front()));
         QVERIFY(Window().windowTitle().startsWith(QFileInfo(path).fileName()));
         QCOMPARE(Shown().rowCount() > 0, !warned);
         // The window goes on: the filter takes keys, a weapon file opens after it.
         QTest::keyClicks(Window().FilterBox(), QStringLiteral("i"));
         QVERIFY(Window().OpenFile(TestFile(QStringLiteral("table.dat"))));
-        QCOMPARE(FQuestions->Warnings.size(), warned ? 1 : 0);
+        QCOMPARE(FTable->Questions->Warnings.size(), warned ? 1 : 0);
         QCOMPARE(Names(Shown()), (QStringList{"pistol", "RIFLE", "SPIKER"}));
     }
 
@@ -122,7 +112,7 @@ private slots:
         QVERIFY(Window().OpenFile(path));
         QTest::keyClick(&Window(), Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(FileBytes(path), FileBytes(fixture));
-        QVERIFY(FQuestions->Errors.isEmpty());
+        QVERIFY(FTable->Questions->Errors.isEmpty());
         // Changed and changed back is nothing changed too.
         LineList changed = Window().Document().Lines();
         changed.Insert(0, "# added");
@@ -132,9 +122,9 @@ private slots:
         QTest::keyClick(&Window(), Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(FileBytes(path), FileBytes(fixture));
         // Save As writes a copy whatever it holds.
-        FQuestions->SavePath = FDir->filePath(QStringLiteral("copy.dat"));
+        FTable->Questions->SavePath = FTable->Dir.filePath(QStringLiteral("copy.dat"));
         QVERIFY(Window().SaveAs());
-        QVERIFY(QFile::exists(FQuestions->SavePath));
+        QVERIFY(QFile::exists(FTable->Questions->SavePath));
     }
 
     // The window's own question about a file another program changed says what the editor's

@@ -23,12 +23,9 @@ constexpr int kKnuckles = 0, kNailgun = 1; // rows in file order
 class TTableReloadTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> FDir;
-    std::unique_ptr<TTableWindow> FWindow;
-    TFakeQuestions* FQuestions = nullptr;
-    QString FPath;
+    std::unique_ptr<TTableUnderTest> FTable;
 
-    TTableWindow& Window() { return *FWindow; }
+    TTableWindow& Window() { return *FTable->Window; }
     QTableView& Weapons() { return *Window().View(TEntryList::Weapon); }
     QAbstractItemModel& Shown() { return *Weapons().model(); }
     QString Cell(int Row, const QString& Caption) {
@@ -55,41 +52,32 @@ class TTableReloadTest : public QObject {
     // answered Reload.
     void EditThenReloadTheOtherChange() {
         Type(kKnuckles, kTargetRange, QStringLiteral("2.5"));
-        QVERIFY(RunKvw({"set", FPath, "NAILGUN", "damage=99"}));
-        QCOMPARE(FileBytes(FPath), Expected("two-sides-theirs.expected"));
-        FQuestions->DiskAnswer = TDiskChangeAnswer::Reload;
+        QVERIFY(RunKvw({"set", FTable->Path, "NAILGUN", "damage=99"}));
+        QCOMPARE(FileBytes(FTable->Path), Expected("two-sides-theirs.expected"));
+        FTable->Questions->DiskAnswer = TDiskChangeAnswer::Reload;
         Press(Qt::Key_S, Qt::ControlModifier);
-        QCOMPARE(FQuestions->AskedDisk, 1);
-        QVERIFY(FQuestions->Errors.isEmpty());
+        QCOMPARE(FTable->Questions->AskedDisk, 1);
+        QVERIFY(FTable->Questions->Errors.isEmpty());
     }
 
 private slots:
     void init() {
-        FDir = std::make_unique<QTemporaryDir>();
-        FPath = CopyFileTo(*FDir, SharedFixture("two-sides.dat"), QStringLiteral("weapon.dat"));
-        auto questions = std::make_unique<TFakeQuestions>();
-        FQuestions = questions.get();
-        FWindow = std::make_unique<TTableWindow>(std::move(questions));
-        FWindow->show();
-        FWindow->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(FWindow.get()));
-        QVERIFY(FWindow->OpenFile(FPath));
+        FTable = std::make_unique<TTableUnderTest>();
+        QVERIFY(FTable->Active());
+        QVERIFY(FTable->OpenCopy(SharedFixture("two-sides.dat"), QStringLiteral("weapon.dat")));
     }
-    void cleanup() {
-        FWindow.reset();
-        FDir.reset();
-    }
+    void cleanup() { FTable.reset(); }
 
     // Both changes after the reload, nothing written yet; saved, both are on disk.
     void reloadKeepsBothSides() {
         EditThenReloadTheOtherChange();
-        QCOMPARE(FileBytes(FPath), Expected("two-sides-theirs.expected"));
+        QCOMPARE(FileBytes(FTable->Path), Expected("two-sides-theirs.expected"));
         QCOMPARE(Cell(kKnuckles, kTargetRange), "2.5");
         QCOMPARE(Cell(kNailgun, kDamage), "99");
         QVERIFY(Window().isWindowModified());
         Press(Qt::Key_S, Qt::ControlModifier);
-        QCOMPARE(FQuestions->AskedDisk, 1);
-        QCOMPARE(FileBytes(FPath), Expected("two-sides-merged.expected"));
+        QCOMPARE(FTable->Questions->AskedDisk, 1);
+        QCOMPARE(FileBytes(FTable->Path), Expected("two-sides-merged.expected"));
         QVERIFY(!Window().isWindowModified());
     }
 
@@ -112,10 +100,10 @@ private slots:
         QVERIFY(Window().isWindowModified());
         QTRY_COMPARE(Window().statusBar()->currentMessage(),
                      "The file has changed on disk since it was loaded.");
-        FQuestions->DiskAnswer = answer;
+        FTable->Questions->DiskAnswer = answer;
         Press(Qt::Key_S, Qt::ControlModifier);
-        QCOMPARE(FQuestions->AskedDisk, 2);
-        QCOMPARE(FileBytes(FPath), FileBytes(SharedFixture(onDisk)));
+        QCOMPARE(FTable->Questions->AskedDisk, 2);
+        QCOMPARE(FileBytes(FTable->Path), FileBytes(SharedFixture(onDisk)));
         QCOMPARE(Window().isWindowModified(), answer == TDiskChangeAnswer::Cancel);
     }
     void redoingTheReloadSavesTheMerge() {
@@ -123,8 +111,8 @@ private slots:
         Press(Qt::Key_Z, Qt::ControlModifier);
         Press(Qt::Key_Y, Qt::ControlModifier);
         Press(Qt::Key_S, Qt::ControlModifier);
-        QCOMPARE(FQuestions->AskedDisk, 1);
-        QCOMPARE(FileBytes(FPath), Expected("two-sides-merged.expected"));
+        QCOMPARE(FTable->Questions->AskedDisk, 1);
+        QCOMPARE(FileBytes(FTable->Path), Expected("two-sides-merged.expected"));
     }
 
     // File > Reload (Ctrl+R) merges as the question's Reload does; a field both sides
@@ -138,14 +126,14 @@ private slots:
     void aConflictIsSettledInTheDialog() {
         QFETCH(bool, cancel);
         Type(kKnuckles, kTargetRange, QStringLiteral("2.5"));
-        QVERIFY(RunKvw({"set", FPath, "KNUCKLES", "target_range=4.0"}));
-        const QByteArray theirs = FileBytes(FPath);
+        QVERIFY(RunKvw({"set", FTable->Path, "KNUCKLES", "target_range=4.0"}));
+        const QByteArray theirs = FileBytes(FTable->Path);
         QVERIFY(theirs.contains("\r\n$ KNUCKLES MELEE 4.0 1.5 "));
         if (!cancel)
-            FQuestions->ReloadSettled = std::vector<std::string>{"7.5"};
+            FTable->Questions->ReloadSettled = std::vector<std::string>{"7.5"};
         Press(Qt::Key_R, Qt::ControlModifier);
-        QCOMPARE(FQuestions->ReloadConflicts.size(), 1u);
-        const std::vector<TPatchConflict>& asked = FQuestions->ReloadConflicts[0];
+        QCOMPARE(FTable->Questions->ReloadConflicts.size(), 1u);
+        const std::vector<TPatchConflict>& asked = FTable->Questions->ReloadConflicts[0];
         QCOMPARE(asked.size(), 1u);
         QVERIFY(asked[0].Field);
         QCOMPARE(asked[0].Field->Entry.Name, "KNUCKLES");
@@ -155,18 +143,18 @@ private slots:
         QCOMPARE(Cell(kKnuckles, kTargetRange), cancel ? "2.5" : "7.5");
         QVERIFY(Window().isWindowModified());
         QCOMPARE(History().count(), cancel ? 1 : 2);
-        QCOMPARE(FileBytes(FPath), theirs);
+        QCOMPARE(FileBytes(FTable->Path), theirs);
     }
 
     // A file gone from disk cannot be reloaded: the error is told, and the edits and their
     // history stay as they were.
     void aFileGoneIsToldAndNothingChanges() {
         Type(kKnuckles, kTargetRange, QStringLiteral("2.5"));
-        QVERIFY(QFile::remove(FPath));
+        QVERIFY(QFile::remove(FTable->Path));
         Press(Qt::Key_R, Qt::ControlModifier);
-        QCOMPARE(FQuestions->Errors.size(), 1);
-        QVERIFY2(FQuestions->Errors[0].contains(QStringLiteral("weapon.dat")),
-                 qPrintable(FQuestions->Errors[0]));
+        QCOMPARE(FTable->Questions->Errors.size(), 1);
+        QVERIFY2(FTable->Questions->Errors[0].contains(QStringLiteral("weapon.dat")),
+                 qPrintable(FTable->Questions->Errors[0]));
         QCOMPARE(Cell(kKnuckles, kTargetRange), "2.5");
         QCOMPARE(History().count(), 1);
         QVERIFY(Window().isWindowModified());

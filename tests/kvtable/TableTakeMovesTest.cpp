@@ -17,32 +17,20 @@
 class TTableTakeMovesTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> FDir;
-    std::unique_ptr<TTableWindow> FWindow;
-    TFakeQuestions* FQuestions = nullptr;
-    QString FPath;
+    std::unique_ptr<TTableUnderTest> FTable;
 
-    TTableWindow& Window() { return *FWindow; }
+    TTableWindow& Window() { return *FTable->Window; }
     QTableView& Weapons() { return *Window().View(TEntryList::Weapon); }
     QAbstractItemModel& Shown() { return *Weapons().model(); }
     QString Told() { return Window().statusBar()->currentMessage(); }
 
 private slots:
     void init() {
-        FDir = std::make_unique<QTemporaryDir>();
-        FPath = CopyFileTo(*FDir, SharedFixture("two-sides.dat"), QStringLiteral("weapon.dat"));
-        auto questions = std::make_unique<TFakeQuestions>();
-        FQuestions = questions.get();
-        FWindow = std::make_unique<TTableWindow>(std::move(questions));
-        FWindow->show();
-        FWindow->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(FWindow.get()));
-        QVERIFY(FWindow->OpenFile(FPath));
+        FTable = std::make_unique<TTableUnderTest>();
+        QVERIFY(FTable->Active());
+        QVERIFY(FTable->OpenCopy(SharedFixture("two-sides.dat"), QStringLiteral("weapon.dat")));
     }
-    void cleanup() {
-        FWindow.reset();
-        FDir.reset();
-    }
+    void cleanup() { FTable.reset(); }
 
     // The result is the other file's entries in its order, each once, with the entries
     // only this file has kept; saved, the bytes are the expected ones.
@@ -72,12 +60,13 @@ private slots:
         QFETCH(QString, told);
         QVERIFY(Window().CompareWith(SharedFixture(theirs)));
         QTest::keyClick(&Window(), Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier);
-        QVERIFY2(FQuestions->Errors.isEmpty(), qPrintable(FQuestions->Errors.join('\n')));
+        QVERIFY2(FTable->Questions->Errors.isEmpty(),
+                 qPrintable(FTable->Questions->Errors.join('\n')));
         QCOMPARE(Told(), told);
         QCOMPARE(Names(Shown()).count(QStringLiteral("SMG")), 1);
         QCOMPARE(Names(Shown()).count(QStringLiteral("SHOTGUN")), 1);
         QTest::keyClick(&Window(), Qt::Key_S, Qt::ControlModifier);
-        QCOMPARE(FileBytes(FPath), FileBytes(SharedFixture(expected)));
+        QCOMPARE(FileBytes(FTable->Path), FileBytes(SharedFixture(expected)));
     }
 
     // Ctrl+E on either row of the moved entry, its place here or the other file's, moves
@@ -111,11 +100,12 @@ private slots:
                                       ->mapFromSource(model->index(
                                           row, ColumnOf(Shown(), QStringLiteral("Weapon Name")))));
         QTest::keyClick(&Window(), Qt::Key_E, Qt::ControlModifier);
-        QVERIFY2(FQuestions->Errors.isEmpty(), qPrintable(FQuestions->Errors.join('\n')));
+        QVERIFY2(FTable->Questions->Errors.isEmpty(),
+                 qPrintable(FTable->Questions->Errors.join('\n')));
         QCOMPARE(Names(Shown()).count(entry), 1);
         QCOMPARE(Window().Document().File().UndoStack()->count(), 1);
         QTest::keyClick(&Window(), Qt::Key_S, Qt::ControlModifier);
-        QCOMPARE(FileBytes(FPath), FileBytes(SharedFixture(theirs)));
+        QCOMPARE(FileBytes(FTable->Path), FileBytes(SharedFixture(theirs)));
     }
 
     // An entry the other file renamed (and moved) is another entry: Ctrl+E on its row adds
@@ -134,9 +124,11 @@ private slots:
                                       ->mapFromSource(model->index(
                                           row, ColumnOf(Shown(), QStringLiteral("Weapon Name")))));
         QTest::keyClick(&Window(), Qt::Key_E, Qt::ControlModifier);
-        QVERIFY2(FQuestions->Errors.isEmpty(), qPrintable(FQuestions->Errors.join('\n')));
+        QVERIFY2(FTable->Questions->Errors.isEmpty(),
+                 qPrintable(FTable->Questions->Errors.join('\n')));
         QTest::keyClick(&Window(), Qt::Key_S, Qt::ControlModifier);
-        QCOMPARE(FileBytes(FPath), FileBytes(SharedFixture("two-sides-renamed-taken.expected")));
+        QCOMPARE(FileBytes(FTable->Path),
+                 FileBytes(SharedFixture("two-sides-renamed-taken.expected")));
     }
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TableQuestions.h"
+#include "TableWindow.h"
 
 #include <QAbstractItemModel>
 #include <QFile>
@@ -8,6 +9,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <memory>
 
 // Answers the window's questions as a test sets them, and keeps what it was told.
 class TFakeQuestions : public TTableQuestions {
@@ -117,3 +120,29 @@ inline QStringList Names(const QAbstractItemModel& Model) {
         names << Model.index(row, 0).data().toString();
     return names;
 }
+
+// A table window shown and active, asking its questions of a TFakeQuestions, with a scratch
+// folder for the file it edits. The window goes before the folder.
+struct TTableUnderTest {
+    QTemporaryDir Dir;
+    TFakeQuestions* Questions = nullptr;
+    std::unique_ptr<TTableWindow> Window;
+    // The copy OpenCopy opened.
+    QString Path;
+
+    TTableUnderTest() {
+        auto questions = std::make_unique<TFakeQuestions>();
+        Questions = questions.get();
+        Window = std::make_unique<TTableWindow>(std::move(questions));
+        Window->show();
+        // Shortcuts reach only the active window.
+        Window->activateWindow();
+    }
+    // Whether the window became active in time.
+    bool Active() { return QTest::qWaitForWindowActive(Window.get()); }
+    // Opens a copy of Source in the folder, named Name.
+    bool OpenCopy(const QString& Source, const QString& Name) {
+        Path = CopyFileTo(Dir, Source, Name);
+        return Window->OpenFile(Path);
+    }
+};

@@ -23,12 +23,9 @@ constexpr int kCannon = 1, kPistol = 2; // rows of table.dat in file order
 class TTableTypedTextTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> FDir;
-    std::unique_ptr<TTableWindow> FWindow;
-    TFakeQuestions* FQuestions = nullptr;
-    QString FPath;
+    std::unique_ptr<TTableUnderTest> FTable;
 
-    TTableWindow& Window() { return *FWindow; }
+    TTableWindow& Window() { return *FTable->Window; }
     QTableView& Weapons() { return *Window().View(TEntryList::Weapon); }
     QAbstractItemModel& Shown() { return *Weapons().model(); }
     QModelIndex Cell(int Row, const QString& Caption) {
@@ -56,27 +53,19 @@ class TTableTypedTextTest : public QObject {
         Press(Qt::Key_Return, Qt::NoModifier);
         // Enter commits once the editor has had the key.
         QTest::qWait(20);
-        if (FQuestions->Errors.size() != 1)
+        if (FTable->Questions->Errors.size() != 1)
             return QStringLiteral("(Enter refused nothing)");
-        return FQuestions->Errors.takeFirst();
+        return FTable->Questions->Errors.takeFirst();
     }
 
 private slots:
     void init() {
-        FDir = std::make_unique<QTemporaryDir>();
-        FPath = CopyOf(*FDir, QStringLiteral("table.dat"));
-        auto questions = std::make_unique<TFakeQuestions>();
-        FQuestions = questions.get();
-        FWindow = std::make_unique<TTableWindow>(std::move(questions));
-        FWindow->show();
-        FWindow->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(FWindow.get()));
-        QVERIFY(FWindow->OpenFile(FPath));
+        FTable = std::make_unique<TTableUnderTest>();
+        QVERIFY(FTable->Active());
+        QVERIFY(
+            FTable->OpenCopy(TestFile(QStringLiteral("table.dat")), QStringLiteral("table.dat")));
     }
-    void cleanup() {
-        FWindow.reset();
-        FDir.reset();
-    }
+    void cleanup() { FTable.reset(); }
 
     void saveTakesTheTypedValue_data() {
         QTest::addColumn<bool>("saveAs");
@@ -88,10 +77,12 @@ private slots:
         Type(Cell(kPistol, kDamage), QStringLiteral("12"));
         // The caption marks it unsaved.
         QVERIFY(Window().isWindowModified());
-        const QString target = saveAs ? FDir->filePath(QStringLiteral("other.dat")) : FPath;
-        FQuestions->SavePath = target;
+        const QString target =
+            saveAs ? FTable->Dir.filePath(QStringLiteral("other.dat")) : FTable->Path;
+        FTable->Questions->SavePath = target;
         Press(Qt::Key_S, saveAs ? Qt::ControlModifier | Qt::ShiftModifier : Qt::ControlModifier);
-        QVERIFY2(FQuestions->Errors.isEmpty(), qPrintable(FQuestions->Errors.join('\n')));
+        QVERIFY2(FTable->Questions->Errors.isEmpty(),
+                 qPrintable(FTable->Questions->Errors.join('\n')));
         QCOMPARE(FileBytes(target), FileBytes(TestFile(QStringLiteral("table-damage.expected"))));
         QVERIFY(!Weapons().indexWidget(Cell(kPistol, kDamage)));
         QCOMPARE(Cell(kPistol, kDamage).data().toString(), QStringLiteral("12"));
@@ -114,11 +105,11 @@ private slots:
         QFETCH(bool, closed);
         QFETCH(QString, onDisk);
         Type(Cell(kPistol, kDamage), QStringLiteral("12"));
-        FQuestions->Answer = answer;
+        FTable->Questions->Answer = answer;
         Press(Qt::Key_Q, Qt::ControlModifier); // Exit
-        QCOMPARE(FQuestions->Asked, 1);
+        QCOMPARE(FTable->Questions->Asked, 1);
         QCOMPARE(Window().isVisible(), !closed);
-        QCOMPARE(FileBytes(FPath), FileBytes(TestFile(onDisk)));
+        QCOMPARE(FileBytes(FTable->Path), FileBytes(TestFile(onDisk)));
         if (!closed)
             QCOMPARE(
                 qobject_cast<QLineEdit*>(Weapons().indexWidget(Cell(kPistol, kDamage)))->text(),
@@ -129,10 +120,10 @@ private slots:
     void compareWithTakesTheTypedValue() {
         // The other file's CANNON has damage 120.
         Type(Cell(kCannon, kDamage), QStringLiteral("120"));
-        FQuestions->OpenPath = TestFile(QStringLiteral("table-theirs.dat"));
+        FTable->Questions->OpenPath = TestFile(QStringLiteral("table-theirs.dat"));
         Press(Qt::Key_K, Qt::ControlModifier);
         QVERIFY(Window().Document().IsComparing());
-        QVERIFY(FQuestions->Errors.isEmpty());
+        QVERIFY(FTable->Questions->Errors.isEmpty());
         QCOMPARE(Window().Document().Lines().Get(2).substr(0, 54),
                  std::string("$ CANNON PROJECTILE 40.0 45.0 302 -1 5 12 1 120 0.1 0."));
         const auto* model = Window().Model(TEntryList::Weapon);
@@ -142,12 +133,12 @@ private slots:
     void applyPatchTakesTheTypedValue() {
         // The patch sets pistol's damage 9 to 11: typed 12 first, the two conflict.
         Type(Cell(kPistol, kDamage), QStringLiteral("12"));
-        FQuestions->OpenPath = TestFile(QStringLiteral("table-patch.json"));
-        FQuestions->Settled = std::nullopt; // the user cancels the conflicts' dialog
+        FTable->Questions->OpenPath = TestFile(QStringLiteral("table-patch.json"));
+        FTable->Questions->Settled = std::nullopt; // the user cancels the conflicts' dialog
         Press(Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
-        QCOMPARE(FQuestions->Conflicts.size(), std::size_t{1});
-        QVERIFY(FQuestions->Conflicts.front().Field);
-        QCOMPARE(FQuestions->Conflicts.front().Field->Mine, std::string("12"));
+        QCOMPARE(FTable->Questions->Conflicts.size(), std::size_t{1});
+        QVERIFY(FTable->Questions->Conflicts.front().Field);
+        QCOMPARE(FTable->Questions->Conflicts.front().Field->Mine, std::string("12"));
         QCOMPARE(Cell(kPistol, kDamage).data().toString(), QStringLiteral("12"));
         QCOMPARE(History().count(), 1);
     }
@@ -187,12 +178,13 @@ private slots:
         QVERIFY(Shown().setData(Cell(kCannon, kDamage), QStringLiteral("101"), Qt::EditRole));
         const QString usual = EnterRefusal(Cell(kPistol, kDamage), QStringLiteral("abc"));
         QVERIFY2(usual.contains(QStringLiteral("is a number")), qPrintable(usual));
-        FQuestions->OpenPath = TestFile(key == Qt::Key_P ? QStringLiteral("table-patch.json")
-                                                         : QStringLiteral("table-theirs.dat"));
+        FTable->Questions->OpenPath =
+            TestFile(key == Qt::Key_P ? QStringLiteral("table-patch.json")
+                                      : QStringLiteral("table-theirs.dat"));
         Type(Cell(kPistol, kDamage), QStringLiteral("abc"));
         Press(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-        QCOMPARE(FQuestions->Errors, QStringList{usual});
-        QCOMPARE(FileBytes(FPath), FileBytes(TestFile(QStringLiteral("table.dat"))));
+        QCOMPARE(FTable->Questions->Errors, QStringList{usual});
+        QCOMPARE(FileBytes(FTable->Path), FileBytes(TestFile(QStringLiteral("table.dat"))));
         QVERIFY(!Window().Document().IsComparing());
         QCOMPARE(History().count(), 1);
         QCOMPARE(Cell(kCannon, kDamage).data().toString(), QStringLiteral("101"));
@@ -202,9 +194,9 @@ private slots:
         // Corrected, the command goes ahead.
         editor->selectAll();
         QTest::keyClicks(editor, QStringLiteral("12"));
-        FQuestions->Errors.clear();
+        FTable->Questions->Errors.clear();
         Press(Qt::Key_S, Qt::ControlModifier);
-        QVERIFY(FQuestions->Errors.isEmpty());
+        QVERIFY(FTable->Questions->Errors.isEmpty());
         QCOMPARE(Cell(kPistol, kDamage).data().toString(), QStringLiteral("12"));
     }
 
@@ -231,7 +223,7 @@ private slots:
     // Another program's change to the file shows in the status bar at once, as the editor
     // shows it.
     void aChangeOnDiskIsToldAtOnce() {
-        QFile file(FPath);
+        QFile file(FTable->Path);
         QVERIFY(file.open(QIODevice::Append));
         file.write("# another program\r\n");
         file.close();

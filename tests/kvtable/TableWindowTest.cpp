@@ -27,12 +27,9 @@ const QString kOffsetX = QStringLiteral("Fire Offset x");
 class TTableWindowTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> FDir;
-    std::unique_ptr<TTableWindow> FWindow;
-    TFakeQuestions* FQuestions = nullptr;
-    QString FPath;
+    std::unique_ptr<TTableUnderTest> FTable;
 
-    TTableWindow& Window() { return *FWindow; }
+    TTableWindow& Window() { return *FTable->Window; }
     QTableView& Weapons() { return *Window().View(TEntryList::Weapon); }
     QAbstractItemModel& Shown() { return *Weapons().model(); }
     // A weapon cell as the view shows it, by row and caption.
@@ -47,21 +44,12 @@ class TTableWindowTest : public QObject {
 
 private slots:
     void init() {
-        FDir = std::make_unique<QTemporaryDir>();
-        FPath = CopyOf(*FDir, QStringLiteral("table.dat"));
-        auto questions = std::make_unique<TFakeQuestions>();
-        FQuestions = questions.get();
-        FWindow = std::make_unique<TTableWindow>(std::move(questions));
-        FWindow->show();
-        // Shortcuts reach only the active window.
-        FWindow->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(FWindow.get()));
-        QVERIFY(FWindow->OpenFile(FPath));
+        FTable = std::make_unique<TTableUnderTest>();
+        QVERIFY(FTable->Active());
+        QVERIFY(
+            FTable->OpenCopy(TestFile(QStringLiteral("table.dat")), QStringLiteral("table.dat")));
     }
-    void cleanup() {
-        FWindow.reset();
-        FDir.reset();
-    }
+    void cleanup() { FTable.reset(); }
 
     void captionShowsTheFileAndItsState() {
         QVERIFY(Window().windowTitle().startsWith(QStringLiteral("table.dat[*]")));
@@ -160,7 +148,7 @@ private slots:
         QCOMPARE(Cell(2, kOffsetX).data().toString(), QStringLiteral("0.7"));
         QCOMPARE(Cell(3, kDamage).data().toString(), QStringLiteral("11"));
         QCOMPARE(Cell(3, kOffsetX).data().toString(), QStringLiteral("0.8"));
-        QVERIFY(FQuestions->Errors.isEmpty());
+        QVERIFY(FTable->Questions->Errors.isEmpty());
         Window().Document().Undo();
         QCOMPARE(Cell(2, kDamage).data().toString(), QStringLiteral("9"));
         QCOMPARE(Cell(3, kOffsetX).data().toString(), QStringLiteral("0.4"));
@@ -201,7 +189,8 @@ private slots:
         Weapons().setFocus();
         Weapons().setCurrentIndex(Cell(2, QStringLiteral("Weapon Name")));
         QTest::keyClick(&Window(), Qt::Key_V, Qt::ControlModifier);
-        QVERIFY2(FQuestions->Errors.isEmpty(), qPrintable(FQuestions->Errors.join('\n')));
+        QVERIFY2(FTable->Questions->Errors.isEmpty(),
+                 qPrintable(FTable->Questions->Errors.join('\n')));
         QCOMPARE(Cell(2, QStringLiteral("Weapon Name")).data().toString(), name);
         QCOMPARE(Cell(2, QStringLiteral("Fire Type")).data().toString(), fireType);
         QCOMPARE(Cell(3, QStringLiteral("Weapon Name")).data().toString(), QStringLiteral("RIFLE"));
@@ -215,10 +204,10 @@ private slots:
         Weapons().setFocus();
         Weapons().setCurrentIndex(Cell(2, QStringLiteral("Weapon Name")));
         QTest::keyClick(&Window(), Qt::Key_V, Qt::ControlModifier);
-        QCOMPARE(FQuestions->Errors.size(), 1);
-        QVERIFY2(FQuestions->Errors.front().startsWith(
+        QCOMPARE(FTable->Questions->Errors.size(), 1);
+        QVERIFY2(FTable->Questions->Errors.front().startsWith(
                      QStringLiteral("Nothing was pasted: pistol, Weapon Name: ")),
-                 qPrintable(FQuestions->Errors.front()));
+                 qPrintable(FTable->Questions->Errors.front()));
         QVERIFY(Window().Document().Lines().Lines() == before);
     }
 
@@ -257,10 +246,10 @@ private slots:
         std::vector<std::string> before = Window().Document().Lines().Lines();
         Weapons().setCurrentIndex(Cell(row, caption));
         QVERIFY(!Window().PasteText(block));
-        QCOMPARE(FQuestions->Errors.size(), 1);
-        QVERIFY2(FQuestions->Errors.front().contains(named),
-                 qPrintable(FQuestions->Errors.front()));
-        QVERIFY(FQuestions->Errors.front().startsWith(QStringLiteral("Nothing was pasted")));
+        QCOMPARE(FTable->Questions->Errors.size(), 1);
+        QVERIFY2(FTable->Questions->Errors.front().contains(named),
+                 qPrintable(FTable->Questions->Errors.front()));
+        QVERIFY(FTable->Questions->Errors.front().startsWith(QStringLiteral("Nothing was pasted")));
         QVERIFY(Window().Document().Lines().Lines() == before);
         QVERIFY(!Window().Document().File().CanUndo());
         QVERIFY(!Window().isWindowModified());
@@ -268,8 +257,8 @@ private slots:
 
     void aRefusedEditIsTold() {
         QVERIFY(!Shown().setData(Cell(2, kDamage), QStringLiteral("abc"), Qt::EditRole));
-        QCOMPARE(FQuestions->Errors.size(), 1);
-        QVERIFY(FQuestions->Errors.front().startsWith(QStringLiteral("pistol, Damage: ")));
+        QCOMPARE(FTable->Questions->Errors.size(), 1);
+        QVERIFY(FTable->Questions->Errors.front().startsWith(QStringLiteral("pistol, Damage: ")));
     }
 
     void typingInACellEditsIt() {
@@ -292,11 +281,12 @@ private slots:
     void savedBytesAreTheExpectedOnes() {
         QVERIFY(Shown().setData(Cell(2, kDamage), QStringLiteral("12"), Qt::EditRole));
         QVERIFY(Window().Save());
-        QCOMPARE(FileBytes(FPath), FileBytes(TestFile(QStringLiteral("table-damage.expected"))));
+        QCOMPARE(FileBytes(FTable->Path),
+                 FileBytes(TestFile(QStringLiteral("table-damage.expected"))));
         Window().Document().Undo();
-        FQuestions->SavePath = FDir->filePath(QStringLiteral("other.dat"));
+        FTable->Questions->SavePath = FTable->Dir.filePath(QStringLiteral("other.dat"));
         QVERIFY(Window().SaveAs());
-        QCOMPARE(FileBytes(FQuestions->SavePath),
+        QCOMPARE(FileBytes(FTable->Questions->SavePath),
                  FileBytes(TestFile(QStringLiteral("table-untouched.expected"))));
         QVERIFY(Window().windowTitle().startsWith(QStringLiteral("other.dat")));
     }
@@ -313,14 +303,14 @@ private slots:
         QFETCH(TUnsavedAnswer, answer);
         QFETCH(bool, opened);
         QFETCH(QString, onDisk);
-        QVERIFY(Window().OpenFile(FPath)); // clean: no question
-        QCOMPARE(FQuestions->Asked, 0);
+        QVERIFY(Window().OpenFile(FTable->Path)); // clean: no question
+        QCOMPARE(FTable->Questions->Asked, 0);
         QVERIFY(Shown().setData(Cell(2, kDamage), QStringLiteral("12"), Qt::EditRole));
-        FQuestions->Answer = answer;
+        FTable->Questions->Answer = answer;
         QCOMPARE(Window().OpenFile(QStringLiteral(KV_TEST_DATA_DIR "/kvw/small.dat")), opened);
-        QCOMPARE(FQuestions->Asked, 1);
+        QCOMPARE(FTable->Questions->Asked, 1);
         QCOMPARE(Names(Shown()).size(), opened ? 1 : 5);
-        QCOMPARE(FileBytes(FPath), FileBytes(TestFile(onDisk)));
+        QCOMPARE(FileBytes(FTable->Path), FileBytes(TestFile(onDisk)));
     }
 
     void aFileChangedOnDiskIsAskedFor_data() {
@@ -338,35 +328,35 @@ private slots:
         const QByteArray theirs = "# written elsewhere\r\n$ OTHER MELEE 1 2 3 4 5 6 7 8 9\r\n"
                                   "ENDWEAPONDATA\r\n";
         {
-            QFile file(FPath);
+            QFile file(FTable->Path);
             QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
             QCOMPARE(file.write(theirs), theirs.size());
         }
-        FQuestions->DiskAnswer = answer;
-        FQuestions->ReloadSettled = std::vector<std::string>{};
+        FTable->Questions->DiskAnswer = answer;
+        FTable->Questions->ReloadSettled = std::vector<std::string>{};
         QCOMPARE(Window().Save(), saved);
-        QCOMPARE(FQuestions->AskedDisk, 1);
+        QCOMPARE(FTable->Questions->AskedDisk, 1);
         switch (answer) {
         case TDiskChangeAnswer::Cancel:
-            QCOMPARE(FileBytes(FPath), theirs);
+            QCOMPARE(FileBytes(FTable->Path), theirs);
             QVERIFY(Window().isWindowModified());
             QCOMPARE(Names(Shown()).size(), 5);
             break;
         case TDiskChangeAnswer::Overwrite:
-            QCOMPARE(FileBytes(FPath),
+            QCOMPARE(FileBytes(FTable->Path),
                      FileBytes(TestFile(QStringLiteral("table-damage.expected"))));
             QVERIFY(!Window().isWindowModified());
             // What this window wrote is no change on disk: the next save asks nothing.
             QVERIFY(Window().Save());
-            QCOMPARE(FQuestions->AskedDisk, 1);
+            QCOMPARE(FTable->Questions->AskedDisk, 1);
             break;
         case TDiskChangeAnswer::Reload:
             // The other program wrote the edited entry's lines anew: the conflict is told in
             // words, and the user's lines are kept, unsaved.
-            QCOMPARE(FileBytes(FPath), theirs);
-            QCOMPARE(FQuestions->ReloadConflicts.size(), 1u);
-            QCOMPARE(FQuestions->ReloadConflicts[0].size(), 1u);
-            QVERIFY(!FQuestions->ReloadConflicts[0][0].Field);
+            QCOMPARE(FileBytes(FTable->Path), theirs);
+            QCOMPARE(FTable->Questions->ReloadConflicts.size(), 1u);
+            QCOMPARE(FTable->Questions->ReloadConflicts[0].size(), 1u);
+            QVERIFY(!FTable->Questions->ReloadConflicts[0][0].Field);
             QCOMPARE(Names(Shown()).size(), 5);
             QCOMPARE(Cell(2, kDamage).data().toString(), QStringLiteral("12"));
             QVERIFY(Window().isWindowModified());
@@ -382,36 +372,36 @@ private slots:
     // Save As onto the open file writes over it as Save would: it asks the same question.
     void saveAsOntoTheOpenFileAsksToo() {
         {
-            QFile file(FPath);
+            QFile file(FTable->Path);
             QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Append));
             QVERIFY(file.write("# appended elsewhere\r\n") > 0);
         }
-        const QByteArray theirs = FileBytes(FPath);
+        const QByteArray theirs = FileBytes(FTable->Path);
         QVERIFY(Shown().setData(Cell(2, kDamage), QStringLiteral("12"), Qt::EditRole));
         QVERIFY(!Window().Save());
-        QCOMPARE(FQuestions->AskedDisk, 1);
-        FQuestions->SavePath = FPath;
+        QCOMPARE(FTable->Questions->AskedDisk, 1);
+        FTable->Questions->SavePath = FTable->Path;
         QVERIFY(!Window().SaveAs());
-        QCOMPARE(FQuestions->AskedDisk, 2);
-        QCOMPARE(FileBytes(FPath), theirs);
+        QCOMPARE(FTable->Questions->AskedDisk, 2);
+        QCOMPARE(FileBytes(FTable->Path), theirs);
         QVERIFY(Window().isWindowModified());
     }
 
     void closingAsksForUnsavedWork() {
         QVERIFY(Shown().setData(Cell(2, kDamage), QStringLiteral("12"), Qt::EditRole));
-        FQuestions->Answer = TUnsavedAnswer::Cancel;
+        FTable->Questions->Answer = TUnsavedAnswer::Cancel;
         QVERIFY(!Window().close());
         QVERIFY(Window().isVisible());
-        FQuestions->Answer = TUnsavedAnswer::Discard;
+        FTable->Questions->Answer = TUnsavedAnswer::Discard;
         QVERIFY(Window().close());
-        QCOMPARE(FQuestions->Asked, 2);
-        QCOMPARE(FileBytes(FPath), FileBytes(TestFile(QStringLiteral("table.dat"))));
+        QCOMPARE(FTable->Questions->Asked, 2);
+        QCOMPARE(FileBytes(FTable->Path), FileBytes(TestFile(QStringLiteral("table.dat"))));
     }
 
     void aFileThatCannotBeReadIsTold() {
-        QVERIFY(!Window().OpenFile(FDir->filePath(QStringLiteral("missing.dat"))));
-        QCOMPARE(FQuestions->Errors.size(), 1);
-        QVERIFY(FQuestions->Errors.front().contains(QStringLiteral("missing.dat")));
+        QVERIFY(!Window().OpenFile(FTable->Dir.filePath(QStringLiteral("missing.dat"))));
+        QCOMPARE(FTable->Questions->Errors.size(), 1);
+        QVERIFY(FTable->Questions->Errors.front().contains(QStringLiteral("missing.dat")));
         QCOMPARE(Names(Shown()).size(), 5);
     }
 
@@ -429,7 +419,7 @@ private slots:
     }
 
     void openComesFromTheMenu() {
-        FQuestions->OpenPath = QStringLiteral(KV_TEST_DATA_DIR "/kvw/small.dat");
+        FTable->Questions->OpenPath = QStringLiteral(KV_TEST_DATA_DIR "/kvw/small.dat");
         QTest::keyClick(&Window(), Qt::Key_O, Qt::ControlModifier);
         QCOMPARE(Names(Shown()), QStringList{"KNUCKLES"});
     }
@@ -498,7 +488,7 @@ private slots:
     // Renamed to another entry of theirs, an entry is matched with it, and the one it was
     // matched with becomes the entry only they have.
     void renamingToAnotherOfTheirEntriesRebuildsTheRows() {
-        QVERIFY(Window().OpenFile(CopyOf(*FDir, QStringLiteral("table-guns.dat"))));
+        QVERIFY(Window().OpenFile(CopyOf(FTable->Dir, QStringLiteral("table-guns.dat"))));
         QVERIFY(Window().CompareWith(TestFile(QStringLiteral("table-guns-theirs.dat"))));
         QCOMPARE(Names(Shown()), (QStringList{"NAILGUN", "ZAPGUN"}));
         Weapons().setFocus();
@@ -510,13 +500,15 @@ private slots:
         QTest::keyClicks(editor, QStringLiteral("ZAPGUN"));
         QTest::keyClick(editor, Qt::Key_Return);
         QTRY_VERIFY(Line(1).starts_with("$ ZAPGUN "));
-        QVERIFY2(FQuestions->Errors.isEmpty(), qPrintable(FQuestions->Errors.join('\n')));
+        QVERIFY2(FTable->Questions->Errors.isEmpty(),
+                 qPrintable(FTable->Questions->Errors.join('\n')));
         QCOMPARE(Names(Shown()), (QStringList{"ZAPGUN", "NAILGUN"}));
         QCOMPARE(Shown().headerData(1, Qt::Vertical).toString(), QStringLiteral("only there"));
         QCOMPARE(Shown().headerData(0, Qt::Vertical).toString(), QStringLiteral("2 changed"));
         Weapons().setCurrentIndex(Cell(1, kDamage));
         QTest::keyClick(&Window(), Qt::Key_E, Qt::ControlModifier);
-        QVERIFY2(FQuestions->Errors.isEmpty(), qPrintable(FQuestions->Errors.join('\n')));
+        QVERIFY2(FTable->Questions->Errors.isEmpty(),
+                 qPrintable(FTable->Questions->Errors.join('\n')));
         QCOMPARE(Window().Document().Lines().Count(), 4);
         // NAILGUN goes where theirs has it, before ZAPGUN.
         QCOMPARE(Line(1), Window().Document().Theirs().Get(1));
@@ -529,8 +521,8 @@ private slots:
         Weapons().setCurrentIndex(Cell(5, kDamage));
         QCOMPARE(Cell(5, QStringLiteral("Weapon Name")).data().toString(), QStringLiteral("LANCE"));
         QTest::keyClick(&Window(), Qt::Key_T, Qt::ControlModifier);
-        QCOMPARE(FQuestions->Errors.size(), 1);
-        const QString told = FQuestions->Errors.front();
+        QCOMPARE(FTable->Questions->Errors.size(), 1);
+        const QString told = FTable->Questions->Errors.front();
         QVERIFY2(told.startsWith(QStringLiteral("LANCE")) &&
                      told.contains(QStringLiteral("only in the other file")) &&
                      told.contains(QStringLiteral("Ctrl+E")) &&
@@ -542,7 +534,7 @@ private slots:
     // RIFLE has a field after its layout's last one here and none there: no cell can mark
     // it, so the row's header tells of it, and so does taking their entry, which drops it.
     void aDifferenceNoCellShowsIsToldInWords() {
-        QVERIFY(Window().OpenFile(CopyOf(*FDir, QStringLiteral("table-trailing.dat"))));
+        QVERIFY(Window().OpenFile(CopyOf(FTable->Dir, QStringLiteral("table-trailing.dat"))));
         QVERIFY(Window().CompareWith(TestFile(QStringLiteral("table.dat"))));
         const int rifle = Names(Shown()).indexOf(QStringLiteral("RIFLE"));
         QCOMPARE(Cell(rifle, kDamage).data(TEntryTableModel::kStateRole).toInt(),
@@ -584,9 +576,9 @@ private slots:
         QVERIFY(Window().CompareWith(TestFile(QStringLiteral("table-theirs.dat"))));
         Weapons().setCurrentIndex(Cell(row, caption));
         QVERIFY(!(wholeEntry ? Window().TakeTheirEntry() : Window().TakeTheirCell()));
-        QCOMPARE(FQuestions->Errors.size(), 1);
-        QVERIFY2(FQuestions->Errors.front().startsWith(told),
-                 qPrintable(FQuestions->Errors.front()));
+        QCOMPARE(FTable->Questions->Errors.size(), 1);
+        QVERIFY2(FTable->Questions->Errors.front().startsWith(told),
+                 qPrintable(FTable->Questions->Errors.front()));
         QVERIFY(!Window().Document().File().CanUndo());
     }
 
@@ -603,12 +595,14 @@ private slots:
             Weapons().sortByColumn(ColumnOf(Shown(), sortedBy), Qt::AscendingOrder);
         QTest::keyClick(&Window(), Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier);
         QVERIFY(Window().Save());
-        QCOMPARE(FileBytes(FPath), FileBytes(TestFile(QStringLiteral("table-takeall.expected"))));
+        QCOMPARE(FileBytes(FTable->Path),
+                 FileBytes(TestFile(QStringLiteral("table-takeall.expected"))));
         QCOMPARE(Names(Shown()).size(), 6);
         Window().Document().Undo();
         QVERIFY(!Window().Document().File().CanUndo());
         QVERIFY(Window().Save());
-        QCOMPARE(FileBytes(FPath), FileBytes(TestFile(QStringLiteral("table-untouched.expected"))));
+        QCOMPARE(FileBytes(FTable->Path),
+                 FileBytes(TestFile(QStringLiteral("table-untouched.expected"))));
     }
 
     // A mod that comments pistol out and rewords a comment: Take All Theirs takes both
@@ -616,14 +610,16 @@ private slots:
     void takingAllTheirsTakesTheirCommentsToo() {
         QVERIFY(Window().CompareWith(TestFile(QStringLiteral("table-commented.dat"))));
         QTest::keyClick(&Window(), Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier);
-        QVERIFY2(FQuestions->Errors.isEmpty(), qPrintable(FQuestions->Errors.join('\n')));
+        QVERIFY2(FTable->Questions->Errors.isEmpty(),
+                 qPrintable(FTable->Questions->Errors.join('\n')));
         QVERIFY(!Names(Shown()).contains(QStringLiteral("pistol")));
         const QString told = Window().statusBar()->currentMessage();
         QVERIFY2(told.contains(QStringLiteral("1 entry it comments out")) &&
                      told.contains(QStringLiteral("other lines: 2 added, 1 removed")),
                  qPrintable(told));
         QVERIFY(Window().Save());
-        QCOMPARE(FileBytes(FPath), FileBytes(TestFile(QStringLiteral("table-commented.expected"))));
+        QCOMPARE(FileBytes(FTable->Path),
+                 FileBytes(TestFile(QStringLiteral("table-commented.expected"))));
         Window().Document().Undo();
         QVERIFY(!Window().Document().File().CanUndo());
         QVERIFY(Names(Shown()).contains(QStringLiteral("pistol")));
@@ -645,8 +641,8 @@ private slots:
         }
         mine += "ENDWEAPONDATA\r\n";
         theirs += "ENDWEAPONDATA\r\n";
-        const QString minePath = FDir->filePath(QStringLiteral("long.dat"));
-        const QString theirPath = FDir->filePath(QStringLiteral("long-theirs.dat"));
+        const QString minePath = FTable->Dir.filePath(QStringLiteral("long.dat"));
+        const QString theirPath = FTable->Dir.filePath(QStringLiteral("long-theirs.dat"));
         for (const auto& [path, bytes] :
              {std::pair{minePath, mine}, std::pair{theirPath, theirs}}) {
             QFile file(path);
@@ -654,7 +650,7 @@ private slots:
             file.write(bytes);
         }
         QVERIFY(Window().OpenFile(minePath));
-        FQuestions->OpenPath = theirPath;
+        FTable->Questions->OpenPath = theirPath;
         Weapons().setFocus();
         QTest::keyClick(&Weapons(), Qt::Key_K, Qt::ControlModifier);
         QVERIFY(Window().Document().IsComparing());
@@ -686,7 +682,7 @@ private slots:
     // value and one new weapon taken, then saved.
     void theSampleTakesChangesFromTheModdersCopy() {
         const QString sample = CopyFileTo(
-            *FDir, TestFile(QStringLiteral("../../../examples/weapon.dat")), "sample.dat");
+            FTable->Dir, TestFile(QStringLiteral("../../../examples/weapon.dat")), "sample.dat");
         QVERIFY(!sample.isEmpty());
         QVERIFY(Window().OpenFile(sample));
         QVERIFY(Window().CompareWith(TestFile(QStringLiteral("../../../examples/weapon-mod.dat"))));
@@ -700,7 +696,7 @@ private slots:
                  int(TCompareState::OnlyThere));
         Weapons().setCurrentIndex(Cell(staplegun, kDamage));
         QVERIFY(Window().TakeTheirEntry());
-        QVERIFY(FQuestions->Errors.isEmpty());
+        QVERIFY(FTable->Questions->Errors.isEmpty());
         QVERIFY(Window().Save());
         QCOMPARE(FileBytes(sample), FileBytes(TestFile(QStringLiteral("sample-taken.expected"))));
     }
@@ -739,7 +735,8 @@ private slots:
         QVERIFY(Window().Document().Lines().Lines() == lines);
         QVERIFY(!Window().Document().File().CanUndo());
         QVERIFY(!Window().isWindowModified());
-        QVERIFY2(FQuestions->Errors.isEmpty(), qPrintable(FQuestions->Errors.join('\n')));
+        QVERIFY2(FTable->Questions->Errors.isEmpty(),
+                 qPrintable(FTable->Questions->Errors.join('\n')));
         // Let go of, the hook no longer stops them.
         Window().SetProgressHook(nullptr);
         QVERIFY(Window().TakeAllTheirs());
@@ -756,27 +753,29 @@ private slots:
     }
 
     void anUnreadableOtherFileIsTold() {
-        QVERIFY(!Window().CompareWith(FDir->filePath(QStringLiteral("missing.dat"))));
-        QCOMPARE(FQuestions->Errors.size(), 1);
+        QVERIFY(!Window().CompareWith(FTable->Dir.filePath(QStringLiteral("missing.dat"))));
+        QCOMPARE(FTable->Questions->Errors.size(), 1);
         QVERIFY(!Window().Document().IsComparing());
     }
 
     // A patch made from this file by kvw diff --json: two changed fields, a removed comment
     // and an added weapon, carried over as one step from its menu entry.
     void aPatchIsCarriedOverAsOneStep() {
-        FQuestions->OpenPath = TestFile(QStringLiteral("table-patch.json"));
+        FTable->Questions->OpenPath = TestFile(QStringLiteral("table-patch.json"));
         QTest::keyClick(&Window(), Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
-        QVERIFY(FQuestions->Errors.isEmpty());
-        QVERIFY(FQuestions->Conflicts.empty());
+        QVERIFY(FTable->Questions->Errors.isEmpty());
+        QVERIFY(FTable->Questions->Conflicts.empty());
         QVERIFY(Names(Shown()).contains(QStringLiteral("LANCE")));
         QVERIFY(Window().isWindowModified());
         QVERIFY(Window().Save());
-        QCOMPARE(FileBytes(FPath), FileBytes(TestFile(QStringLiteral("table-patched.expected"))));
+        QCOMPARE(FileBytes(FTable->Path),
+                 FileBytes(TestFile(QStringLiteral("table-patched.expected"))));
         Window().Document().Undo();
         QVERIFY(!Window().Document().File().CanUndo());
         QVERIFY(!Names(Shown()).contains(QStringLiteral("LANCE")));
         QVERIFY(Window().Save());
-        QCOMPARE(FileBytes(FPath), FileBytes(TestFile(QStringLiteral("table-untouched.expected"))));
+        QCOMPARE(FileBytes(FTable->Path),
+                 FileBytes(TestFile(QStringLiteral("table-untouched.expected"))));
     }
 
     // pistol's damage was 9 where the patch was made; here it is 12, the patch makes it 11.
@@ -789,12 +788,12 @@ private slots:
     void patchConflictsAreSettledOneByOne() {
         QFETCH(QString, value);
         SetPistolDamage("12");
-        FQuestions->Settled = std::vector<std::string>{value.toStdString()};
+        FTable->Questions->Settled = std::vector<std::string>{value.toStdString()};
         QVERIFY(Window().ApplyPatch(TestFile(QStringLiteral("table-patch.json"))));
 
-        QCOMPARE(FQuestions->Conflicts.size(), 1u);
-        QVERIFY(FQuestions->Conflicts.front().Field);
-        const TFieldConflict& conflict = *FQuestions->Conflicts.front().Field;
+        QCOMPARE(FTable->Questions->Conflicts.size(), 1u);
+        QVERIFY(FTable->Questions->Conflicts.front().Field);
+        const TFieldConflict& conflict = *FTable->Questions->Conflicts.front().Field;
         QCOMPARE(conflict.Entry.Name, std::string("pistol"));
         QCOMPARE(FieldRefName(conflict.Ref), std::string("damage"));
         QCOMPARE(conflict.Mine, std::string("12"));
@@ -804,7 +803,7 @@ private slots:
         QVERIFY(Window().Save());
         QByteArray expected = FileBytes(TestFile(QStringLiteral("table-patched.expected")));
         expected.replace("303 -1 4 8 30 11 0.4", "303 -1 4 8 30 " + value.toLatin1() + " 0.4");
-        QCOMPARE(FileBytes(FPath), expected);
+        QCOMPARE(FileBytes(FTable->Path), expected);
         // One undo takes the whole patch back, to the edit made before it.
         Window().Document().Undo();
         QVERIFY(Window().Document().File().CanUndo());
@@ -815,18 +814,18 @@ private slots:
     // The patch changes FLAREGUN's speed, which FLAREGUN here, firing instantly, lacks: the
     // user takes theirs, the rest is carried over, and what could not be is told.
     void whatASettledPatchStillCannotCarryIsTold() {
-        FPath = CopyOf(*FDir, QStringLiteral("table-flare.dat"));
-        QVERIFY(Window().OpenFile(FPath));
-        FQuestions->Settled = std::vector<std::string>{"1.2"};
-        FQuestions->OpenPath = TestFile(QStringLiteral("table-flare-patch.json"));
+        FTable->Path = CopyOf(FTable->Dir, QStringLiteral("table-flare.dat"));
+        QVERIFY(Window().OpenFile(FTable->Path));
+        FTable->Questions->Settled = std::vector<std::string>{"1.2"};
+        FTable->Questions->OpenPath = TestFile(QStringLiteral("table-flare-patch.json"));
         QTest::keyClick(&Window(), Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
-        QCOMPARE(FQuestions->Conflicts.size(), 1u);
-        QVERIFY(FQuestions->Conflicts.front().Field);
-        QCOMPARE(FQuestions->Conflicts.front().Field->Entry.Name, std::string("FLAREGUN"));
-        QCOMPARE(FQuestions->Errors.size(), 1);
-        QVERIFY2(FQuestions->Errors.front().contains(QStringLiteral("FLAREGUN")) &&
-                     FQuestions->Errors.front().contains(QStringLiteral("no field speed")),
-                 qPrintable(FQuestions->Errors.front()));
+        QCOMPARE(FTable->Questions->Conflicts.size(), 1u);
+        QVERIFY(FTable->Questions->Conflicts.front().Field);
+        QCOMPARE(FTable->Questions->Conflicts.front().Field->Entry.Name, std::string("FLAREGUN"));
+        QCOMPARE(FTable->Questions->Errors.size(), 1);
+        QVERIFY2(FTable->Questions->Errors.front().contains(QStringLiteral("FLAREGUN")) &&
+                     FTable->Questions->Errors.front().contains(QStringLiteral("no field speed")),
+                 qPrintable(FTable->Questions->Errors.front()));
         QVERIFY(Line(2).find(" 20 14 0.05") != std::string::npos);
         QCOMPARE(Line(1), std::string("$ FLAREGUN INSTANT_HIT 35.0 40.0 550 -1 5 6 1 20 0.10 0.30 "
                                       "0.15 1 0 0.8 1.0 10 18 14 10 18 14 900 31002"));
@@ -847,13 +846,13 @@ private slots:
         SetPistolDamage("12");
         const std::vector<std::string> before = Window().Document().Lines().Lines();
         if (!cancel)
-            FQuestions->Settled = std::vector<std::string>{value.toStdString()};
+            FTable->Questions->Settled = std::vector<std::string>{value.toStdString()};
         QVERIFY(!Window().ApplyPatch(TestFile(QStringLiteral("table-patch.json"))));
         QCOMPARE(Window().Document().Lines().Lines(), before);
-        QCOMPARE(FQuestions->Errors.size(), cancel ? 0 : 1);
+        QCOMPARE(FTable->Questions->Errors.size(), cancel ? 0 : 1);
         if (!cancel)
-            QVERIFY2(FQuestions->Errors.front().contains(QStringLiteral("pistol")),
-                     qPrintable(FQuestions->Errors.front()));
+            QVERIFY2(FTable->Questions->Errors.front().contains(QStringLiteral("pistol")),
+                     qPrintable(FTable->Questions->Errors.front()));
         Window().Document().Undo();
         QVERIFY(!Window().Document().File().CanUndo());
     }
@@ -885,16 +884,16 @@ private slots:
         if (patch.isEmpty()) {
             QVERIFY(Window().ApplyPatch(path));
         } else {
-            path = FDir->filePath(QStringLiteral("bad.json"));
+            path = FTable->Dir.filePath(QStringLiteral("bad.json"));
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(patch);
         }
         const std::vector<std::string> before = Window().Document().Lines().Lines();
         QVERIFY(!Window().ApplyPatch(path));
-        QCOMPARE(FQuestions->Errors.size(), 1);
-        QVERIFY2(FQuestions->Errors.front().contains(error),
-                 qPrintable(FQuestions->Errors.front()));
+        QCOMPARE(FTable->Questions->Errors.size(), 1);
+        QVERIFY2(FTable->Questions->Errors.front().contains(error),
+                 qPrintable(FTable->Questions->Errors.front()));
         QCOMPARE(Window().Document().Lines().Lines(), before);
         QVERIFY(Line(2).find(" 5 12 1 101 0.1") != std::string::npos);
         QVERIFY(Window().isWindowModified());
@@ -909,17 +908,17 @@ private slots:
     }
     void aRunMemberChangedOnBothSidesIsSettledByField() {
         QFETCH(QString, value);
-        const QString path = CopyOf(*FDir, QStringLiteral("table-run.dat"));
+        const QString path = CopyOf(FTable->Dir, QStringLiteral("table-run.dat"));
         QVERIFY(Window().OpenFile(path));
         Window().Document().Edit(
             {{4, TEntryList::Weapon, {{TFieldRef{TRecordField::Accuracy, 0}, "1.75"}}}});
-        FQuestions->Settled = std::vector<std::string>{value.toStdString()};
+        FTable->Questions->Settled = std::vector<std::string>{value.toStdString()};
         const bool changed = Window().ApplyPatch(TestFile(QStringLiteral("table-run-patch.json")));
 
-        QCOMPARE(FQuestions->Conflicts.size(), 1u);
-        QVERIFY2(FQuestions->Conflicts.front().Field,
-                 FQuestions->Conflicts.front().Message.c_str());
-        const TFieldConflict& conflict = *FQuestions->Conflicts.front().Field;
+        QCOMPARE(FTable->Questions->Conflicts.size(), 1u);
+        QVERIFY2(FTable->Questions->Conflicts.front().Field,
+                 FTable->Questions->Conflicts.front().Message.c_str());
+        const TFieldConflict& conflict = *FTable->Questions->Conflicts.front().Field;
         QCOMPARE(conflict.Entry.Name, std::string("SIDEARM[2]"));
         QCOMPARE(FieldRefName(conflict.Ref), std::string("accuracy"));
         QCOMPARE(conflict.Mine, std::string("1.75"));
@@ -942,10 +941,11 @@ private slots:
     }
     void aPatchThatCannotBeReadIsTold() {
         QFETCH(QString, name);
-        QVERIFY(QDir(FDir->path()).mkdir(QStringLiteral("folder.json")));
-        QVERIFY(!Window().ApplyPatch(FDir->filePath(name)));
-        QCOMPARE(FQuestions->Errors.size(), 1);
-        QVERIFY2(FQuestions->Errors.front().contains(name), qPrintable(FQuestions->Errors.front()));
+        QVERIFY(QDir(FTable->Dir.path()).mkdir(QStringLiteral("folder.json")));
+        QVERIFY(!Window().ApplyPatch(FTable->Dir.filePath(name)));
+        QCOMPARE(FTable->Questions->Errors.size(), 1);
+        QVERIFY2(FTable->Questions->Errors.front().contains(name),
+                 qPrintable(FTable->Questions->Errors.front()));
         QVERIFY(!Window().Document().File().CanUndo());
     }
 
