@@ -23,9 +23,8 @@ class ReloadMergeTest : public QObject {
         QVERIFY(index >= 0);
         TFormDriver::Pick(WeaponBox(*Form), index);
     }
-    // KNUCKLES' target range typed over; kvw sets NAILGUN's damage to 99 meanwhile; Ctrl+S,
-    // answered Reload.
-    void EditThenReloadTheOtherChange() {
+    // A copy of two-sides.dat loaded as weapon.dat, and KNUCKLES' target range typed over.
+    void LoadAndTypeTheRange() {
         Loaded = Driver->Scratch.filePath("weapon.dat");
         QVERIFY(QFile::copy(SharedFixture("two-sides.dat"), Loaded));
         QFile::setPermissions(Loaded, QFile::ReadOwner | QFile::WriteOwner);
@@ -33,6 +32,11 @@ class ReloadMergeTest : public QObject {
         PickEntry("KNUCKLES");
         Form->General()->Edit2->setFocus();
         SetEdit(Form->General()->Edit2, "2.5");
+    }
+    // KNUCKLES' target range typed over; kvw sets NAILGUN's damage to 99 meanwhile; Ctrl+S,
+    // answered Reload.
+    void EditThenReloadTheOtherChange() {
+        LoadAndTypeTheRange();
         QVERIFY(RunKvw({"set", Loaded, "NAILGUN", "damage=99"}));
         QCOMPARE(TFormDriver::Bytes(Loaded), Expected("two-sides-theirs.expected"));
         Driver->Questions->DiskAnswers.push_back(TDiskChangeAnswer::Reload);
@@ -105,13 +109,7 @@ private slots:
     }
     void aConflictIsSettledInTheDialog() {
         QFETCH(bool, cancel);
-        Loaded = Driver->Scratch.filePath("weapon.dat");
-        QVERIFY(QFile::copy(SharedFixture("two-sides.dat"), Loaded));
-        QFile::setPermissions(Loaded, QFile::ReadOwner | QFile::WriteOwner);
-        Driver->Load(Loaded);
-        PickEntry("KNUCKLES");
-        Form->General()->Edit2->setFocus();
-        SetEdit(Form->General()->Edit2, "2.5");
+        LoadAndTypeTheRange();
         QVERIFY(RunKvw({"set", Loaded, "KNUCKLES", "target_range=4.0"}));
         const QByteArray theirs = TFormDriver::Bytes(Loaded);
         if (!cancel)
@@ -135,13 +133,7 @@ private slots:
     // A file gone from disk cannot be reloaded: the error is told, and the edit stays on
     // its page, unsaved.
     void aFileGoneIsToldAndNothingChanges() {
-        Loaded = Driver->Scratch.filePath("weapon.dat");
-        QVERIFY(QFile::copy(SharedFixture("two-sides.dat"), Loaded));
-        QFile::setPermissions(Loaded, QFile::ReadOwner | QFile::WriteOwner);
-        Driver->Load(Loaded);
-        PickEntry("KNUCKLES");
-        Form->General()->Edit2->setFocus();
-        SetEdit(Form->General()->Edit2, "2.5");
+        LoadAndTypeTheRange();
         QVERIFY(QFile::remove(Loaded));
         Driver->Press(Qt::Key_R, Qt::ControlModifier);
         QCOMPARE(Driver->Errors.size(), 1u);
