@@ -44,20 +44,6 @@ std::string ValueText(const TModConflict& Conflict, const TModValue& Value) {
     return Value.Removed ? "removed them" : QuotedLines(Value.Value);
 }
 
-const char* KindName(TMergeConflictKind Kind) {
-    switch (Kind) {
-    case TMergeConflictKind::Field:
-        return "field";
-    case TMergeConflictKind::Removed:
-        return "changed and removed";
-    case TMergeConflictKind::Moved:
-        return "moved to two places";
-    case TMergeConflictKind::Lines:
-        break;
-    }
-    return "lines";
-}
-
 std::string Text(std::string_view Bytes) {
     return Utf8From1252(Bytes);
 }
@@ -119,7 +105,7 @@ std::string ModConflictText(const TModConflict& Conflict, const std::string& Bas
     if (Conflict.Kind == TMergeConflictKind::Field)
         text += " " + FieldRefName(*Conflict.Field) + ": " + BasePath + " " + Shown(Conflict.Base);
     else
-        text += " " + std::string(KindName(Conflict.Kind)) + ": " + BasePath + " " +
+        text += " " + std::string(MergeConflictKindName(Conflict.Kind)) + ": " + BasePath + " " +
                 (Conflict.Kind == TMergeConflictKind::Lines ? QuotedLines(Conflict.Base)
                                                             : Quote(Conflict.Base));
     for (const TModValue& value : Conflict.Values)
@@ -151,7 +137,7 @@ void WriteMergeReport(std::ostream& Out, const std::string& BasePath,
             one["removed"] = value.Removed;
             values.push_back(std::move(one));
         }
-        ordered_json told{{"kind", KindName(conflict.Kind)},
+        ordered_json told{{"kind", MergeConflictKindName(conflict.Kind)},
                           {"entry", EntryJson(conflict.Entry)},
                           {"field", conflict.Field ? ordered_json(FieldRefName(*conflict.Field))
                                                    : ordered_json(nullptr)},

@@ -110,6 +110,17 @@ inline std::vector<int> ListedAs(const std::vector<std::string>& Lines) {
     return listed;
 }
 
+// The entries whose fields an edit changes by name: gun-aiming entries and weapons of the
+// general layout (26 fields).
+inline std::vector<int> FieldEditableEntries(const std::vector<std::string>& Lines) {
+    const std::vector<int> listed = ListedAs(Lines);
+    std::vector<int> entries;
+    for (std::size_t i = 0; i < Lines.size(); ++i)
+        if (listed[i] == 2 || (listed[i] == 1 && Fields(Lines[i]).size() == 26))
+            entries.push_back(static_cast<int>(i));
+    return entries;
+}
+
 // The general layout's field numbers that edits change, with the names fields go by:
 // target range (4) to breakout time (25), and the gun-aiming layout's aim x (3) to crouch
 // reload b (10).

@@ -515,3 +515,17 @@ std::vector<std::string> TMergeResult::Lines(TMergeSide Prefer) const {
     VisitLines(Prefer, [&lines](std::string_view Line) { lines.emplace_back(Line); });
     return lines;
 }
+
+const char* MergeConflictKindName(TMergeConflictKind Kind) {
+    switch (Kind) {
+    case TMergeConflictKind::Field:
+        return "field";
+    case TMergeConflictKind::Removed:
+        return "changed and removed";
+    case TMergeConflictKind::Moved:
+        return "moved to two places";
+    case TMergeConflictKind::Lines:
+        break;
+    }
+    return "lines";
+}

@@ -42,6 +42,9 @@ enum class TMergeConflictKind {
     Lines,   // lines both sides changed differently, lines added at one place included
 };
 
+// The kind as reports name it: "field", "changed and removed", "moved to two places", "lines".
+const char* MergeConflictKindName(TMergeConflictKind Kind);
+
 struct TMergeConflict {
     TMergeConflictKind Kind = TMergeConflictKind::Lines;
     // The entry as each version lists it; none where that version has no such entry (or,

@@ -75,29 +75,7 @@ std::string Joined(const TLines& Lines, const std::vector<std::string>& Breaks) 
     return text;
 }
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-// The fields of a line: runs of non-blanks, after an empty field 1 when it starts blank.
-TLines Fields(const std::string& Line) {
-    TLines fields;
-    std::string token;
-    for (const char c : Line) {
-        if (!IsBlank(c)) {
-            token += c;
-            continue;
-        }
-        if (!token.empty())
-            fields.push_back(token);
-        token.clear();
-    }
-    if (!token.empty())
-        fields.push_back(token);
-    if (!fields.empty() && IsBlank(Line.front()))
-        fields.insert(fields.begin(), "");
-    return fields;
-}
+using edited::Fields;
 
 // ---- Generated files. ----
 
@@ -456,10 +434,7 @@ RC_GTEST_PROP(PatchProperties, AThirdVersionGetsEveryChangeOrAConflict, ()) {
     TFile third = base;
     TLog thirdLog;
     TEditor editor(third, thirdLog, "c");
-    std::vector<int> entries;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (listedInA[i] == 2 || (listedInA[i] == 1 && edited::Fields(a[i]).size() == 26))
-            entries.push_back(static_cast<int>(i));
+    const std::vector<int> entries = edited::FieldEditableEntries(a);
     RC_PRE(!entries.empty());
     const int changes = 1 + static_cast<int>(Choose(4));
     for (int c = 0; c < changes; ++c) {

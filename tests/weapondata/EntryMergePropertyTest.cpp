@@ -100,11 +100,7 @@ RC_GTEST_PROP(MergeLaws, SwappedSidesGiveTheSameMerge, ()) {
     RC_TAG(one.Result.Clean() ? "clean" : "conflicts");
     std::set<std::string> kinds = KindsOf(mineLog, "mine:");
     for (const TMergeConflict& conflict : ConflictsOf(one.Result))
-        kinds.insert(std::string("conflict: ") +
-                     (conflict.Kind == TMergeConflictKind::Field     ? "field"
-                      : conflict.Kind == TMergeConflictKind::Removed ? "changed and removed"
-                      : conflict.Kind == TMergeConflictKind::Moved   ? "moved to two places"
-                                                                     : "lines"));
+        kinds.insert(std::string("conflict: ") + MergeConflictKindName(conflict.Kind));
     static shares::TShares shares("MergeLaws.SwappedSidesGiveTheSameMerge");
     shares.Count(kinds);
     RC_LOG() << "base:\n" << Shown(a) << "mine:\n" << Shown(m) << "theirs:\n" << Shown(t);
@@ -223,11 +219,7 @@ RC_GTEST_PROP(MergeLaws, EachFieldConflictHasTheThreeFilesValues, ()) {
     const TFile base = *FirstVersion();
     const TTexts a = TextsOf(base);
     const std::vector<int> listed = ListedAs(a);
-    std::vector<int> entries;
-    // Entries whose fields the edits change: weapons of the general layout and gun aiming.
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (listed[i] != 0 && (listed[i] == 2 || Fields(a[i]).size() == 26))
-            entries.push_back(static_cast<int>(i));
+    const std::vector<int> entries = FieldEditableEntries(a);
     RC_PRE(!entries.empty());
     TFile mine = base;
     TFile theirs = base;

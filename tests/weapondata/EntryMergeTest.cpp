@@ -2,6 +2,7 @@
 // and the lines the merge must give, or the conflicts it must name.
 #include "EntryMerge.h"
 #include "FieldEdit.h"
+#include "LinesFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -11,12 +12,7 @@
 namespace {
 using TLines = std::vector<std::string>;
 
-LineList Lines(const TLines& Texts) {
-    LineList lines;
-    for (const std::string& text : Texts)
-        lines.Insert(lines.Count(), text);
-    return lines;
-}
+using kvtest::Lines;
 
 // A general-layout weapon line: damage is field 11, accuracy field 17.
 std::string Gun(const std::string& Name, const std::string& Damage = "9",

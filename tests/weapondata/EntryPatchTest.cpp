@@ -1,6 +1,7 @@
 // Settling a patch's field conflicts one by one: the user's file, the version the patch was
 // made from and the version it leads to, each written out by hand.
 #include "EntryDiff.h"
+#include "LinesFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -8,12 +9,7 @@
 #include <vector>
 
 namespace {
-LineList Lines(const std::vector<std::string>& Texts) {
-    LineList lines;
-    for (const std::string& text : Texts)
-        lines.Insert(lines.Count(), text);
-    return lines;
-}
+using kvtest::Lines;
 
 // RIFLE's ammo_clip is 30 and its damage 10 in the base version.
 const std::vector<std::string> kBase = {

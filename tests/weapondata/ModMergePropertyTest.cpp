@@ -24,19 +24,6 @@ TModMergeResult Merge(const TTexts& Base, const std::vector<const TTexts*>& Mods
     return MergeMods(base, mods, Prefer);
 }
 
-const char* KindName(TMergeConflictKind Kind) {
-    switch (Kind) {
-    case TMergeConflictKind::Field:
-        return "field";
-    case TMergeConflictKind::Removed:
-        return "changed and removed";
-    case TMergeConflictKind::Moved:
-        return "moved to two places";
-    case TMergeConflictKind::Lines:
-        break;
-    }
-    return "lines";
-}
 } // namespace
 
 // A mod that is BASE itself, or the same mod listed twice, changes nothing: the result is
@@ -82,7 +69,7 @@ RC_GTEST_PROP(ModMergeLaws, TwoModsMergeAsTheirThreeWayMerge, ()) {
 
     std::set<std::string> kinds;
     for (const TModConflict& conflict : none.Conflicts)
-        kinds.insert(std::string("mod conflict: ") + KindName(conflict.Kind));
+        kinds.insert(std::string("mod conflict: ") + MergeConflictKindName(conflict.Kind));
     if (!threeWay.Clean() && none.Conflicts.empty())
         kinds.insert("lines both mods added at one place");
     RC_TAG(none.Conflicts.empty() ? "merged" : "mod conflicts");
@@ -95,12 +82,12 @@ RC_GTEST_PROP(ModMergeLaws, TwoModsMergeAsTheirThreeWayMerge, ()) {
     RC_LOG() << "base:\n" << shown(a) << "first:\n" << shown(first) << "second:\n" << shown(second);
     for (const TMergeChunk& chunk : threeWay.Chunks())
         for (const TMergeConflict& conflict : chunk.Conflicts)
-            RC_LOG() << "three-way " << KindName(conflict.Kind) << " at " << conflict.BaseLine
-                     << ": " << conflict.Base << " / " << conflict.Mine << " / " << conflict.Theirs
-                     << "\n";
+            RC_LOG() << "three-way " << MergeConflictKindName(conflict.Kind) << " at "
+                     << conflict.BaseLine << ": " << conflict.Base << " / " << conflict.Mine
+                     << " / " << conflict.Theirs << "\n";
     for (const TModConflict& conflict : none.Conflicts)
-        RC_LOG() << "mods " << KindName(conflict.Kind) << " at " << conflict.BaseLine << ": "
-                 << conflict.Base << " / " << conflict.Values.size() << " values\n";
+        RC_LOG() << "mods " << MergeConflictKindName(conflict.Kind) << " at " << conflict.BaseLine
+                 << ": " << conflict.Base << " / " << conflict.Values.size() << " values\n";
     static shares::TShares shares("ModMergeLaws.TwoModsMergeAsTheirThreeWayMerge");
     shares.Count(kinds);
 
@@ -158,11 +145,7 @@ RC_GTEST_PROP(ModMergeLaws, TwoModsMergeAsTheirThreeWayMerge, ()) {
 RC_GTEST_PROP(ModMergeLaws, EachFieldHoldsItsModsValueOrTellsThemAll, ()) {
     const TFile base = *FirstVersion();
     const TTexts a = TextsOf(base);
-    const std::vector<int> listed = ListedAs(a);
-    std::vector<int> entries;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (listed[i] != 0 && (listed[i] == 2 || Fields(a[i]).size() == 26))
-            entries.push_back(static_cast<int>(i));
+    std::vector<int> entries = FieldEditableEntries(a);
     RC_PRE(!entries.empty());
     while (entries.size() > 2)
         entries.erase(entries.begin() +

@@ -3,6 +3,7 @@
 // bytes; anything else is a conflict that names the step, and nothing is changed. Each file
 // is written out by hand: the patch's old and new version, and the user's copy.
 #include "EntryDiff.h"
+#include "LinesFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -12,19 +13,9 @@
 namespace {
 using TLines = std::vector<std::string>;
 
-LineList Lines(const TLines& Texts) {
-    LineList lines;
-    for (const std::string& text : Texts)
-        lines.Insert(lines.Count(), text);
-    return lines;
-}
+using kvtest::Lines;
 
-std::string Messages(const std::vector<TPatchConflict>& Conflicts) {
-    std::string text;
-    for (const TPatchConflict& conflict : Conflicts)
-        text += conflict.Message + "\n";
-    return text;
-}
+using kvtest::Messages;
 
 // A general-layout weapon line; damage is field 11, accuracy field 17.
 std::string Gun(const std::string& Name, const std::string& Damage,

@@ -2,6 +2,7 @@
 // under the patch, and steps that could not be carried anywhere. Each file is written out
 // by hand.
 #include "EntryDiff.h"
+#include "LinesFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -11,19 +12,9 @@
 namespace {
 using TLines = std::vector<std::string>;
 
-LineList Lines(const TLines& Texts) {
-    LineList lines;
-    for (const std::string& text : Texts)
-        lines.Insert(lines.Count(), text);
-    return lines;
-}
+using kvtest::Lines;
 
-std::string Messages(const std::vector<TPatchConflict>& Conflicts) {
-    std::string text;
-    for (const TPatchConflict& conflict : Conflicts)
-        text += conflict.Message + "\n";
-    return text;
-}
+using kvtest::Messages;
 
 const std::string kNailgun = "$ NAILGUN INSTANT_HIT 20.0 30.0 102 -1 1 2 12 25 0.1 0.05 0.2 2 "
                              "100 1.0 1.2 10 20 15 30 40 35 500 1A03";
