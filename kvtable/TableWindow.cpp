@@ -193,6 +193,9 @@ void TTableWindow::CreateMenus() {
     mergeMods->setStatusTip(QStringLiteral("Merges mods made from this file onto it, in load "
                                            "order; nothing is written until you save"));
     connect(mergeMods, &QAction::triggered, this, [this] {
+        // A refused typed value is told before the user picks mods that would not be merged.
+        if (!TakeTypedValue())
+            return;
         const QStringList paths = FQuestions->AskModPaths(this);
         if (!paths.isEmpty())
             MergeMods(paths);

@@ -50,11 +50,15 @@ public:
     // The mods Merge Mods merges, how their conflicts are settled (counted), and the
     // values the dialog answers with.
     QStringList ModPaths;
+    int AskedMods = 0;
     TModSettling ModSettling = TModSettling::Cancel;
     int ModSettlingAsked = 0;
     std::optional<std::vector<std::string>> ModValues;
     std::vector<TPatchConflict> ModConflicts;
-    QStringList AskModPaths(QWidget*) override { return ModPaths; }
+    QStringList AskModPaths(QWidget*) override {
+        ++AskedMods;
+        return ModPaths;
+    }
     TModSettling AskModSettling(QWidget*, int) override {
         ++ModSettlingAsked;
         return ModSettling;

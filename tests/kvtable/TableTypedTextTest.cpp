@@ -170,6 +170,8 @@ private slots:
         QTest::newRow("apply patch")
             << int(Qt::Key_P) << int(Qt::ControlModifier | Qt::ShiftModifier);
         QTest::newRow("undo") << int(Qt::Key_Z) << int(Qt::ControlModifier);
+        QTest::newRow("reload") << int(Qt::Key_R) << int(Qt::ControlModifier);
+        QTest::newRow("merge mods") << int(Qt::Key_M) << int(Qt::ControlModifier);
     }
     void aRefusedValueStopsTheCommand() {
         QFETCH(int, key);
@@ -181,9 +183,12 @@ private slots:
         FTable->Questions->OpenPath =
             TestFile(key == Qt::Key_P ? QStringLiteral("table-patch.json")
                                       : QStringLiteral("table-theirs.dat"));
+        FTable->Questions->ModPaths = {TestFile(QStringLiteral("table-theirs.dat"))};
         Type(Cell(kPistol, kDamage), QStringLiteral("abc"));
         Press(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QCOMPARE(FTable->Questions->Errors, QStringList{usual});
+        // Refused before a dialog asks for what the command would use.
+        QCOMPARE(FTable->Questions->AskedMods, 0);
         QCOMPARE(FileBytes(FTable->Path), FileBytes(TestFile(QStringLiteral("table.dat"))));
         QVERIFY(!Window().Document().IsComparing());
         QCOMPARE(History().count(), 1);
