@@ -2,6 +2,8 @@
 
 #include "Csv.h"
 #include "Document.h"
+#include "EntryIndex.h"
+#include "EntryLists.h"
 #include "EntryStream.h"
 #include "Errors.h"
 #include "FieldNames.h"
@@ -112,9 +114,12 @@ void AppendJsonString(std::string& Text, std::string_view Bytes) {
 } // namespace
 
 TEntrySource EntriesOf(const LineList& Lines) {
+    // Visited as listed, none held: a record of a long file's entries costs no copy of them.
     return [&Lines](const TEntryLineVisitor& Visit) {
-        for (const TEntryRow& row : ListAllEntries(Lines))
-            Visit(row.List, row.Name, row.Line, Lines.Get(row.Line));
+        for (const TEntryList list : {TEntryList::Weapon, TEntryList::GunAiming})
+            VisitListedEntries(Lines, ListingOf(list), [&](std::string_view Name, int Line) {
+                Visit(list, Name, Line, Lines.Get(Line));
+            });
     };
 }
 
