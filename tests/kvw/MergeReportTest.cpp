@@ -85,6 +85,7 @@ TEST(KvwMergeReport, NamesTheModAPreferenceTookAndAnEntryARemovalMet) {
                                            Path("merge_mod_damage30.dat"), "--prefer", "later"});
     EXPECT_EQ(later.Exit, 0) << later.Err;
     EXPECT_EQ(later.Report["merged"], true);
+    ASSERT_EQ(later.Report["conflicts"].size(), 1u);
     EXPECT_EQ(later.Report["conflicts"][0]["taken"], Path("merge_mod_damage30.dat"));
 
     const TReport removed = MergeWithReport(
