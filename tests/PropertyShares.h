@@ -17,7 +17,12 @@ namespace shares {
 
 class TShares {
 public:
-    explicit TShares(std::string Property) : FProperty(std::move(Property)) {
+    // Expected: kinds printed even when no case shows them, so that a branch the generator
+    // never reaches stands at 0%.
+    explicit TShares(std::string Property, const std::vector<std::string>& Expected = {})
+        : FProperty(std::move(Property)) {
+        for (const std::string& kind : Expected)
+            FKinds[kind] = 0;
         All().push_back(this);
     }
 

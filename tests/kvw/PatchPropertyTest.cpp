@@ -524,7 +524,29 @@ RC_GTEST_PROP(PatchProperties, AThirdVersionGetsEveryChangeOrAConflict, ()) {
         seen.insert("must conflict");
     if (mustCarry)
         seen.insert("must carry over");
-    static shares::TShares shares("PatchProperties.AThirdVersionGetsEveryChangeOrAConflict");
+    // Each kind of conflict the patch can tell, by its words.
+    static const std::vector<std::pair<std::string, std::string>> kConflictWords = {
+        {"the lines around it are not here", "conflict: the lines around a step are gone"},
+        {"it fits at lines", "conflict: a step fits at several places"},
+        {"it cannot be told whether it is made", "conflict: a step may be made already"},
+        {"is here already", "conflict: an added entry is here already"},
+        {"several of them are its old line", "conflict: a moved run member, several old lines"},
+        {"each its old line or its new one", "conflict: run members each old or new"},
+        {" here is its old line", "conflict: no run member is its old line"},
+        {"both changes and removes", "conflict: a line changed and removed"},
+        {"the patch changes", "conflict: a field"},
+    };
+    for (const auto& [words, kind] : kConflictWords)
+        if (patch.Err.find(words) != std::string::npos)
+            seen.insert(kind);
+    static const std::vector<std::string> kConflictKinds = [] {
+        std::vector<std::string> kinds;
+        for (const auto& [words, kind] : kConflictWords)
+            kinds.push_back(kind);
+        return kinds;
+    }();
+    static shares::TShares shares("PatchProperties.AThirdVersionGetsEveryChangeOrAConflict",
+                                  kConflictKinds);
     shares.Count(seen);
     RC_TAG(patch.Exit == 1 ? "conflict" : "carried over");
     if (patch.Exit == 1) {
